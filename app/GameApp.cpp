@@ -1,0 +1,96 @@
+#include "app/GameApp.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "dressup/DressUpComponents.h"
+#include "framework/FrameworkComponents.h"
+#include "platform/runtime/SceneLoader.h"
+#include "platform/runtime/StateDump.h"
+
+namespace DressUpApp {
+
+void RegisterAllComponents(Platform::ComponentRegistry& registry)
+{
+    Platform::RegisterPlatformComponents(registry);
+    Tovi::RegisterFrameworkComponents(registry);
+    Tovi::SlotDecorator::RegisterDressUpComponents(registry);
+}
+
+std::string DefaultDataDir()
+{
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dressup";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dressup";
+    return "";
+}
+
+std::string ShippedScene() { return std::string(DRESSUP_CONTENT_DIR) + "/scenes/dressup.json"; }
+
+GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend)
+    : options_(options), backend_(std::move(backend))
+{
+    RegisterAllComponents(registry_);
+    world_ = std::make_unique<Platform::World>();
+    std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    if (dataDir.empty()) {
+        error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";
+        return;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec || !std::filesystem::is_directory(dataDir)) {
+        error_ = "cannot use the data folder " + dataDir + ": " + (ec ? ec.message() : "not a folder");
+        return;
+    }
+    app_.platform = options_.platform;
+    app_.persistentDataPath = dataDir;
+    settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
+    world_->app = &app_;
+    world_->settings = settings_.get();
+}
+
+GameApp::~GameApp()
+{
+    // Components are destroyed before the services they may still use.
+    world_.reset();
+}
+
+bool GameApp::LoadScene()
+{
+    Platform::SceneLoader loader(*world_, registry_);
+    Platform::SceneLoadResult result = loader.LoadFile(options_.scene.empty() ? ShippedScene() : options_.scene);
+    if (!result.Ok()) error_ = result.error;
+    // Whatever creation changed is on disk before the first frame.
+    if (settings_ && settings_->IsDirty()) (void)settings_->Flush();
+    return result.Ok();
+}
+
+void GameApp::Run()
+{
+    Platform::World& world = *world_;
+    while (!app_.IsQuitRequested() && (options_.frames < 0 || world.time.frameCount < uint64_t(options_.frames))) {
+        if (!backend_->BeginFrame(world)) break;
+        if (backend_->UsesFixedStep())
+            world.RunFrame();
+        else
+            world.RunFrame(backend_->FrameDelta());
+        backend_->EndFrame(world);
+    }
+}
+
+bool GameApp::WriteDump()
+{
+    if (options_.dumpState.empty()) return true;
+    std::ofstream out(options_.dumpState);
+    out << Platform::DumpState(*world_).dump(2) << "\n";
+    out.close();
+    if (!out) {
+        error_ = "cannot write the state dump to " + options_.dumpState;
+        return false;
+    }
+    return true;
+}
+
+} // namespace DressUpApp

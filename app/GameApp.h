@@ -1,0 +1,46 @@
+#pragma once
+// One run of the game: the World, its services, the scene and the frame loop.
+
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+#include "platform/app/Backend.h"
+#include "platform/runtime/ComponentRegistry.h"
+#include "platform/runtime/World.h"
+
+namespace DressUpApp {
+
+// Every component class that scene files may name.
+void RegisterAllComponents(Platform::ComponentRegistry& registry);
+// The per-user data folder, or empty when the environment names none.
+std::string DefaultDataDir();
+std::string ShippedScene();
+
+class GameApp {
+public:
+    // Opens the data folder and the settings store; `error` tells what failed.
+    GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend);
+    ~GameApp();
+
+    const std::string& Error() const { return error_; }
+    // Loads the scene and creates its components. False (and Error()) on bad input.
+    bool LoadScene();
+    // Runs frames until the app quits, the window closes or the frame limit is reached.
+    void Run();
+    // Writes the --dump-state file when asked for. False (and Error()) when it cannot.
+    bool WriteDump();
+
+    Platform::World& World() { return *world_; }
+
+private:
+    Options options_;
+    std::string error_;
+    std::unique_ptr<Platform::Backend> backend_;
+    Platform::AppServices app_;
+    std::unique_ptr<Platform::SettingsStore> settings_;
+    Platform::ComponentRegistry registry_;
+    std::unique_ptr<Platform::World> world_;
+};
+
+} // namespace DressUpApp

@@ -1,0 +1,31 @@
+#pragma once
+// Command-line options of the `dressup` executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/app/AppServices.h"
+
+namespace DressUpApp {
+
+struct Options {
+    std::string scene;          // empty: the shipped scene
+    bool headless = false;
+    long frames = -1;           // -1: until the app quits
+    std::string dataDir;        // empty: the per-user folder
+    Platform::RuntimePlatform platform = Platform::RuntimePlatform::Desktop;
+    std::string logFile;
+    std::string dumpState;
+    bool help = false;
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error; // empty when the command line was fine
+};
+
+ParsedOptions ParseOptions(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace DressUpApp

@@ -1,0 +1,15 @@
+#include "dressup/DressUpComponents.h"
+
+#include "dressup/GameDressUp.h"
+
+namespace Tovi::SlotDecorator {
+
+void RegisterDressUpComponents(Platform::ComponentRegistry& registry)
+{
+    for (const Platform::ClassDescription* type :
+         {&EquippableItem::Description(), &EquippableItemGroup::Description(), &EquippableItemGroupList::Description(),
+          &GameDressUp::Description()})
+        registry.Add(*type);
+}
+
+} // namespace Tovi::SlotDecorator

@@ -1,0 +1,35 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "dressup/Slot.h"
+#include "framework/CheckedScriptlet.h"
+#include "platform/graphics/Sprite.h"
+
+namespace Platform {
+class SpriteRenderer;
+}
+
+namespace Tovi::SlotDecorator {
+
+// An item of the catalogue (a template) or its displayed copy on the doll.
+class EquippableItem : public CheckedScriptlet {
+    PLATFORM_COMPONENT(EquippableItem)
+public:
+    std::vector<Slot> neededSlots;
+    std::shared_ptr<Platform::Sprite> iconSprite;
+    Platform::Colour iconColor = Platform::Colour::White();
+    std::shared_ptr<Platform::Sprite> customBtnBg;
+    bool locking = false;
+
+    // The picture of the item: iconSprite and iconColor when set, else the first sprite
+    // renderer on the item (depth first, inactive objects skipped). The caller presets the
+    // outputs, which stay as they are when there is no picture. True for a small picture:
+    // under 50 texture pixels on both sides.
+    bool GetIcon(std::shared_ptr<Platform::Sprite>& outSprite, Platform::Colour& outColor) const;
+
+    // The item that a sprite belongs to: on its object or the nearest ancestor.
+    static EquippableItem* GetEquippableItemToWhichSpriteBelongs(const Platform::SpriteRenderer* spr);
+};
+
+} // namespace Tovi::SlotDecorator

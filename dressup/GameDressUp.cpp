@@ -1,0 +1,58 @@
+#include "dressup/GameDressUp.h"
+
+#include "platform/runtime/World.h"
+
+namespace Tovi::SlotDecorator {
+
+using namespace Platform;
+
+const ClassDescription& GameDressUp::Description()
+{
+    static const ClassDescription d{
+        ClassBuilder<GameDressUp, CheckedScriptlet>("GameDressUp")
+            .Requires({&Camera::Description()})
+            .Requires({&TouchScreen::Description()})
+            .Field("touchScreen", &GameDressUp::touchScreen, AutoLink | Private)
+            .Field("camera", &GameDressUp::camera, AutoLink | Private)
+            .Field("itemGroupsLists", &GameDressUp::itemGroupsLists)
+            .Field("itemsEquippedByDefault", &GameDressUp::itemsEquippedByDefault, CanBeEmpty | Private)
+            .Field("slotsThatCantBeEmpty", &GameDressUp::slotsThatCantBeEmpty, CanBeEmpty)
+            .Field("doll", &GameDressUp::doll)
+            .Field("cameraTransitionDurationSec", &GameDressUp::cameraTransitionDurationSec, CanBeZero | Private)
+            .Field("popupUnequipQ", &GameDressUp::popupUnequipQ, Private)
+            .Field("popupScreenshot", &GameDressUp::popupScreenshot, Private)
+            .Field("itemPrefabsForSlots", &GameDressUp::itemPrefabsForSlots, CanHaveNullElements | RunTime)
+            .Field("displayedItemsForPrefabs", &GameDressUp::displayedItemsForPrefabs, RunTime)
+            .Field("viewedItemGroupListIndex", &GameDressUp::viewedItemGroupListIndex, RunTime)
+            .Field("viewedItemGroups", &GameDressUp::viewedItemGroups, RunTime)
+            .Field("selectedItemGroupIndex", &GameDressUp::selectedItemGroupIndex, RunTime)
+            .Field("itemsInSelectedGroup", &GameDressUp::itemsInSelectedGroup, RunTime)
+            .Field("btnItems", &GameDressUp::btnItems)
+            .Field("defaultCameraPos", &GameDressUp::defaultCameraPos, RunTime)
+            .Field("defaultCameraOrthoSize", &GameDressUp::defaultCameraOrthoSize, RunTime)
+            .Operation("ViewItemGroupList", &GameDressUp::ViewItemGroupList)};
+    return d;
+}
+
+void GameDressUp::OnAwake()
+{
+    defaultCameraPos = GetSceneObject().GetPosition();
+    if (camera) defaultCameraOrthoSize = camera->orthographicSize;
+    ResetEverything();
+}
+
+void GameDressUp::Update()
+{
+    if (GetWorld().input.GetKeyDown(KeyCode::Escape) && GetWorld().app) GetWorld().app->Quit();
+}
+
+void GameDressUp::ResetEverything()
+{
+    if (popupScreenshot) popupScreenshot->SetActive(false);
+    if (popupUnequipQ) popupUnequipQ->SetActive(false);
+    UnequipAllItems();
+    if (!itemGroupsLists.empty()) ViewItemGroupList(0);
+    EquipDefaultItems();
+}
+
+} // namespace Tovi::SlotDecorator

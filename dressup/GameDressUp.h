@@ -1,0 +1,87 @@
+#pragma once
+// The dress-up screen's controller, on the camera object. It owns the outfit: the slot
+// table of worn templates and the displayed copies of them under the doll. Its operations
+// are split by concern: outfit rules (GameDressUpOutfit.cpp), panels (GameDressUpPanels.cpp),
+// camera framing (GameDressUpCamera.cpp) and tap to unequip (GameDressUpTap.cpp).
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "dressup/EquippableItem.h"
+#include "dressup/EquippableItemGroup.h"
+#include "dressup/EquippableItemGroupList.h"
+#include "framework/TouchScreen.h"
+#include "platform/graphics/Camera.h"
+#include "platform/runtime/FieldTraits.h"
+
+namespace Tovi::SlotDecorator {
+
+class GameDressUp : public CheckedScriptlet {
+    PLATFORM_COMPONENT(GameDressUp)
+public:
+    using ItemRef = Platform::Ref<EquippableItem>;
+
+    // Configured in the scene.
+    std::vector<Platform::Ref<EquippableItemGroupList>> itemGroupsLists;
+    std::vector<Slot> slotsThatCantBeEmpty;
+    Platform::Ref<Platform::SceneObject> doll;
+    Platform::List<Platform::Ref<Platform::SceneObject>> btnItems; // item buttons, in creation order
+
+    bool HasItemPrefabEquipped(const EquippableItem* equippableItemPrefab) const;
+    void EquipItemPrefab(EquippableItem* equippableItemPrefab);
+    void UnequipItemPrefab(EquippableItem* equippableItemPrefab);
+    void UnequipDisplayedItem(EquippableItem* displayedEquippableItem);
+    bool HasDisplayedItemEquipped(const EquippableItem* displayedEquippableItem) const;
+    void ToggleItemEquippedState(EquippableItem* equippableItem);
+
+    // Panels.
+    void ViewItemGroupList(int index);
+
+    // Read-only views for the screen's other parts and for tests.
+    const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
+    EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
+    int SelectedItemGroupIndex() const { return selectedItemGroupIndex; }
+    const std::vector<ItemRef>& ItemsInSelectedGroup() const { return itemsInSelectedGroup; }
+
+protected:
+    void OnAwake() override;
+    void Update() override;
+
+private:
+    // Outfit rules.
+    void UnequipAllItemsSharingSlotWithItemPrefab(EquippableItem* equippableItemPrefab);
+    bool CanUnequipItemWithoutReplacement(const EquippableItem* equippableItem) const;
+    void UnequipAllItems();
+    void EquipDefaultItems();
+    void ResetEverything();
+
+    // Panels.
+    void SelectItemGroup(int groupIndex);
+    void RefreshEquipStateOfItemsPanel();
+
+    // Camera framing.
+    void SetCameraParamsForItemGroup(int groupIndex);
+    void LerpCameraToPosAndSize(Platform::Vector3 reqPos, float reqSize);
+    void SetCameraPosAndSize(Platform::Vector3 reqPos, float reqSize);
+    Platform::FrameRoutine LerpCameraToPosAndSizeCoroutine(Platform::Vector3 reqPos, float reqSize);
+
+    Platform::Ref<TouchScreen> touchScreen;
+    Platform::Ref<Platform::Camera> camera;
+    std::vector<ItemRef> itemsEquippedByDefault;
+    float cameraTransitionDurationSec = 0;
+    Platform::Ref<Platform::SceneObject> popupUnequipQ;
+    Platform::Ref<Platform::SceneObject> popupScreenshot;
+
+    // Run-time state.
+    std::vector<ItemRef> itemPrefabsForSlots = std::vector<ItemRef>(SlotCount); // the slot table
+    std::unordered_map<ItemRef, ItemRef> displayedItemsForPrefabs;               // template -> displayed
+    int viewedItemGroupListIndex = 0;
+    std::vector<Platform::Ref<EquippableItemGroup>> viewedItemGroups;
+    int selectedItemGroupIndex = -1;
+    std::vector<ItemRef> itemsInSelectedGroup;
+    Platform::Vector3 defaultCameraPos{0, 0, -10};
+    float defaultCameraOrthoSize = 8;
+};
+
+} // namespace Tovi::SlotDecorator

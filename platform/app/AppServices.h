@@ -1,0 +1,34 @@
+#pragma once
+// What the game may ask of the app it runs in.
+
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
+const char* RuntimePlatformName(RuntimePlatform);
+
+class AppServices {
+public:
+    virtual ~AppServices() = default;
+
+    RuntimePlatform platform = RuntimePlatform::Desktop;
+    std::string persistentDataPath;
+
+    // The frame loop ends after the frame in which this was called.
+    virtual void Quit() { quitRequested_ = true; }
+    bool IsQuitRequested() const { return quitRequested_; }
+    // Headless: remembers the address; a windowed backend opens it.
+    virtual bool OpenURL(const std::string& url)
+    {
+        openedUrls.push_back(url);
+        return true;
+    }
+    std::vector<std::string> openedUrls;
+
+private:
+    bool quitRequested_ = false;
+};
+
+} // namespace Platform

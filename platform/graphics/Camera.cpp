@@ -1,0 +1,46 @@
+#include "platform/graphics/Camera.h"
+
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/World.h"
+
+namespace Platform {
+
+const ClassDescription& Camera::Description()
+{
+    static const ClassDescription d{ClassBuilder<Camera, Component>("Camera")
+                                        .Field("orthographicSize", &Camera::orthographicSize)
+                                        .Field("backgroundColor", &Camera::backgroundColor)};
+    return d;
+}
+
+float Camera::PixelsPerUnit() const
+{
+    const Screen& screen = GetWorld().screen;
+    return orthographicSize > 0 ? float(screen.height) / (2 * orthographicSize) : 1;
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 s) const
+{
+    const Screen& screen = GetWorld().screen;
+    Vector3 eye = GetSceneObject().GetPosition();
+    float ppu = PixelsPerUnit();
+    return {eye.x + (s.x - screen.width / 2.0f) / ppu, eye.y + (s.y - screen.height / 2.0f) / ppu, eye.z};
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 w) const
+{
+    const Screen& screen = GetWorld().screen;
+    Vector3 eye = GetSceneObject().GetPosition();
+    float ppu = PixelsPerUnit();
+    return {screen.width / 2.0f + (w.x - eye.x) * ppu, screen.height / 2.0f + (w.y - eye.y) * ppu, w.z - eye.z};
+}
+
+Camera* Camera::Main(const World& world)
+{
+    for (SceneObject* object : world.FindGameObjectsWithTag("MainCamera"))
+        for (Camera* camera : object->GetComponents<Camera>())
+            if (camera->IsEnabled()) return camera;
+    return nullptr;
+}
+
+} // namespace Platform

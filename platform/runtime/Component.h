@@ -1,0 +1,76 @@
+#pragma once
+// Base of everything that can sit on a scene object.
+//
+// Lifecycle, in this order: Awake when the component is created on an object that is active
+// in the hierarchy (or when its object first becomes active), OnEnable right after it and
+// whenever it is enabled again, Start before its first Update, Update once a frame while
+// active and enabled, OnDisable when disabled or deactivated, OnDestroy at destruction.
+
+#include <vector>
+
+#include "platform/runtime/ClassDescription.h"
+#include "platform/runtime/FrameRoutine.h"
+
+namespace Platform {
+
+class SceneObject;
+class World;
+
+// Declares a class's description accessors; the description itself is built in its source.
+#define PLATFORM_COMPONENT(ClassName)                                       \
+public:                                                                     \
+    static const ::Platform::ClassDescription& Description();               \
+    const ::Platform::ClassDescription& Class() const override { return Description(); }
+
+class Component : public Object {
+public:
+    ~Component() override;
+    static const ClassDescription& Description();
+    virtual const ClassDescription& Class() const { return Description(); }
+
+    SceneObject& GetSceneObject() const { return *object_; }
+    World& GetWorld() const;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool IsActiveAndEnabled() const;
+    bool IsAwake() const { return awake_; }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a routine owned by this component; its first step runs now.
+    FrameRoutine StartRoutine(FrameRoutine routine);
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class World;
+    friend class SceneFileReader;
+    friend class SceneObject;
+    SceneObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool started_ = false;
+    bool enableSent_ = false; // OnEnable was called and OnDisable not yet
+    bool destroyPending_ = false;
+};
+
+// The base of game scripts.
+class Behaviour : public Component {
+    PLATFORM_COMPONENT(Behaviour)
+protected:
+    Behaviour() = default;
+};
+
+} // namespace Platform
+
+#include "platform/runtime/SceneObject.h"

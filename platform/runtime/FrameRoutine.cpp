@@ -1,0 +1,43 @@
+#include "platform/runtime/FrameRoutine.h"
+
+#include "platform/runtime/World.h"
+
+namespace Platform {
+
+FrameRoutine FrameRoutine::promise_type::get_return_object()
+{
+    auto state = std::make_shared<State>();
+    state->handle = std::coroutine_handle<promise_type>::from_promise(*this);
+    this->state = state.get();
+    return FrameRoutine(std::move(state));
+}
+
+FrameRoutine::State::~State()
+{
+    if (handle) handle.destroy();
+}
+
+bool FrameRoutine::Step()
+{
+    if (!state_ || state_->finished) return false;
+    if (state_->world && !state_->owner) {
+        Stop(); // its owner is gone: nothing may run in its name
+        return false;
+    }
+    state_->handle.resume();
+    if (state_->handle.done()) Stop();
+    if (state_->world) state_->world->RescheduleAfterManualStep(*state_);
+    return !state_->finished;
+}
+
+void FrameRoutine::Stop()
+{
+    if (!state_ || state_->finished) return;
+    state_->finished = true;
+    if (state_->handle) {
+        state_->handle.destroy();
+        state_->handle = nullptr;
+    }
+}
+
+} // namespace Platform

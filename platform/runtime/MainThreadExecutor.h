@@ -1,0 +1,35 @@
+#pragma once
+// Hands work from any thread to the frame thread. The frame loop drains the queue once a
+// frame at one fixed point; work posted while draining waits for the next frame, and work
+// whose owner has been destroyed by then is dropped.
+
+#include <functional>
+#include <mutex>
+#include <vector>
+
+#include "platform/runtime/Object.h"
+
+namespace Platform {
+
+class MainThreadExecutor {
+public:
+    // Thread-safe.
+    void Post(std::function<void()> work);
+    void Post(Ref<Object> owner, std::function<void()> work);
+
+    // Frame thread only. Runs what was posted before the call; returns how many ran.
+    size_t Drain();
+    size_t Pending() const;
+
+private:
+    struct Work {
+        Ref<Object> owner;
+        bool hasOwner = false;
+        std::function<void()> run;
+    };
+    mutable std::mutex mutex_;
+    std::vector<Work> queue_;
+    std::vector<Work> draining_; // reused between drains to avoid reallocating
+};
+
+} // namespace Platform

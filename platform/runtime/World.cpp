@@ -1,0 +1,568 @@
+#include "platform/runtime/World.h"
+
+#include <algorithm>
+#include <cassert>
+#include <unordered_map>
+
+#include "platform/runtime/Log.h"
+
+namespace Platform {
+
+World::World()
+{
+    scenes_.push_back({"DontDestroyOnLoad", {}});
+    scenes_.push_back({"Untitled", {}});
+    currentScene_ = 1;
+}
+
+World::~World()
+{
+    for (auto& routine : routines_) FrameRoutine(routine).Stop();
+    routines_.clear();
+    // Components hear OnDisable and OnDestroy so that they leave class-level lists.
+    for (auto& scene : scenes_)
+        while (!scene.roots.empty()) DestroyNow(*scene.roots.back());
+    templates_.clear();
+}
+
+// ---- objects -------------------------------------------------------------------------------
+
+SceneObject& World::MakeObject(std::string name, SceneObject* parent, bool isTemplate)
+{
+    std::unique_ptr<SceneObject> object(new SceneObject(*this, std::move(name), isTemplate || (parent && parent->isTemplate_)));
+    SceneObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        object->activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(object));
+    } else if (ref.isTemplate_) {
+        object->activeInHierarchy_ = true;
+        templates_.push_back(std::move(object));
+    } else {
+        object->activeInHierarchy_ = true;
+        object->sceneIndex_ = currentScene_;
+        scenes_[currentScene_].roots.push_back(std::move(object));
+    }
+    return ref;
+}
+
+SceneObject& World::CreateObject(std::string name, SceneObject* parent) { return MakeObject(std::move(name), parent, false); }
+
+SceneObject& World::CreateTemplate(std::string name, SceneObject* parent) { return MakeObject(std::move(name), parent, true); }
+
+Component& World::AddComponentUncreated(SceneObject& object, const ClassDescription& type)
+{
+    assert(type.create && "abstract component class");
+    std::unique_ptr<Component> component = type.create();
+    component->object_ = &object;
+    Component& ref = *component;
+    object.components_.push_back(std::move(component));
+    ++liveComponents_;
+    return ref;
+}
+
+Component& World::AddComponent(SceneObject& object, const ClassDescription& type)
+{
+    Component& component = AddComponentUncreated(object, type);
+    if (!object.isTemplate_ && object.activeInHierarchy_) Create(component);
+    return component;
+}
+
+std::unique_ptr<SceneObject> World::Detach(SceneObject& object)
+{
+    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
+        if (it == list.end()) return nullptr;
+        std::unique_ptr<SceneObject> owned = std::move(*it);
+        list.erase(it);
+        return owned;
+    };
+    std::unique_ptr<SceneObject> owned;
+    if (object.parent_)
+        owned = take(object.parent_->children_);
+    else if (object.isTemplate_)
+        owned = take(templates_);
+    else
+        owned = take(scenes_[object.sceneIndex_].roots);
+    assert(owned);
+    object.parent_ = nullptr;
+    return owned;
+}
+
+namespace {
+
+class MapRemap final : public Remap {
+public:
+    std::unordered_map<Object*, Object*> copies;
+    Object* Map(Object* original) const override
+    {
+        auto it = copies.find(original);
+        return it == copies.end() ? original : it->second;
+    }
+};
+
+} // namespace
+
+SceneObject& World::Instantiate(const SceneObject& original, SceneObject* parent)
+{
+    return InstantiateTree(original, parent, nullptr, 0);
+}
+
+SceneObject& World::Instantiate(const SceneObject& original, Vector3 worldPosition, float rotation, SceneObject* parent)
+{
+    return InstantiateTree(original, parent, &worldPosition, rotation);
+}
+
+SceneObject& World::InstantiateTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPosition,
+                                    float rotation)
+{
+    MapRemap remap;
+    std::vector<std::pair<const Component*, Component*>> pairs;
+    // Nothing is created until the whole copy is in place, fields and transform included.
+    auto copyTree = [&](auto& self, const SceneObject& from, SceneObject* under, std::string name) -> SceneObject& {
+        SceneObject& to = MakeObject(std::move(name), under, false);
+        to.tag_ = from.tag_;
+        to.activeSelf_ = from.activeSelf_;
+        to.activeInHierarchy_ = from.activeSelf_ && (under ? under->activeInHierarchy_ : true);
+        to.localPosition = from.localPosition;
+        to.localScale = from.localScale;
+        to.localRotation = from.localRotation;
+        remap.copies[const_cast<SceneObject*>(&from)] = &to;
+        for (const auto& c : from.components_) {
+            Component& copy = AddComponentUncreated(to, c->Class());
+            copy.enabled_ = c->enabled_;
+            remap.copies[c.get()] = &copy;
+            pairs.emplace_back(c.get(), &copy);
+        }
+        for (const auto& child : from.children_) self(self, *child, &to, child->name_);
+        return to;
+    };
+    SceneObject& root = copyTree(copyTree, original, parent, original.name_ + "(Clone)");
+    for (auto& [from, to] : pairs)
+        for (const FieldDescription* field : from->Class().AllFields())
+            if (field->IsSerialised()) field->access->Copy(*from, *to, remap);
+    if (worldPosition) {
+        root.SetPosition(*worldPosition);
+        root.localRotation = rotation - (parent ? parent->GetRotation() : 0);
+    }
+    if (root.activeInHierarchy_) CreateTree(root);
+    return root;
+}
+
+void World::Destroy(SceneObject& object)
+{
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyObjects_.push_back(&object);
+}
+
+void World::Destroy(Component& component)
+{
+    if (component.destroyPending_) return;
+    component.destroyPending_ = true;
+    destroyComponents_.push_back(&component);
+}
+
+void World::DontDestroyOnLoad(SceneObject& object)
+{
+    SceneObject* root = &object;
+    while (root->parent_) root = root->parent_;
+    if (root->isTemplate_ || root->sceneIndex_ == 0) return;
+    auto& roots = scenes_[root->sceneIndex_].roots;
+    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
+    scenes_[0].roots.push_back(std::move(*it));
+    roots.erase(it);
+    root->sceneIndex_ = 0;
+}
+
+void World::Discard(SceneObject& object)
+{
+    auto release = [&](auto& self, SceneObject& o) -> void {
+        for (auto& c : o.components_) {
+            assert(!c->awake_);
+            ReleaseComponent(*c);
+        }
+        for (auto& child : o.children_) self(self, *child);
+    };
+    release(release, object);
+    Detach(object).reset();
+}
+
+// ---- scenes --------------------------------------------------------------------------------
+
+size_t World::BeginScene(std::string name)
+{
+    if (scenes_.size() == 2 && scenes_[1].roots.empty() && scenes_[1].name == "Untitled") {
+        scenes_[1].name = std::move(name);
+        currentScene_ = 1;
+    } else {
+        scenes_.push_back({std::move(name), {}});
+        currentScene_ = scenes_.size() - 1;
+    }
+    return currentScene_;
+}
+
+void World::UnloadScene(size_t scene)
+{
+    if (scene == 0 || scene >= scenes_.size()) return;
+    for (auto& root : scenes_[scene].roots) Destroy(*root);
+}
+
+void World::CreateSceneComponents(size_t scene)
+{
+    // Index loop: creation may add roots (copies) to the scene.
+    auto& roots = scenes_[scene].roots;
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (roots[i]->activeInHierarchy_) CreateTree(*roots[i]);
+}
+
+std::vector<SceneObject*> World::Roots() const
+{
+    std::vector<SceneObject*> roots;
+    for (const auto& scene : scenes_)
+        for (const auto& root : scene.roots) roots.push_back(root.get());
+    return roots;
+}
+
+// ---- lifecycle -----------------------------------------------------------------------------
+
+void World::Create(Component& component)
+{
+    component.awake_ = true;
+    updateOrder_.push_back(&component);
+    startPending_.push_back(&component);
+    component.Awake();
+    if (component.enabled_ && component.object_->activeInHierarchy_ && !component.enableSent_) SendEnable(component);
+}
+
+void World::SendEnable(Component& component)
+{
+    component.enableSent_ = true;
+    component.OnEnable();
+}
+
+void World::SendDisable(Component& component)
+{
+    component.enableSent_ = false;
+    component.OnDisable();
+}
+
+void World::CreateTree(SceneObject& object)
+{
+    if (!object.activeInHierarchy_ || object.isTemplate_) return;
+    // Index loops: a component may add components or children while it is created.
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (!object.activeInHierarchy_) return;
+        if (!c.awake_)
+            Create(c);
+        else if (c.enabled_ && !c.enableSent_)
+            SendEnable(c);
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) CreateTree(*object.children_[i]);
+}
+
+void World::DisableTree(SceneObject& object)
+{
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+        Component& c = *object.components_[i];
+        if (c.enableSent_) SendDisable(c);
+        if (c.awake_) StopAllRoutines(c); // routines end when their object is deactivated
+    }
+    for (size_t i = 0; i < object.children_.size(); ++i) DisableTree(*object.children_[i]);
+}
+
+void Component::SetEnabled(bool enabled)
+{
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!awake_ || !object_->IsActiveInHierarchy()) return;
+    if (enabled && !enableSent_)
+        object_->GetWorld().SendEnable(*this);
+    else if (!enabled && enableSent_)
+        object_->GetWorld().SendDisable(*this);
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+void World::ForEachSceneObject(const std::function<bool(SceneObject&)>& visit) const
+{
+    auto walk = [&](auto& self, SceneObject& object) -> bool {
+        if (!visit(object)) return false;
+        for (size_t i = 0; i < object.children_.size(); ++i)
+            if (!self(self, *object.children_[i])) return false;
+        return true;
+    };
+    // Loaded scenes first, the kept-alive objects last.
+    for (size_t s = 1; s <= scenes_.size(); ++s) {
+        const Scene& scene = scenes_[s % scenes_.size()];
+        for (const auto& root : scene.roots)
+            if (!walk(walk, *root)) return;
+    }
+}
+
+SceneObject* World::Find(std::string_view name) const
+{
+    SceneObject* found = nullptr;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && !o.destroyPending_ && o.name_ == name) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const
+{
+    SceneObject* found = nullptr;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) found = &o;
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) const
+{
+    std::vector<SceneObject*> found;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (o.activeInHierarchy_ && o.tag_ == tag) found.push_back(&o);
+        return true;
+    });
+    return found;
+}
+
+Component* World::FindObjectOfType(const ClassDescription& type, bool includeInactive) const
+{
+    Component* found = nullptr;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (!includeInactive && !o.activeInHierarchy_) return true;
+        found = o.GetComponent(type);
+        return found == nullptr;
+    });
+    return found;
+}
+
+std::vector<Component*> World::FindObjectsOfType(const ClassDescription& type, bool includeInactive) const
+{
+    std::vector<Component*> found;
+    ForEachSceneObject([&](SceneObject& o) {
+        if (!includeInactive && !o.activeInHierarchy_) return true;
+        for (const auto& c : o.components_)
+            if (c->Class().IsA(type)) found.push_back(c.get());
+        return true;
+    });
+    return found;
+}
+
+void World::BroadcastMessage(SceneObject& object, std::string_view message)
+{
+    std::vector<Ref<Component>> targets;
+    auto collect = [&](auto& self, SceneObject& o) -> void {
+        for (const auto& c : o.components_) targets.emplace_back(c.get());
+        for (const auto& child : o.children_) self(self, *child);
+    };
+    collect(collect, object);
+    for (const Ref<Component>& target : targets) {
+        Component* c = target.Get();
+        if (!c) continue;
+        if (const OperationDescription* op = c->Class().FindOperation(message); op && op->arg == ArgKind::None)
+            op->invoke(*c, Argument{});
+    }
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+FrameRoutine World::StartRoutine(Component& owner, FrameRoutine routine)
+{
+    auto state = routine.GetState();
+    if (!state || state->finished || state->world) return routine;
+    if (!owner.object_->activeInHierarchy_) {
+        Log::Error("Routine couldn't be started because the object '" + owner.object_->name_ + "' is inactive");
+        routine.Stop();
+        return routine;
+    }
+    state->world = this;
+    state->owner = &owner;
+    StepRoutine(*state);
+    if (!state->finished) {
+        ScheduleWake(*state);
+        routines_.push_back(state);
+    }
+    return routine;
+}
+
+void World::StopAllRoutines(const Component& owner)
+{
+    for (auto& state : routines_)
+        if (state->owner.Get() == &owner) FrameRoutine(state).Stop();
+}
+
+size_t World::RunningRoutineCount() const
+{
+    return size_t(std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->finished; }));
+}
+
+void World::StepRoutine(FrameRoutine::State& state)
+{
+    state.lastStepFrame = time.frameCount;
+    state.handle.resume();
+    if (state.handle.done()) {
+        state.handle.destroy();
+        state.handle = nullptr;
+        state.finished = true;
+    }
+}
+
+void World::ScheduleWake(FrameRoutine::State& state)
+{
+    switch (state.wait.kind) {
+    case RoutineWait::Kind::Frame: state.wakeAt = 0; break;
+    case RoutineWait::Kind::GameSeconds: state.wakeAt = time.time + state.wait.seconds; break;
+    case RoutineWait::Kind::RealSeconds: state.wakeAt = time.realtimeSinceStartup + state.wait.seconds; break;
+    }
+}
+
+void World::RescheduleAfterManualStep(FrameRoutine::State& state)
+{
+    state.lastStepFrame = time.frameCount;
+    if (!state.finished) ScheduleWake(state);
+}
+
+// ---- the frame -----------------------------------------------------------------------------
+
+void World::SetTimeScale(double scale)
+{
+    gameTimeAtScale_ = time.time;
+    fixedFramesSinceScale_ = 0;
+    time.timeScale = scale;
+}
+
+void World::AdvanceClock(double realDelta, bool fixed)
+{
+    ++time.frameCount;
+    time.unscaledDeltaTime = realDelta;
+    time.deltaTime = realDelta * time.timeScale;
+    if (fixed) {
+        // Multiples of the step rather than sums, so that 30 frames at 60 are exactly 0.5 s.
+        ++fixedFramesSinceScale_;
+        time.realtimeSinceStartup = double(time.frameCount) / framesPerSecond;
+        time.time = gameTimeAtScale_ + double(fixedFramesSinceScale_) * time.timeScale / framesPerSecond;
+    } else {
+        time.realtimeSinceStartup += realDelta;
+        time.time += time.deltaTime;
+        gameTimeAtScale_ = time.time;
+        fixedFramesSinceScale_ = 0;
+    }
+}
+
+void World::RunFrame()
+{
+    AdvanceClock(1.0 / framesPerSecond, true);
+    RunFrameBody();
+}
+
+void World::RunFrame(double realDelta)
+{
+    AdvanceClock(realDelta, false);
+    RunFrameBody();
+}
+
+void World::RunFrameBody()
+{
+    executor.Drain();
+
+    size_t pending = startPending_.size();
+    std::vector<Component*> waiting;
+    for (size_t i = 0; i < pending; ++i) {
+        Component* c = startPending_[i];
+        if (!c) continue;
+        if (c->enabled_ && c->object_->activeInHierarchy_) {
+            c->started_ = true;
+            c->Start();
+        } else {
+            waiting.push_back(c);
+        }
+    }
+    // Components created during Start wait for the next frame.
+    waiting.insert(waiting.end(), startPending_.begin() + long(pending), startPending_.end());
+    startPending_.swap(waiting);
+
+    size_t count = updateOrder_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = updateOrder_[i];
+        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->Update();
+    }
+
+    size_t routineCount = routines_.size();
+    for (size_t i = 0; i < routineCount; ++i) {
+        std::shared_ptr<FrameRoutine::State> state = routines_[i];
+        if (state->finished) continue;
+        if (!state->owner) {
+            FrameRoutine(state).Stop();
+            continue;
+        }
+        if (state->lastStepFrame >= time.frameCount) continue;
+        bool due = true;
+        if (state->wait.kind == RoutineWait::Kind::GameSeconds && state->wait.seconds > 0)
+            due = time.time >= state->wakeAt;
+        else if (state->wait.kind == RoutineWait::Kind::RealSeconds && state->wait.seconds > 0)
+            due = time.realtimeSinceStartup >= state->wakeAt;
+        if (!due) continue;
+        StepRoutine(*state);
+        if (!state->finished) ScheduleWake(*state);
+    }
+    std::erase_if(routines_, [](const auto& s) { return s->finished; });
+
+    DestroyPending();
+
+    if (settings && settings->IsDirty()) (void)settings->Flush();
+}
+
+void World::ReleaseComponent(Component& component)
+{
+    --liveComponents_;
+    if (!component.awake_) return;
+    StopAllRoutines(component);
+    // Searched from the back: short-lived components are the recently created ones.
+    auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
+    if (it != updateOrder_.rend()) *it = nullptr;
+    auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
+    if (pending != startPending_.rend()) *pending = nullptr;
+}
+
+void World::DestroyNow(SceneObject& object)
+{
+    if (!object.isTemplate_) DisableTree(object);
+    auto destroyTree = [&](auto& self, SceneObject& o) -> void {
+        for (auto& c : o.components_) {
+            if (c->awake_) c->OnDestroy();
+            ReleaseComponent(*c);
+        }
+        for (auto& child : o.children_) self(self, *child);
+    };
+    destroyTree(destroyTree, object);
+    std::unique_ptr<SceneObject> owned = Detach(object);
+    owned.reset();
+}
+
+void World::DestroyPending()
+{
+    // OnDestroy may destroy more; index loops take those in the same pass.
+    for (size_t i = 0; i < destroyComponents_.size(); ++i) {
+        Component* c = destroyComponents_[i].Get();
+        if (!c) continue;
+        if (c->enableSent_) SendDisable(*c);
+        if (c->awake_) c->OnDestroy();
+        ReleaseComponent(*c);
+        auto& list = c->object_->components_;
+        list.erase(std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; }));
+    }
+    destroyComponents_.clear();
+    for (size_t i = 0; i < destroyObjects_.size(); ++i)
+        if (SceneObject* o = destroyObjects_[i].Get()) DestroyNow(*o);
+    destroyObjects_.clear();
+    std::erase(updateOrder_, nullptr);
+    std::erase(startPending_, nullptr);
+}
+
+} // namespace Platform

@@ -1,0 +1,183 @@
+#pragma once
+// The loaded scenes, their objects and the frame loop.
+//
+// One frame, in this order:
+//   1. the clock advances and the backend has filled the input;
+//   2. the main-thread executor is drained;
+//   3. Start for components that have not started yet, in creation order;
+//   4. Update for every active and enabled component, in creation order;
+//   5. routines whose wait is over take their next step, in the order they were started;
+//   6. objects destroyed during the frame are removed (OnDisable, OnDestroy, freed);
+//   7. the settings store writes the frame's changes to disk;
+// then the backend draws.
+//
+// Creation order within a scene is depth first, parents before children, components in
+// their order on the object; a component on an inactive object is created when its object
+// first becomes active.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/app/AppServices.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/FrameRoutine.h"
+#include "platform/runtime/MainThreadExecutor.h"
+#include "platform/runtime/Random.h"
+#include "platform/runtime/Screen.h"
+#include "platform/runtime/SceneObject.h"
+#include "platform/runtime/SettingsStore.h"
+#include "platform/runtime/Time.h"
+
+namespace Platform {
+
+// Loaded assets (sprites, clips) by kind and name.
+class AssetStore {
+public:
+    void Add(const std::string& kind, const std::string& name, std::shared_ptr<void> asset)
+    {
+        assets_[{kind, name}] = std::move(asset);
+    }
+    void Remove(const std::string& kind, const std::string& name) { assets_.erase({kind, name}); }
+    std::shared_ptr<void> Find(const std::string& kind, const std::string& name) const
+    {
+        auto it = assets_.find({kind, name});
+        return it == assets_.end() ? nullptr : it->second;
+    }
+    template <class T>
+    std::shared_ptr<T> Get(const std::string& name) const { return std::static_pointer_cast<T>(Find(T::AssetKind, name)); }
+
+private:
+    std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
+};
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // Services of the app around the game.
+    Time time;
+    Input input;
+    Screen screen;
+    MainThreadExecutor executor;
+    Random random;
+    AppServices* app = nullptr;         // set by the backend
+    SettingsStore* settings = nullptr;  // set by the backend
+    AssetStore assets;
+    int framesPerSecond = 60;           // the fixed step of the headless clock
+
+    // Objects. New roots go to the scene that is being loaded (or the first one).
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+    SceneObject& CreateTemplate(std::string name, SceneObject* parent = nullptr);
+    Component& AddComponent(SceneObject& object, const ClassDescription& type);
+    template <class T>
+    T& AddComponent(SceneObject& object) { return static_cast<T&>(AddComponent(object, T::Description())); }
+    // Adds a component without calling it; the loader creates components once all are set up.
+    Component& AddComponentUncreated(SceneObject& object, const ClassDescription& type);
+
+    // Deep copy of `original` and its components under `parent` (a root when none). References
+    // that point inside the copied tree are remapped to the copy; others are kept. The copy is
+    // named after the original with "(Clone)" appended.
+    SceneObject& Instantiate(const SceneObject& original, SceneObject* parent);
+    SceneObject& Instantiate(const SceneObject& original, Vector3 worldPosition, float rotation, SceneObject* parent);
+
+    // Destruction happens at the end of the frame; until then the object is still live.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    void DontDestroyOnLoad(SceneObject& object);
+    // Frees an object none of whose components has been created, without calling anything.
+    void Discard(SceneObject& object);
+
+    // Scenes.
+    size_t BeginScene(std::string name);   // later roots belong to it
+    void UnloadScene(size_t scene);        // destroys its roots at the end of the frame
+    // Calls Awake / OnEnable on everything in `scene` that is active and not yet created.
+    void CreateSceneComponents(size_t scene);
+    std::vector<SceneObject*> Roots() const;
+    const std::vector<std::unique_ptr<SceneObject>>& Templates() const { return templates_; }
+
+    // Queries over the loaded scenes (templates excluded).
+    SceneObject* Find(std::string_view name) const;                 // active only
+    SceneObject* FindWithTag(std::string_view tag) const;           // active only
+    std::vector<SceneObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    Component* FindObjectOfType(const ClassDescription& type, bool includeInactive = false) const;
+    std::vector<Component*> FindObjectsOfType(const ClassDescription& type, bool includeInactive = false) const;
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const
+    {
+        return static_cast<T*>(FindObjectOfType(T::Description(), includeInactive));
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // Calls the operation `message` (no argument) on every component of `object` and its
+    // descendants that has one, active or not; others are skipped.
+    void BroadcastMessage(SceneObject& object, std::string_view message);
+
+    // Frame loop.
+    void RunFrame();                      // one fixed step of 1 / framesPerSecond
+    void RunFrame(double realDelta);      // a measured step (windowed backends)
+    void SetTimeScale(double scale);
+
+    // Routines (components call these through StartRoutine / StopAllRoutines).
+    FrameRoutine StartRoutine(Component& owner, FrameRoutine routine);
+    void StopAllRoutines(const Component& owner);
+    void RescheduleAfterManualStep(FrameRoutine::State& state);
+    size_t RunningRoutineCount() const;
+
+    // Counts for benchmarks and tests.
+    size_t ComponentCount() const { return liveComponents_; }
+
+private:
+    friend class SceneObject;
+    friend class Component;
+    friend class SceneFileReader;
+    struct Scene {
+        std::string name;
+        std::vector<std::unique_ptr<SceneObject>> roots;
+    };
+
+    SceneObject& MakeObject(std::string name, SceneObject* parent, bool isTemplate);
+    SceneObject& InstantiateTree(const SceneObject& original, SceneObject* parent, const Vector3* worldPosition,
+                                 float rotation);
+    void CreateTree(SceneObject& object);   // Awake/OnEnable of an activated subtree
+    void DisableTree(SceneObject& object);  // OnDisable of a deactivated subtree
+    void Create(Component& component);
+    void SendEnable(Component& component);
+    void SendDisable(Component& component);
+    void StepRoutine(FrameRoutine::State& state);
+    void ScheduleWake(FrameRoutine::State& state);
+    void AdvanceClock(double realDelta, bool fixed);
+    void RunFrameBody();
+    void DestroyPending();
+    void DestroyNow(SceneObject& object);
+    void ReleaseComponent(Component& component);
+    std::unique_ptr<SceneObject> Detach(SceneObject& object);
+    void ForEachSceneObject(const std::function<bool(SceneObject&)>& visit) const;
+
+    std::vector<Scene> scenes_;
+    size_t currentScene_ = 0;
+    std::vector<std::unique_ptr<SceneObject>> templates_;
+    std::vector<Component*> updateOrder_;  // created components, creation order; nulls compacted
+    std::vector<Component*> startPending_;
+    std::vector<std::shared_ptr<FrameRoutine::State>> routines_;
+    std::vector<Ref<SceneObject>> destroyObjects_;
+    std::vector<Ref<Component>> destroyComponents_;
+    size_t liveComponents_ = 0;
+    uint64_t fixedFramesSinceScale_ = 0;
+    double gameTimeAtScale_ = 0;
+};
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const
+{
+    std::vector<T*> found;
+    for (Component* c : FindObjectsOfType(T::Description(), includeInactive)) found.push_back(static_cast<T*>(c));
+    return found;
+}
+
+} // namespace Platform

@@ -1,0 +1,260 @@
+// The platform runtime: duplication, destruction, lifecycle order, routines and the executor.
+#include "TestSupport.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/runtime/FieldTraits.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* journal = nullptr;
+
+// Writes its lifecycle calls to the journal and points at other objects.
+class Recorder : public Behaviour {
+    PLATFORM_COMPONENT(Recorder)
+public:
+    std::string tagName;
+    Ref<SceneObject> objectRef;
+    Ref<SpriteRenderer> rendererRef;
+    std::vector<Ref<Recorder>> peers;
+    int runtimeCounter = 0; // not serialised: a copy starts at 0
+
+    void Note(const std::string& what)
+    {
+        if (journal) journal->push_back(tagName + ":" + what);
+    }
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { ++runtimeCounter; }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+};
+
+const ClassDescription& Recorder::Description()
+{
+    static const ClassDescription d{ClassBuilder<Recorder, Behaviour>("Recorder")
+                                        .Field("tagName", &Recorder::tagName)
+                                        .Field("objectRef", &Recorder::objectRef)
+                                        .Field("rendererRef", &Recorder::rendererRef)
+                                        .Field("peers", &Recorder::peers)
+                                        .Field("runtimeCounter", &Recorder::runtimeCounter, RunTime)};
+    return d;
+}
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override { journal = &calls; }
+    void TearDown() override { journal = nullptr; }
+    World& world() { return game.world(); }
+    std::vector<std::string> calls;
+    TestSupport::Game game;
+};
+
+TEST_F(RuntimeTest, InstantiateRemapsInsideReferencesAndKeepsOutsideOnes)
+{
+    World& w = world();
+    SceneObject& outside = w.CreateObject("Outside");
+    SceneObject& original = w.CreateObject("Item");
+    SceneObject& child = w.CreateObject("Sprite", &original);
+    child.localPosition = {1, 2, 0};
+    auto& renderer = w.AddComponent<SpriteRenderer>(child);
+    auto& top = w.AddComponent<Recorder>(original);
+    auto& inner = w.AddComponent<Recorder>(child);
+    top.tagName = "top";
+    top.objectRef = &child;
+    top.rendererRef = &renderer;
+    top.peers = {&inner, &top};
+    top.runtimeCounter = 7;
+    inner.objectRef = &outside;
+
+    SceneObject& parent = w.CreateObject("Parent");
+    SceneObject& copy = w.Instantiate(original, &parent);
+
+    EXPECT_EQ(copy.GetName(), "Item(Clone)");
+    EXPECT_EQ(copy.GetParent(), &parent);
+    ASSERT_EQ(copy.ChildCount(), 1u);
+    SceneObject& copyChild = *copy.GetChild(0);
+    EXPECT_EQ(copyChild.GetName(), "Sprite") << "only the root is renamed";
+    EXPECT_EQ(copyChild.localPosition, (Vector3{1, 2, 0}));
+    auto* copyTop = copy.GetComponent<Recorder>();
+    auto* copyInner = copyChild.GetComponent<Recorder>();
+    ASSERT_TRUE(copyTop && copyInner);
+    EXPECT_EQ(copyTop->tagName, "top");
+    EXPECT_EQ(copyTop->objectRef.Get(), &copyChild);
+    EXPECT_EQ(copyTop->rendererRef.Get(), copyChild.GetComponent<SpriteRenderer>());
+    EXPECT_EQ(copyTop->peers, (std::vector<Ref<Recorder>>{copyInner, copyTop}));
+    EXPECT_EQ(copyTop->runtimeCounter, 0) << "run-time state is not copied";
+    EXPECT_EQ(copyInner->objectRef.Get(), &outside) << "a reference outside the copied tree is kept";
+    EXPECT_EQ(top.objectRef.Get(), &child) << "the original is untouched";
+}
+
+TEST_F(RuntimeTest, DestroyWaitsForTheEndOfTheFrameAndFreesTheTree)
+{
+    World& w = world();
+    SceneObject& object = w.CreateObject("Doomed");
+    object.SetActive(false);
+    w.CreateObject("Child", &object);
+    auto& r = w.AddComponent<Recorder>(object);
+    r.tagName = "r";
+    object.SetActive(true);
+    Ref<SceneObject> handle = &object;
+    Ref<Recorder> component = &r;
+    size_t before = Object::LiveCount();
+
+    w.Destroy(object);
+    EXPECT_TRUE(handle) << "still live within the frame";
+    game.Frames(1);
+    EXPECT_FALSE(handle);
+    EXPECT_FALSE(component);
+    EXPECT_EQ(Object::LiveCount(), before - 3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:OnDisable", "r:OnDestroy"}));
+}
+
+TEST_F(RuntimeTest, LifecycleFollowsCreationOrderAndActivation)
+{
+    World& w = world();
+    SceneObject& root = w.CreateObject("Root");
+    root.SetActive(false);
+    SceneObject& child = w.CreateObject("Child", &root);
+    SceneObject& hidden = w.CreateObject("Hidden", &root);
+    hidden.SetActive(false);
+    for (auto [object, name] : {std::pair{&root, "root"}, {&child, "child"}, {&hidden, "hidden"}}) {
+        auto& r = w.AddComponent<Recorder>(*object);
+        r.tagName = name;
+    }
+    EXPECT_TRUE(calls.empty()) << "nothing is created on an inactive object";
+    root.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:Awake", "root:OnEnable", "child:Awake", "child:OnEnable"}));
+    calls.clear();
+    game.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:Start", "child:Start"}));
+    calls.clear();
+    root.GetComponent<Recorder>()->SetEnabled(false);
+    hidden.SetActive(true);
+    root.SetActive(false);
+    EXPECT_EQ(calls, (std::vector<std::string>{"root:OnDisable", "hidden:Awake", "hidden:OnEnable", "child:OnDisable",
+                                               "hidden:OnDisable"}));
+    EXPECT_EQ(w.Find("Child"), nullptr) << "inactive objects are not found";
+    EXPECT_EQ(w.FindObjectOfType<Recorder>(true)->tagName, "root");
+}
+
+// ---- routines ------------------------------------------------------------------------------
+
+class Waiter : public Behaviour {
+    PLATFORM_COMPONENT(Waiter)
+public:
+    std::vector<std::pair<std::string, uint64_t>> steps; // label, frame
+    FrameRoutine Wait(std::string label, int kind, double seconds)
+    {
+        auto& time = GetWorld().time;
+        steps.emplace_back(label + " begins", time.frameCount);
+        if (kind == 0) co_await WaitForSeconds{seconds};
+        if (kind == 1) co_await WaitForSecondsRealtime{seconds};
+        if (kind == 2) co_await WaitForNextFrame{};
+        steps.emplace_back(label + " ends", time.frameCount);
+    }
+};
+
+const ClassDescription& Waiter::Description()
+{
+    static const ClassDescription d{ClassBuilder<Waiter, Behaviour>("Waiter")};
+    return d;
+}
+
+uint64_t EndFrame(const Waiter& w, const std::string& label)
+{
+    for (auto& [l, frame] : w.steps)
+        if (l == label + " ends") return frame;
+    return 0;
+}
+
+TEST_F(RuntimeTest, RoutinesWaitInGameOrRealTime)
+{
+    World& w = world();
+    auto& waiter = w.AddComponent<Waiter>(w.CreateObject("W"));
+    waiter.StartRoutine(waiter.Wait("game", 0, 1.5));
+    waiter.StartRoutine(waiter.Wait("real", 1, 1.5));
+    waiter.StartRoutine(waiter.Wait("zero", 0, 0));
+    waiter.StartRoutine(waiter.Wait("frame", 2, 0));
+    EXPECT_EQ(waiter.steps.size(), 4u) << "the first step runs when started";
+    game.Frames(1);
+    EXPECT_EQ(EndFrame(waiter, "zero"), 1u);
+    EXPECT_EQ(EndFrame(waiter, "frame"), 1u);
+    w.SetTimeScale(0.5);
+    game.Frames(200);
+    // 1.5 s of real time is frame 90; game time runs at half speed from frame 1.
+    EXPECT_EQ(EndFrame(waiter, "real"), 90u);
+    EXPECT_EQ(EndFrame(waiter, "game"), 1u + 178u);
+}
+
+TEST_F(RuntimeTest, RoutinesStopWithTheirOwnerAndCanBeSteppedByHand)
+{
+    World& w = world();
+    SceneObject& object = w.CreateObject("W");
+    auto& waiter = w.AddComponent<Waiter>(object);
+    FrameRoutine stepped = waiter.StartRoutine(waiter.Wait("stepped", 0, 10));
+    waiter.StartRoutine(waiter.Wait("stopped", 0, 1));
+    EXPECT_FALSE(stepped.Step()) << "a step by hand runs the rest at once";
+    EXPECT_EQ(waiter.steps.back().first, "stepped ends");
+    EXPECT_TRUE(stepped.IsFinished());
+    waiter.StopAllRoutines();
+    game.Frames(120);
+    EXPECT_EQ(waiter.steps.size(), 3u) << "a stopped routine never resumes";
+
+    FrameRoutine orphan = waiter.StartRoutine(waiter.Wait("orphan", 0, 1));
+    w.Destroy(object);
+    game.Frames(1);
+    EXPECT_TRUE(orphan.IsFinished());
+    EXPECT_FALSE(orphan.Step());
+    EXPECT_EQ(w.RunningRoutineCount(), 0u);
+}
+
+class PostAndDestroy : public Behaviour {
+    PLATFORM_COMPONENT(PostAndDestroy)
+public:
+    std::function<void()> run;
+
+protected:
+    void Update() override
+    {
+        GetWorld().executor.Post(Ref<Object>(this), run);
+        GetWorld().Destroy(GetSceneObject());
+    }
+};
+
+const ClassDescription& PostAndDestroy::Description()
+{
+    static const ClassDescription d{ClassBuilder<PostAndDestroy, Behaviour>("PostAndDestroy")};
+    return d;
+}
+
+TEST_F(RuntimeTest, ExecutorRunsPostedWorkAtTheStartOfTheNextFrame)
+{
+    World& w = world();
+    SceneObject& owner = w.CreateObject("Owner");
+    std::vector<std::string> ran;
+    w.executor.Post([&] {
+        ran.push_back("first");
+        w.executor.Post([&] { ran.push_back("posted while draining"); });
+    });
+    w.executor.Post(Ref<Object>(&owner), [&] { ran.push_back("owned"); });
+    SceneObject& gone = w.CreateObject("Gone");
+    w.executor.Post(Ref<Object>(&gone), [&] { ran.push_back("still live"); });
+    w.Destroy(gone);
+    EXPECT_TRUE(ran.empty());
+    game.Frames(1); // destroys `gone` at its end, but its work was drained before
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "owned", "still live"}));
+    game.Frames(1);
+    EXPECT_EQ(ran.back(), "posted while draining");
+
+    // Posted after this frame's drain for an owner destroyed at the frame's end.
+    auto& poster = w.AddComponent<PostAndDestroy>(w.CreateObject("Late"));
+    poster.run = [&] { ran.push_back("late"); };
+    game.Frames(3);
+    EXPECT_EQ(ran.back(), "posted while draining") << "work of a destroyed owner is dropped";
+}
+
+} // namespace

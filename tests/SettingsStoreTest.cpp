@@ -1,0 +1,448 @@
+#include "platform/runtime/SettingsStore.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "platform/runtime/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::LogLevel;
+using Platform::SettingsStore;
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+// Collects log lines for the lifetime of the object and keeps them off the console.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        Platform::Log::SetStandardErrorEnabled(false);
+        id_ = Platform::Log::AddSink([this](LogLevel level, const std::string& text) {
+            lines.push_back({level, text});
+        });
+    }
+    ~LogCapture()
+    {
+        Platform::Log::RemoveSink(id_);
+        Platform::Log::SetStandardErrorEnabled(true);
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::string Dump() const
+    {
+        std::string all;
+        for (auto& line : lines) all += std::string(Platform::LogLevelName(line.level)) + ": " + line.text + "\n";
+        return all;
+    }
+
+    std::vector<LogLine> lines;
+
+private:
+    int id_ = 0;
+};
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::path(::testing::TempDir()) / "settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+        dir_ = pattern;
+    }
+    void TearDown() override
+    {
+        // Tests take permissions away; give them back so the folder can go.
+        std::error_code ec;
+        for (auto& entry : fs::recursive_directory_iterator(dir_, ec))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(dir_, ec);
+    }
+
+    std::string PathIn(const std::string& relative) const { return (dir_ / relative).string(); }
+
+    // A file written by the store itself, so damage cases start from the real format.
+    std::string SavedFile(const std::map<std::string, int>& values)
+    {
+        std::string path = PathIn("source/settings.json");
+        SettingsStore store(path);
+        for (auto& [key, value] : values) store.SetInt(key, value);
+        EXPECT_TRUE(store.Flush());
+        return ReadFile(path);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SettingsStoreTest, RoundTripsAnyKeyAndValueAcrossInstances)
+{
+    const std::map<std::string, int> values = {
+        {"volume", 7},
+        {"", 1},
+        {"with spaces and \"quotes\" and \\backslashes\\", INT_MIN},
+        {"line\nbreak\ttab", INT_MAX},
+        {"dress \xC3\xA9t\xC3\xA9 \xE2\x98\x85 \xF0\x9F\x91\x97", -1},
+        {std::string("nul\0inside", 10), 0},
+        {"not utf-8 \xFF\xFE", 42},
+        {"lone continuation \x80", 43},
+    };
+    std::string path = PathIn("settings.json");
+    LogCapture log;
+    {
+        SettingsStore store(path);
+        for (auto& [key, value] : values) store.SetInt(key, value);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_FALSE(store.IsDirty());
+    }
+    SettingsStore reopened(path);
+    EXPECT_EQ(reopened.Values(), values);
+    for (auto& [key, value] : values) {
+        EXPECT_TRUE(reopened.HasKey(key));
+        EXPECT_EQ(reopened.GetInt(key, 12345), value);
+    }
+    EXPECT_EQ(reopened.GetInt("missing", 12345), 12345);
+    EXPECT_FALSE(reopened.HasKey("missing"));
+    EXPECT_FALSE(reopened.IsDirty());
+    EXPECT_TRUE(log.lines.empty()) << log.Dump();
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+}
+
+TEST_F(SettingsStoreTest, MissingFileIsAQuietFirstRunAndWritesNothingUntilChanged)
+{
+    std::string path = PathIn("settings.json");
+    LogCapture log;
+    SettingsStore store(path);
+    EXPECT_TRUE(store.Values().empty());
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_TRUE(log.lines.empty()) << log.Dump();
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+TEST_F(SettingsStoreTest, OnlyRealChangesMarkTheStoreDirty)
+{
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> change;
+        bool dirty;
+        std::map<std::string, int> afterReopen;
+    };
+    const std::vector<Case> cases = {
+        {"setting the stored value", [](SettingsStore& s) { s.SetInt("a", 5); }, false, {{"a", 5}, {"b", 0}}},
+        {"setting a new value", [](SettingsStore& s) { s.SetInt("a", 6); }, true, {{"a", 6}, {"b", 0}}},
+        // A new key counts even when it equals what GetInt would have defaulted to.
+        {"adding a key with value 0", [](SettingsStore& s) { s.SetInt("c", 0); }, true, {{"a", 5}, {"b", 0}, {"c", 0}}},
+        {"deleting a missing key", [](SettingsStore& s) { s.DeleteKey("c"); }, false, {{"a", 5}, {"b", 0}}},
+        {"deleting a stored key", [](SettingsStore& s) { s.DeleteKey("b"); }, true, {{"a", 5}}},
+    };
+    std::string saved = SavedFile({{"a", 5}, {"b", 0}});
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string path = PathIn("case" + std::to_string(i) + "/settings.json");
+        WriteFile(path, saved);
+        {
+            SettingsStore store(path);
+            c.change(store);
+            EXPECT_EQ(store.IsDirty(), c.dirty);
+            EXPECT_TRUE(store.Flush());
+            EXPECT_FALSE(store.IsDirty());
+        }
+        if (!c.dirty) {
+            EXPECT_EQ(ReadFile(path), saved);
+        }
+        EXPECT_EQ(SettingsStore(path).Values(), c.afterReopen);
+    }
+}
+
+TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithOneWarningAndReplacedOnNextSave)
+{
+    const std::string head = R"({"format":"dressup-settings","version":1,"values":)";
+    std::string randomBytes;
+    std::mt19937 random(20240611);
+    for (int i = 0; i < 300; ++i) randomBytes += char(random() & 0xFF);
+    const std::string valid = SavedFile({{"volume", 3}, {"outfit", 12}});
+
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason; // part of the warning that says what is wrong
+    };
+    const std::vector<Case> cases = {
+        {"empty file", "", "empty"},
+        {"truncated saved file", valid.substr(0, valid.size() / 2), "truncated"},
+        {"random bytes", randomBytes, "not valid JSON"},
+        {"text after the document", valid + "x", "not valid JSON"},
+        {"invalid UTF-8 in a key", head + "{\"\xFF\":1}}", "not valid JSON"},
+        {"foreign JSON object", R"({"a":1})", "not a settings file"},
+        {"JSON array", "[1,2,3]", "not a settings file"},
+        {"other format marker", R"({"format":"other","version":1,"values":{}})", "not a settings file"},
+        {"newer version", R"({"format":"dressup-settings","version":2,"values":{"a":1}})", "version"},
+        {"no values", R"({"format":"dressup-settings","version":1})", "values"},
+        {"values not an object", head + "[1]}", "values"},
+        {"string value", head + R"({"a":"1"}})", "integer"},
+        {"fractional value", head + R"({"a":1.5}})", "integer"},
+        {"boolean value", head + R"({"a":true}})", "integer"},
+        {"null value", head + R"({"a":null}})", "integer"},
+        {"value above int range", head + R"({"a":2147483648}})", "integer"},
+        {"value below int range", head + R"({"a":-2147483649}})", "integer"},
+        {"malformed hex key", head + R"({},"hexKeys":{"zz":1}})", "hex"},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string path = PathIn("case" + std::to_string(i) + "/settings.json");
+        std::string bad = path + ".bad";
+        WriteFile(path, c.bytes);
+        WriteFile(bad, "an older damaged file");
+
+        LogCapture log;
+        SettingsStore store(path);
+        ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+        EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+        const std::string& message = log.lines[0].text;
+        EXPECT_NE(message.find(path), std::string::npos) << message;
+        EXPECT_NE(message.find(bad), std::string::npos) << message;
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+
+        EXPECT_TRUE(store.Values().empty());
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(ReadFile(bad), c.bytes);
+
+        store.SetInt("after", 1);
+        ASSERT_TRUE(store.Flush());
+        EXPECT_EQ(SettingsStore(path).Values(), (std::map<std::string, int>{{"after", 1}}));
+        EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
+        EXPECT_EQ(ReadFile(bad), c.bytes);
+    }
+}
+
+// A file cut off at any byte must never load as a silently shorter set of settings.
+TEST_F(SettingsStoreTest, EveryCutOffSavedFileIsDetected)
+{
+    const std::map<std::string, int> values = {{"volume", 100}, {"not utf-8 \xFF", -7}, {"z", 2}};
+    const std::string saved = SavedFile(values);
+    for (size_t length = 0; length < saved.size(); ++length) {
+        SCOPED_TRACE("first " + std::to_string(length) + " bytes");
+        std::string path = PathIn("cut/settings.json");
+        WriteFile(path, saved.substr(0, length));
+        LogCapture log;
+        SettingsStore store(path);
+        if (log.lines.empty()) {
+            // Only losing trailing whitespace is harmless.
+            EXPECT_EQ(store.Values(), values);
+        } else {
+            EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
+            EXPECT_TRUE(store.Values().empty());
+            EXPECT_EQ(ReadFile(path + ".bad"), saved.substr(0, length));
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, UnreadableFileWarnsAndIsSetAside)
+{
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    std::string path = PathIn("settings.json");
+    std::string saved = SavedFile({{"a", 1}});
+    WriteFile(path, saved);
+    fs::permissions(path, fs::perms::none);
+
+    LogCapture log;
+    SettingsStore store(path);
+    ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+    EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+    EXPECT_NE(log.lines[0].text.find(path), std::string::npos);
+    EXPECT_NE(log.lines[0].text.find(std::strerror(EACCES)), std::string::npos) << log.lines[0].text;
+    EXPECT_TRUE(store.Values().empty());
+    fs::permissions(path + ".bad", fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(path + ".bad"), saved);
+}
+
+TEST_F(SettingsStoreTest, SaveCreatesMissingFolders)
+{
+    std::string path = PathIn("a/b/c/settings.json");
+    {
+        SettingsStore store(path);
+        store.SetInt("x", 9);
+        ASSERT_TRUE(store.Flush());
+    }
+    EXPECT_EQ(SettingsStore(path).GetInt("x", 0), 9);
+}
+
+TEST_F(SettingsStoreTest, FailedSaveLogsAnErrorKeepsTheOldFileAndStaysDirty)
+{
+    struct Case {
+        const char* name;
+        std::string relativePath;
+        bool savedBefore;
+        std::function<void(const fs::path&)> breakIt;
+        std::function<void(const fs::path&)> repair;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"temporary file name taken by a folder", "one/settings.json", true,
+         [](const fs::path& path) { fs::create_directories(path.string() + ".tmp"); },
+         [](const fs::path& path) { fs::remove(path.string() + ".tmp"); }, EISDIR},
+        {"folder name taken by a file", "two/blocked/settings.json", false,
+         [](const fs::path& path) { WriteFile(path.parent_path(), "in the way"); },
+         [](const fs::path& path) { fs::remove(path.parent_path()); }, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = PathIn(c.relativePath);
+        std::string before;
+        if (c.savedBefore) {
+            SettingsStore store(path);
+            store.SetInt("kept", 1);
+            ASSERT_TRUE(store.Flush());
+            before = ReadFile(path);
+        }
+        c.breakIt(path);
+
+        LogCapture log;
+        SettingsStore store(path);
+        store.SetInt("new", 2);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_TRUE(store.IsDirty());
+        ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+        EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+        EXPECT_NE(log.lines[0].text.find(path), std::string::npos) << log.lines[0].text;
+        EXPECT_NE(log.lines[0].text.find(std::strerror(c.error)), std::string::npos) << log.lines[0].text;
+        if (c.savedBefore) {
+            EXPECT_EQ(ReadFile(path), before);
+        }
+
+        c.repair(path);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_FALSE(store.IsDirty());
+        EXPECT_EQ(SettingsStore(path).GetInt("new", 0), 2);
+        EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
+    }
+}
+
+// Each frame changes settings and saves; the frame only counts as done once reported.
+[[noreturn]] void RunFramesUntilKilled(const std::string& path, int reportFd)
+{
+    try {
+        SettingsStore store(path);
+        int first = store.GetInt("count", -1) + 1;
+        for (int i = first; i < first + 1000000; ++i) {
+            store.SetInt("k" + std::to_string(i % 50), i);
+            store.SetInt("count", i);
+            if (!store.Flush()) ::_exit(3);
+            if (::write(reportFd, &i, sizeof i) != sizeof i) ::_exit(4);
+        }
+        ::_exit(0);
+    } catch (...) {
+        ::_exit(5);
+    }
+}
+
+TEST_F(SettingsStoreTest, KillingTheGameAtAnyMomentNeverLosesAFinishedFrameOrDamagesTheFile)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string path = PathIn("data/settings.json");
+    int lastReported = -1;
+
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0) << std::strerror(errno);
+        if (child == 0) {
+            ::close(fds[0]);
+            RunFramesUntilKilled(path, fds[1]);
+        }
+        ::close(fds[1]);
+
+        auto readReport = [&](int& frame) {
+            size_t got = 0;
+            char* bytes = reinterpret_cast<char*>(&frame);
+            while (got < sizeof frame) {
+                ssize_t n = ::read(fds[0], bytes + got, sizeof frame - got);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) return false;
+                got += size_t(n);
+            }
+            return true;
+        };
+        int framesToWait = int(random() % 25);
+        for (int f = 0; f < framesToWait; ++f) {
+            int frame;
+            ASSERT_TRUE(readReport(frame)) << "child stopped early";
+            ASSERT_EQ(frame, lastReported + 1);
+            lastReported = frame;
+        }
+        if (random() % 2) ::usleep(useconds_t(random() % 3000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child exited by itself, status " << status;
+        // Frames reported after the parent stopped reading count too.
+        for (int frame; readReport(frame);) {
+            ASSERT_EQ(frame, lastReported + 1);
+            lastReported = frame;
+        }
+        ::close(fds[0]);
+
+        LogCapture log;
+        SettingsStore store(path);
+        EXPECT_TRUE(log.lines.empty()) << log.Dump();
+        ASSERT_FALSE(fs::exists(path + ".bad"));
+        int count = store.GetInt("count", -1);
+        // The killed frame may have been saved without being reported.
+        ASSERT_TRUE(count == lastReported || count == lastReported + 1)
+            << "count " << count << ", last reported " << lastReported;
+        lastReported = count;
+        for (int k = 0; k < 50; ++k) {
+            std::string key = "k" + std::to_string(k);
+            if (count < k) {
+                EXPECT_FALSE(store.HasKey(key)) << key;
+            } else {
+                EXPECT_EQ(store.GetInt(key, -1), k + (count - k) / 50 * 50) << key;
+            }
+        }
+        EXPECT_EQ(store.Values().size(), count < 0 ? 0u : size_t(std::min(count + 1, 50) + 1));
+    }
+}
+
+} // namespace

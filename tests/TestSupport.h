@@ -1,0 +1,66 @@
+#pragma once
+// A headless World with the game's components registered and the log captured.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/SceneLoader.h"
+#include "platform/runtime/World.h"
+
+namespace TestSupport {
+
+struct LogLine {
+    Platform::LogLevel level;
+    std::string text;
+};
+
+// Collects log lines while alive.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> Lines(Platform::LogLevel level) const;
+    std::vector<std::string> Errors() const { return Lines(Platform::LogLevel::Error); }
+    std::vector<std::string> Warnings() const { return Lines(Platform::LogLevel::Warning); }
+    void Clear() { lines_.clear(); }
+    const std::vector<LogLine>& All() const { return lines_; }
+
+private:
+    int sink_;
+    std::vector<LogLine> lines_;
+};
+
+// A world with app services and an in-memory-backed settings store in a temporary folder.
+class Game {
+public:
+    Game();
+    ~Game();
+    Platform::World& world() { return *world_; }
+    Platform::AppServices& app() { return app_; }
+    Platform::SettingsStore& settings() { return *settings_; }
+    const Platform::ComponentRegistry& registry() const { return registry_; }
+    // Loads scene JSON; fails the test on a load error.
+    void Load(const std::string& json);
+    // Loads scene JSON and returns the error (empty on success).
+    std::string TryLoad(const std::string& json, bool create = true);
+    void Frames(int count);
+    Platform::SceneObject& Object(const std::string& path) const; // by "A/B/C" path
+    std::string dataDir;
+
+private:
+    Platform::AppServices app_;
+    Platform::ComponentRegistry registry_;
+    std::unique_ptr<Platform::SettingsStore> settings_;
+    std::unique_ptr<Platform::World> world_;
+};
+
+std::string MakeTempDir();
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& text);
+
+} // namespace TestSupport
