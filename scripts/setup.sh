@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs what the build needs (Debian packages, only those missing), configures and builds.
+#   scripts/setup.sh [release|asan|tsan]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get install -y --no-install-recommends "${missing[@]}" ||
+    { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
+fi
+
+kind="${1:-release}"
+jobs="$(nproc)"
+case "$kind" in
+  release) cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF >/dev/null
+           cmake --build build/release -j "$jobs" --target dressup ;;
+  asan)    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=address -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
+           cmake --build build/asan -j "$jobs" ;;
+  tsan)    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=thread -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
+           cmake --build build/tsan -j "$jobs" --target executor_stress_test ;;
+  bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
+           cmake --build build/bench -j "$jobs" ;;
+  *) echo "setup: unknown build kind '$kind' (release, asan, tsan or bench)" >&2; exit 2 ;;
+esac

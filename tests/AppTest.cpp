@@ -1,0 +1,104 @@
+// The `dressup` executable end to end: options, the shipped scene, bad scenes, logged checks.
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "TestSupport.h"
+
+namespace {
+
+struct RunResult {
+    int exitCode;
+    std::string err;
+};
+
+class AppTest : public ::testing::Test {
+protected:
+    std::string dir = TestSupport::MakeTempDir();
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    RunResult Dressup(const std::string& args, const std::string& env = "")
+    {
+        std::string errFile = dir + "/stderr.txt";
+        std::string command = env + " '" DRESSUP_BINARY "' " + args + " 2>'" + errFile + "' >/dev/null";
+        int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, TestSupport::ReadFile(errFile)};
+    }
+    std::string Scene(const std::string& name, const std::string& json)
+    {
+        std::string path = dir + "/" + name;
+        TestSupport::WriteFile(path, json);
+        return path;
+    }
+};
+
+TEST_F(AppTest, ShippedSceneRunsHeadlessWithoutErrorsAndDumpsItsState)
+{
+    RunResult run = Dressup("--headless --frames 60 --data-dir '" + dir + "/data' --dump-state '" + dir + "/dump.json'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("[error]"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("[warning]"), std::string::npos) << run.err;
+    auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
+    EXPECT_EQ(dump["frame"], 60);
+    bool dressed = false;
+    for (const auto& o : dump["objects"])
+        if (o["path"] == "Doll/Skin Light(Clone)") dressed = true;
+    EXPECT_TRUE(dressed) << "the default outfit is on the doll";
+    EXPECT_TRUE(dump["settings"].is_object());
+}
+
+TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
+{
+    struct Case {
+        std::string args;
+        std::string message;
+    };
+    std::string broken = Scene("broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    const std::vector<Case> cases = {
+        {"--frams 3", "dressup: unknown option \"--frams\""},
+        {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\""},
+        {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\""},
+        {"--scene", "dressup: option --scene needs a value"},
+        {"--headless --data-dir '" + dir + "' --scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file"},
+        {"--headless --data-dir '" + dir + "' --scene '" + broken + "'",
+         "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        RunResult run = Dressup(c.args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+    }
+    RunResult noHome = Dressup("--headless --frames 1", "env -u HOME -u XDG_DATA_HOME");
+    EXPECT_NE(noHome.exitCode, 0);
+    EXPECT_NE(noHome.err.find("no per-user data folder"), std::string::npos) << noHome.err;
+}
+
+TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
+{
+    std::string scene = Scene("wrong.json", R"({
+      "sprites": [{"name": "s", "texture": "sprites/doll.svg", "rect": [0, 0, 10, 10]}],
+      "objects": [
+        {"name": "Main Camera", "components": [{"type": "TouchScreen", "tapTolerancePixels": 0},
+          {"type": "GameDressUp", "itemGroupsLists": ["list", null]}]},
+        {"id": "list", "name": "Looks", "components": [{"type": "EquippableItemGroupList", "groups": ["group"]}],
+         "children": [{"id": "group", "name": "Hats", "components": [{"type": "EquippableItemGroup", "icon": "s", "items": ["hat"]}]}]}],
+      "templates": [{"id": "hat", "name": "Hat", "components": [{"type": "EquippableItem", "neededSlots": [], "iconSprite": null}]}]})");
+    std::string logFile = dir + "/log.txt";
+    RunResult run = Dressup("--headless --frames 3 --data-dir '" + dir + "' --log '" + logFile + "' --scene '" + scene + "'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(TestSupport::ReadFile(logFile),
+              "[error] Component Camera is required by GameDressUp on object Main Camera but the component is missing\n"
+              "[error] A null element found in array itemGroupsLists in GameDressUp on object Main Camera. Make sure you set up the links to all array elemens in Inspector\n"
+              "[error] doll is null in GameDressUp on object Main Camera. You should set it in the Inspector\n"
+              "[error] tapTolerancePixels is 0 in TouchScreen on object Main Camera. It can't be 0. You should set it to something != 0 in the Inspector\n"
+              // the object's broadcast reaches the touch input, which links the controller again,
+              // and then the controller itself
+              "[error] Component Camera is required by GameDressUp on object Main Camera but the component is missing\n"
+              "[error] Component Camera is required by GameDressUp on object Main Camera but the component is missing\n"
+              "[error] icon is null in EquippableItemGroupList on object Looks. You should set it in the Inspector\n"
+              "[error] neededSlots array empty in EquippableItem on object Hat. Make sure you have filled the array in Inspector\n");
+}
+
+} // namespace
