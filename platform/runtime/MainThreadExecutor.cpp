@@ -1,5 +1,7 @@
 #include "platform/runtime/MainThreadExecutor.h"
 
+#include <cassert>
+
 namespace Platform {
 
 void MainThreadExecutor::Post(std::function<void()> work)
@@ -16,6 +18,9 @@ void MainThreadExecutor::Post(Ref<Object> owner, std::function<void()> work)
 
 size_t MainThreadExecutor::Drain()
 {
+    // Work that drains again would swap the list being walked.
+    assert(!draining_active_ && "Drain called from posted work");
+    draining_active_ = true;
     {
         std::lock_guard lock(mutex_);
         draining_.swap(queue_);
@@ -28,6 +33,7 @@ size_t MainThreadExecutor::Drain()
         ++ran;
     }
     draining_.clear();
+    draining_active_ = false;
     return ran;
 }
 

@@ -30,6 +30,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Work> queue_;
     std::vector<Work> draining_; // reused between drains to avoid reallocating
+    bool draining_active_ = false;
 };
 
 } // namespace Platform

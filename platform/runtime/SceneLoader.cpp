@@ -290,7 +290,7 @@ SceneLoadResult SceneLoader::LoadBuffer(std::string_view bytes, const std::strin
         // Parse again with the parser's own report for the position of the fault.
         std::string why = "not valid JSON";
         try {
-            (void)Json::parse(bytes.begin(), bytes.end());
+            [[maybe_unused]] Json again = Json::parse(bytes.begin(), bytes.end());
         } catch (const Json::parse_error& e) {
             why = e.what();
             if (auto at = why.find("parse error"); at != std::string::npos) why = why.substr(at);

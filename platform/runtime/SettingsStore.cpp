@@ -241,7 +241,10 @@ bool SettingsStore::Flush()
     if (!dirty_) return true;
 
     auto fail = [this](const std::string& step, int error) {
-        Log::Error("cannot save settings file " + path_ + ": " + step + " failed (" + ErrnoText(error) + ")");
+        // Told once until a save succeeds again: a full disk would otherwise fill the log every frame.
+        std::string message = "cannot save settings file " + path_ + ": " + step + " failed (" + ErrnoText(error) + ")";
+        if (message != lastFailure_) Log::Error(message);
+        lastFailure_ = message;
         return false;
     };
 
@@ -299,6 +302,7 @@ bool SettingsStore::Flush()
         return fail("syncing folder " + folder.string(), syncError);
 
     dirty_ = false;
+    lastFailure_.clear();
     return true;
 }
 

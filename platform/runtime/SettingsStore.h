@@ -33,6 +33,7 @@ private:
     std::string path_;
     std::map<std::string, int> values_;
     bool dirty_ = false;
+    std::string lastFailure_;
 };
 
 } // namespace Platform
