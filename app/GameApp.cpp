@@ -49,6 +49,10 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_->app = &app_;
     world_->settings = settings_.get();
+    if (!options_.replay.empty()) {
+        replay_ = std::make_unique<Platform::Replay>();
+        if (!replay_->Load(options_.replay)) error_ = replay_->Error();
+    }
 }
 
 GameApp::~GameApp()
@@ -67,17 +71,26 @@ bool GameApp::LoadScene()
     return result.Ok();
 }
 
-void GameApp::Run()
+bool GameApp::Run()
 {
     Platform::World& world = *world_;
     while (!app_.IsQuitRequested() && (options_.frames < 0 || world.time.frameCount < uint64_t(options_.frames))) {
+        if (replay_ && replay_->Finished() && options_.frames < 0) break;
         if (!backend_->BeginFrame(world)) break;
+        if (replay_) {
+            replay_->Apply(world);
+            if (!replay_->Error().empty()) {
+                error_ = replay_->Error();
+                return false;
+            }
+        }
         if (backend_->UsesFixedStep())
             world.RunFrame();
         else
             world.RunFrame(backend_->FrameDelta());
         backend_->EndFrame(world);
     }
+    return true;
 }
 
 bool GameApp::WriteDump()

@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "platform/app/Backend.h"
+#include "platform/app/Replay.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 
@@ -26,8 +27,9 @@ public:
     const std::string& Error() const { return error_; }
     // Loads the scene and creates its components. False (and Error()) on bad input.
     bool LoadScene();
-    // Runs frames until the app quits, the window closes or the frame limit is reached.
-    void Run();
+    // Runs frames until the app quits, the window closes, the frame limit is reached or the
+    // replay ends. False (and Error()) when the replay went wrong.
+    bool Run();
     // Writes the --dump-state file when asked for. False (and Error()) when it cannot.
     bool WriteDump();
 
@@ -41,6 +43,7 @@ private:
     std::unique_ptr<Platform::SettingsStore> settings_;
     Platform::ComponentRegistry registry_;
     std::unique_ptr<Platform::World> world_;
+    std::unique_ptr<Platform::Replay> replay_;
 };
 
 } // namespace DressUpApp

@@ -14,6 +14,8 @@ std::string UsageText()
            "  --platform NAME     the platform the game believes it runs on: android, ios or desktop\n"
            "  --log FILE          also write the log to FILE\n"
            "  --dump-state FILE   at quit, write the scene and the settings as JSON to FILE\n"
+           "  --replay FILE       play the timed input in FILE (see README); quit when it ends\n"
+           "                      unless --frames says otherwise\n"
            "  --help              show this text\n";
 }
 
@@ -44,6 +46,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(o.logFile)) return parsed;
         } else if (arg == "--dump-state") {
             if (!value(o.dumpState)) return parsed;
+        } else if (arg == "--replay") {
+            if (!value(o.replay)) return parsed;
         } else if (arg == "--frames") {
             if (!value(text)) return parsed;
             long n = 0;

@@ -17,6 +17,7 @@ struct Options {
     Platform::RuntimePlatform platform = Platform::RuntimePlatform::Desktop;
     std::string logFile;
     std::string dumpState;
+    std::string replay;
     bool help = false;
 };
 

@@ -30,8 +30,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;
     }
-    game.Run();
-    if (!game.WriteDump()) {
+    bool replayed = game.Run();
+    if (!game.WriteDump() || !replayed) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;
     }

@@ -14,6 +14,10 @@
 #include "framework/TouchScreen.h"
 #include "platform/graphics/Camera.h"
 #include "platform/runtime/FieldTraits.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/physics2d/Collider2D.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace Tovi::SlotDecorator {
 
@@ -35,17 +39,35 @@ public:
     bool HasDisplayedItemEquipped(const EquippableItem* displayedEquippableItem) const;
     void ToggleItemEquippedState(EquippableItem* equippableItem);
 
-    // Panels.
+    // Panels; bound to UI controls in the scene.
     void ViewItemGroupList(int index);
+    void OnItemGroupBtnPressed(Platform::SceneObject* btnItemGroup);
+    void OnItemBtnPressed(Platform::SceneObject* btnItem);
+    void ScrollUpItemGroupsList();
+    void ScrollDownItemGroupsList();
+    void ScrollLeftItemGroupsList();
+    void ScrollRightItemGroupsList();
+    void ScrollUpItemsList();
+    void ScrollDownItemsList();
+    void ScrollLeftItemsList();
+    void ScrollRightItemsList();
+
+    // Tap to unequip.
+    void OnUnequipItemA(bool wantsToUnequip);
+    void OnBtnResetPressed();
 
     // Read-only views for the screen's other parts and for tests.
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
     int SelectedItemGroupIndex() const { return selectedItemGroupIndex; }
     const std::vector<ItemRef>& ItemsInSelectedGroup() const { return itemsInSelectedGroup; }
+    const std::vector<Platform::Ref<Platform::SceneObject>>& ItemGroupButtons() const { return btnItemGroups; }
+    EquippableItem* ItemToUnequip() const { return _displayedEquippableItemToUnequip.Get(); }
 
 protected:
     void OnAwake() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void Update() override;
 
 private:
@@ -57,8 +79,22 @@ private:
     void ResetEverything();
 
     // Panels.
+    void PopulateItemGroupsButtons();
+    void ResetItemGroupsScrollRect();
+    void CreateNewItemGroupsButtons();
+    void CreateNewItemGroupButton(int itemGroupIndex);
+    void UpdateItemGroupBtnImage(int itemGroupIndex);
     void SelectItemGroup(int groupIndex);
+    void RefreshSelectedStateOfItemGroupsPanel();
+    void PopulateItemsButtons();
+    void CreateNewItemsButtons();
+    void CreateNewItemButton(int itemIndex);
+    void UpdateItemBtnImage(int itemIndex);
+    void ResetItemsScrollRect();
     void RefreshEquipStateOfItemsPanel();
+    void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
+    void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
+    void CheckingUnlockItem(int itemIndex);
 
     // Camera framing.
     void SetCameraParamsForItemGroup(int groupIndex);
@@ -66,11 +102,27 @@ private:
     void SetCameraPosAndSize(Platform::Vector3 reqPos, float reqSize);
     Platform::FrameRoutine LerpCameraToPosAndSizeCoroutine(Platform::Vector3 reqPos, float reqSize);
 
+    // Tap to unequip.
+    void HandleOnTouchDownEvent(Platform::Vector3 tapPos);
+    Platform::SpriteRenderer* GetFrontmostSpriteAtTapPos(Platform::Vector3 tapPos) const;
+    static Platform::SpriteRenderer* GetFrontmostSpriteFromColliders(const std::vector<Platform::Collider2D*>& colliders);
+
     Platform::Ref<TouchScreen> touchScreen;
     Platform::Ref<Platform::Camera> camera;
     std::vector<ItemRef> itemsEquippedByDefault;
     float cameraTransitionDurationSec = 0;
+    Platform::Ref<Platform::SceneObject> panelItemGroups;
+    Platform::Ref<Platform::SceneObject> btnStubItemGroup;
+    Platform::Ref<Platform::SceneObject> panelItems;
+    Platform::Ref<Platform::SceneObject> btnStubItem;
+    Platform::Ref<Platform::ScrollRect> scrollRectItemGroups;
+    Platform::Ref<Platform::ScrollRect> scrollRectItems;
+    std::shared_ptr<Platform::Sprite> btn_item;
+    std::shared_ptr<Platform::Sprite> btn_item_equipped;
+    std::shared_ptr<Platform::Sprite> btn_item_group;
+    std::shared_ptr<Platform::Sprite> btn_item_group_selected;
     Platform::Ref<Platform::SceneObject> popupUnequipQ;
+    Platform::Ref<Platform::Image> imgItemToUnequip;
     Platform::Ref<Platform::SceneObject> popupScreenshot;
 
     // Run-time state.
@@ -80,6 +132,9 @@ private:
     std::vector<Platform::Ref<EquippableItemGroup>> viewedItemGroups;
     int selectedItemGroupIndex = -1;
     std::vector<ItemRef> itemsInSelectedGroup;
+    std::vector<Platform::Ref<Platform::SceneObject>> btnItemGroups;
+    ItemRef _displayedEquippableItemToUnequip;
+    Platform::Event<Platform::Vector3>::Token touchDownToken = 0;
     Platform::Vector3 defaultCameraPos{0, 0, -10};
     float defaultCameraOrthoSize = 8;
 };

@@ -1,10 +1,30 @@
-// The group panel and the item panel.
+// The group panel and the item panel. Buttons are pooled: made from a hidden template when
+// more are needed than ever before, hidden when not needed, never destroyed.
+#include <algorithm>
+
 #include "dressup/GameDressUp.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Tovi::SlotDecorator {
 
 using namespace Platform;
+
+namespace {
+
+Image* ImageOn(SceneObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
+Image* ImageOnChild(SceneObject* object, size_t child) { return object ? ImageOn(object->GetChild(child)) : nullptr; }
+
+int IndexIn(const std::vector<Ref<SceneObject>>& pool, const SceneObject* button)
+{
+    for (size_t i = 0; i < pool.size(); ++i)
+        if (pool[i].Get() == button) return int(i);
+    return -1;
+}
+
+} // namespace
+
+// ---- group panel ---------------------------------------------------------------------------
 
 void GameDressUp::ViewItemGroupList(int index)
 {
@@ -12,7 +32,55 @@ void GameDressUp::ViewItemGroupList(int index)
     viewedItemGroupListIndex = index;
     EquippableItemGroupList* list = itemGroupsLists[size_t(index)].Get();
     viewedItemGroups = list ? list->groups : std::vector<Ref<EquippableItemGroup>>{};
+    PopulateItemGroupsButtons();
     if (!viewedItemGroups.empty()) SelectItemGroup(0);
+}
+
+void GameDressUp::PopulateItemGroupsButtons()
+{
+    ResetItemGroupsScrollRect();
+    if (btnStubItemGroup) btnStubItemGroup->SetActive(false);
+    if (btnItemGroups.size() < viewedItemGroups.size()) CreateNewItemGroupsButtons();
+    for (size_t i = 0; i < btnItemGroups.size(); ++i) {
+        SceneObject* button = btnItemGroups[i].Get();
+        if (!button) continue;
+        bool used = i < viewedItemGroups.size();
+        button->SetActive(used);
+        if (used) UpdateItemGroupBtnImage(int(i));
+    }
+}
+
+void GameDressUp::ResetItemGroupsScrollRect()
+{
+    if (!scrollRectItemGroups) return;
+    scrollRectItemGroups->SetHorizontalNormalizedPosition(0);
+    scrollRectItemGroups->SetVerticalNormalizedPosition(1);
+}
+
+void GameDressUp::CreateNewItemGroupsButtons()
+{
+    for (size_t i = btnItemGroups.size(); i < viewedItemGroups.size(); ++i) CreateNewItemGroupButton(int(i));
+}
+
+void GameDressUp::CreateNewItemGroupButton(int)
+{
+    if (!btnStubItemGroup) return;
+    SceneObject& button = GetWorld().Instantiate(*btnStubItemGroup, panelItemGroups.Get());
+    button.SetActive(true);
+    button.SetAsLastSibling();
+    btnItemGroups.emplace_back(&button);
+}
+
+void GameDressUp::UpdateItemGroupBtnImage(int itemGroupIndex)
+{
+    EquippableItemGroup* group = viewedItemGroups[size_t(itemGroupIndex)].Get();
+    if (Image* icon = ImageOnChild(btnItemGroups[size_t(itemGroupIndex)].Get(), 0)) icon->sprite = group ? group->icon : nullptr;
+}
+
+void GameDressUp::OnItemGroupBtnPressed(SceneObject* btnItemGroup)
+{
+    int i = IndexIn(btnItemGroups, btnItemGroup);
+    if (i >= 0 && size_t(i) < viewedItemGroups.size()) SelectItemGroup(i);
 }
 
 void GameDressUp::SelectItemGroup(int groupIndex)
@@ -20,9 +88,124 @@ void GameDressUp::SelectItemGroup(int groupIndex)
     selectedItemGroupIndex = groupIndex;
     EquippableItemGroup* group = viewedItemGroups[size_t(groupIndex)].Get();
     itemsInSelectedGroup = group ? group->items : std::vector<ItemRef>{};
+    RefreshSelectedStateOfItemGroupsPanel();
+    PopulateItemsButtons();
     SetCameraParamsForItemGroup(groupIndex);
 }
 
-void GameDressUp::RefreshEquipStateOfItemsPanel() {}
+void GameDressUp::RefreshSelectedStateOfItemGroupsPanel()
+{
+    size_t count = std::min(viewedItemGroups.size(), btnItemGroups.size());
+    for (size_t i = 0; i < count; ++i)
+        if (Image* background = ImageOn(btnItemGroups[i].Get()))
+            background->sprite = int(i) == selectedItemGroupIndex ? btn_item_group_selected : btn_item_group;
+}
+
+// ---- item panel ----------------------------------------------------------------------------
+
+void GameDressUp::PopulateItemsButtons()
+{
+    if (btnStubItem) btnStubItem->SetActive(false);
+    ResetItemsScrollRect();
+    if (btnItems.size() < itemsInSelectedGroup.size()) CreateNewItemsButtons();
+    for (size_t i = 0; i < btnItems.size(); ++i) {
+        SceneObject* button = btnItems[i].Get();
+        if (!button) continue;
+        bool used = i < itemsInSelectedGroup.size();
+        button->SetActive(used);
+        if (used) UpdateItemBtnImage(int(i));
+    }
+    RefreshEquipStateOfItemsPanel();
+}
+
+void GameDressUp::CreateNewItemsButtons()
+{
+    for (size_t i = btnItems.size(); i < itemsInSelectedGroup.size(); ++i) CreateNewItemButton(int(i));
+}
+
+void GameDressUp::CreateNewItemButton(int itemIndex)
+{
+    if (!btnStubItem) return;
+    SceneObject& button = GetWorld().Instantiate(*btnStubItem, panelItems.Get());
+    button.SetName("BtnItem" + std::to_string(itemIndex));
+    // The lock icon's name begins the item's unlock key.
+    if (SceneObject* lockIcon = button.GetChild(1)) lockIcon->SetName("LockIcon" + std::to_string(itemIndex));
+    button.SetActive(true);
+    button.SetAsLastSibling();
+    btnItems.emplace_back(&button);
+}
+
+void GameDressUp::UpdateItemBtnImage(int itemIndex)
+{
+    Image* icon = ImageOnChild(btnItems[size_t(itemIndex)].Get(), 0);
+    EquippableItem* item = itemsInSelectedGroup[size_t(itemIndex)].Get();
+    std::shared_ptr<Sprite> sprite;
+    Colour colour = Colour::White();
+    bool small = item && item->GetIcon(sprite, colour);
+    if (icon) {
+        icon->sprite = sprite;
+        icon->color = colour;
+        icon->GetSceneObject().localScale = small ? Vector3{0.5f, 0.5f, 1} : Vector3::One();
+    }
+    CheckingUnlockItem(itemIndex);
+}
+
+void GameDressUp::ResetItemsScrollRect()
+{
+    if (!scrollRectItems) return;
+    scrollRectItems->SetHorizontalNormalizedPosition(0);
+    scrollRectItems->SetVerticalNormalizedPosition(1);
+}
+
+void GameDressUp::RefreshEquipStateOfItemsPanel()
+{
+    size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
+    for (size_t i = 0; i < count; ++i)
+        if (Image* background = ImageOn(btnItems[i].Get()))
+            background->sprite = HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()) ? btn_item_equipped : btn_item;
+}
+
+void GameDressUp::OnItemBtnPressed(SceneObject* btnItem)
+{
+    int i = IndexIn(btnItems, btnItem);
+    if (i >= 0 && size_t(i) < itemsInSelectedGroup.size()) ToggleItemEquippedState(itemsInSelectedGroup[size_t(i)].Get());
+}
+
+void GameDressUp::CheckingUnlockItem(int itemIndex)
+{
+    // Lock icons stay hidden until items can be unlocked.
+    if (SceneObject* button = btnItems[size_t(itemIndex)].Get())
+        if (SceneObject* lockIcon = button->GetChild(1)) lockIcon->SetActive(false);
+}
+
+// ---- scrolling -----------------------------------------------------------------------------
+
+void GameDressUp::CorrectScrollPosToWorkAroundOstraBugFor(ScrollRect* scrollRect)
+{
+    // Pulls the view off the exact end of its long axis, where added velocity would be lost.
+    auto* rect = scrollRect->GetSceneObject().GetComponent<RectTransform>();
+    if (!rect) return;
+    Rect r = rect->GetRect();
+    if (r.width > r.height)
+        scrollRect->SetHorizontalNormalizedPosition(std::clamp(scrollRect->HorizontalNormalizedPosition(), 0.0001f, 0.9999f));
+    else
+        scrollRect->SetVerticalNormalizedPosition(std::clamp(scrollRect->VerticalNormalizedPosition(), 0.0001f, 0.9999f));
+}
+
+void GameDressUp::AddScrollVelocity(ScrollRect* scrollRect, Vector2 velocity)
+{
+    if (!scrollRect) return;
+    CorrectScrollPosToWorkAroundOstraBugFor(scrollRect);
+    scrollRect->velocity = scrollRect->velocity + velocity;
+}
+
+void GameDressUp::ScrollUpItemGroupsList() { AddScrollVelocity(scrollRectItemGroups.Get(), {0, -500}); }
+void GameDressUp::ScrollDownItemGroupsList() { AddScrollVelocity(scrollRectItemGroups.Get(), {0, 500}); }
+void GameDressUp::ScrollLeftItemGroupsList() { AddScrollVelocity(scrollRectItemGroups.Get(), {500, 0}); }
+void GameDressUp::ScrollRightItemGroupsList() { AddScrollVelocity(scrollRectItemGroups.Get(), {-500, 0}); }
+void GameDressUp::ScrollUpItemsList() { AddScrollVelocity(scrollRectItems.Get(), {0, -500}); }
+void GameDressUp::ScrollDownItemsList() { AddScrollVelocity(scrollRectItems.Get(), {0, 500}); }
+void GameDressUp::ScrollLeftItemsList() { AddScrollVelocity(scrollRectItems.Get(), {500, 0}); }
+void GameDressUp::ScrollRightItemsList() { AddScrollVelocity(scrollRectItems.Get(), {-500, 0}); }
 
 } // namespace Tovi::SlotDecorator

@@ -3,8 +3,10 @@
 // scene: presses that start on the UI are filtered out. Positions are screen pixels.
 
 #include "framework/CheckedScriptlet.h"
+#include "platform/input/Input.h"
 #include "platform/runtime/Event.h"
 #include "platform/runtime/Math.h"
+#include "platform/ui/Canvas.h"
 
 namespace Tovi {
 
@@ -26,6 +28,12 @@ protected:
     void Update() override;
 
 private:
+    void FollowTouch(const Platform::Touch& touch);
+    void FollowMouse();
+    bool IsPointOverUIObject(Platform::Vector2 screenPosition) const;
+    bool IsPointerOverUIObject() const;
+
+    Platform::Ref<Platform::Canvas> rootUICanvas;
     Platform::Vector3 vTouchStart;
     Platform::Vector3 vTouchLastPos;
 };

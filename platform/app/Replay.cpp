@@ -1,0 +1,223 @@
+#include "platform/app/Replay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/input/Input.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+namespace {
+
+// "NAME" or "NAME[n]": the n-th active object (from 0, in scene order) whose path ends with NAME.
+SceneObject* FindByPathOrName(const World& world, std::string name)
+{
+    size_t wanted = 0;
+    if (name.size() > 3 && name.back() == ']') {
+        size_t open = name.rfind('[');
+        if (open != std::string::npos && open + 1 < name.size() - 1 &&
+            std::all_of(name.begin() + long(open) + 1, name.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
+            wanted = std::stoul(name.substr(open + 1, name.size() - open - 2));
+            name.resize(open);
+        }
+    }
+    std::vector<SceneObject*> found;
+    auto walk = [&](auto& self, SceneObject& o) -> void {
+        if (!o.IsActiveInHierarchy()) return;
+        std::string path = o.Path();
+        if (path == name || (path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
+                             path[path.size() - name.size() - 1] == '/'))
+            found.push_back(&o);
+        for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.GetChild(i));
+    };
+    for (SceneObject* root : world.Roots()) walk(walk, *root);
+    return wanted < found.size() ? found[wanted] : nullptr;
+}
+
+} // namespace
+
+bool Replay::Load(const std::string& path)
+{
+    std::ifstream in(path);
+    if (!in) {
+        error_ = path + ": cannot open the replay file";
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path);
+}
+
+bool Replay::Parse(const std::string& text, const std::string& fileName)
+{
+    fileName_ = fileName;
+    frames_.assign(1, {});
+    std::istringstream lines(text);
+    int number = 0;
+    auto fail = [&](const std::string& what) {
+        error_ = fileName + ":" + std::to_string(number) + ": " + what;
+        return false;
+    };
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+        std::istringstream words(line);
+        std::string verb;
+        if (!(words >> verb)) continue;
+        std::vector<Event>& now = frames_.back();
+        Event e;
+        e.line = number;
+        std::string rest;
+        auto readPosition = [&](Vector2& p) { return bool(words >> p.x >> p.y); };
+        if (verb == "wait") {
+            std::string amount;
+            if (!(words >> amount)) return fail("wait needs a number of frames or seconds, like \"wait 30\" or \"wait 0.5s\"");
+            long frames = 0;
+            try {
+                size_t used = 0;
+                if (amount.back() == 's') {
+                    double seconds = std::stod(amount.substr(0, amount.size() - 1), &used);
+                    if (used != amount.size() - 1 || seconds < 0) throw std::invalid_argument(amount);
+                    frames = long(std::ceil(seconds * 60 - 1e-9));
+                } else {
+                    frames = std::stol(amount, &used);
+                    if (used != amount.size() || frames < 0) throw std::invalid_argument(amount);
+                }
+            } catch (const std::exception&) {
+                return fail("wait needs a number of frames or seconds, not \"" + amount + "\"");
+            }
+            for (long i = 0; i < frames; ++i) frames_.emplace_back();
+            continue;
+        }
+        if (verb == "touch") {
+            std::string phase;
+            if (!(words >> e.finger >> phase) || !readPosition(e.position))
+                return fail("touch needs a finger, a phase and a position: \"touch 0 began 360 640\"");
+            static const char* phases[] = {"began", "moved", "stationary", "ended", "canceled"};
+            auto it = std::find(std::begin(phases), std::end(phases), phase);
+            if (it == std::end(phases)) return fail("unknown touch phase \"" + phase + "\" (began, moved, stationary, ended, canceled)");
+            e.kind = Event::Kind::Touch;
+            e.phase = int(it - std::begin(phases));
+            now.push_back(e);
+        } else if (verb == "mouse") {
+            std::string what;
+            words >> what;
+            if (what == "move") {
+                if (!readPosition(e.position)) return fail("mouse move needs a position: \"mouse move 100 200\"");
+                e.kind = Event::Kind::MouseMove;
+            } else if (what == "down") {
+                e.kind = Event::Kind::MouseDown;
+            } else if (what == "up") {
+                e.kind = Event::Kind::MouseUp;
+            } else {
+                return fail("mouse takes move, down or up, not \"" + what + "\"");
+            }
+            now.push_back(e);
+        } else if (verb == "key") {
+            std::string key;
+            words >> key;
+            if (key == "escape" || key == "back") e.key = KeyCode::Escape;
+            else if (key == "p") e.key = KeyCode::P;
+            else if (key == "down") e.key = KeyCode::DownArrow;
+            else return fail("unknown key \"" + key + "\" (escape, p, down)");
+            e.kind = Event::Kind::Key;
+            now.push_back(e);
+        } else if (verb == "tap" || verb == "click") {
+            std::getline(words >> std::ws, e.target);
+            while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+            if (e.target.empty()) return fail(verb + " needs the name or path of an object");
+            e.mouse = verb == "click";
+            e.kind = Event::Kind::PressAt;
+            now.push_back(e);
+            e.kind = Event::Kind::ReleaseAt;
+            frames_.push_back({e});
+        } else {
+            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, tap, click)");
+        }
+        if (words >> rest) return fail("unexpected \"" + rest + "\" at the end of the line");
+    }
+    // A last batch with no wait after it still gets its frame.
+    if (frames_.back().empty() && frames_.size() > 1) frames_.pop_back();
+    next_ = 0;
+    return true;
+}
+
+bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
+{
+    SceneObject* object = FindByPathOrName(world, e.target);
+    if (!object) {
+        error_ = fileName_ + ":" + std::to_string(e.line) + ": no active object named \"" + e.target + "\"";
+        return false;
+    }
+    if (auto* rect = object->GetComponent<RectTransform>()) {
+        Rect r = rect->GetScreenRect();
+        screen = {r.x + r.width / 2, r.y + r.height / 2};
+        return true;
+    }
+    auto* renderer = object->GetComponent<SpriteRenderer>();
+    Camera* camera = Camera::Main(world);
+    if (renderer && camera) {
+        Vector3 p = camera->WorldToScreenPoint(renderer->GetBounds().center);
+        screen = {p.x, p.y};
+        return true;
+    }
+    error_ = fileName_ + ":" + std::to_string(e.line) + ": \"" + e.target + "\" is neither a UI element nor a sprite";
+    return false;
+}
+
+void Replay::Apply(World& world)
+{
+    if (Finished() || !error_.empty()) return;
+    Input& input = world.input;
+    const float height = float(world.screen.height);
+    auto setTouch = [&](int finger, TouchPhase phase, Vector2 p) {
+        for (Touch& t : input.touches)
+            if (t.fingerId == finger) {
+                t.phase = phase;
+                t.position = p;
+                return;
+            }
+        input.touches.push_back({finger, p, phase});
+    };
+    for (const Event& e : frames_[next_]) {
+        Vector2 flipped{e.position.x, height - e.position.y};
+        switch (e.kind) {
+        case Event::Kind::Touch: setTouch(e.finger, TouchPhase(e.phase), flipped); break;
+        case Event::Kind::MouseMove: input.mousePosition = {flipped.x, flipped.y, 0}; break;
+        case Event::Kind::MouseDown:
+            input.mouseButtonDown = true;
+            input.mouseButtonHeld = true;
+            break;
+        case Event::Kind::MouseUp:
+            input.mouseButtonUp = true;
+            input.mouseButtonHeld = false;
+            break;
+        case Event::Kind::Key: input.keysDown.push_back(e.key); break;
+        case Event::Kind::PressAt:
+            if (!Resolve(world, e, lastTap_)) return;
+            if (e.mouse) {
+                input.mousePosition = {lastTap_.x, lastTap_.y, 0};
+                input.mouseButtonDown = input.mouseButtonHeld = true;
+            } else {
+                setTouch(0, TouchPhase::Began, lastTap_);
+            }
+            break;
+        case Event::Kind::ReleaseAt:
+            if (e.mouse) {
+                input.mouseButtonUp = true;
+                input.mouseButtonHeld = false;
+            } else {
+                setTouch(0, TouchPhase::Ended, lastTap_);
+            }
+            break;
+        }
+    }
+    ++next_;
+}
+
+} // namespace Platform

@@ -1,0 +1,60 @@
+#pragma once
+// A replay: timed input read from a text file and fed to the frame loop, one frame at a time.
+//
+//   # comment
+//   wait 30              frames pass (the first with the input given since the last wait)
+//   wait 0.5s            the same in seconds, rounded up to whole frames
+//   touch 0 began 360 640   finger 0 goes down; also moved, stationary, ended, canceled
+//   mouse move 100 200   the mouse moves; "mouse down" / "mouse up" for the primary button
+//   key escape           a key goes down: escape (the back key), p, down
+//   tap NAME             a finger presses the centre of an object and lifts one frame later
+//   click NAME           the same with the mouse
+//
+// Positions are screen pixels from the top left corner. NAME is the end of an active object's
+// path ("BtnItem1", "ItemPanel/BtnScrollLeft"), with "[n]" for the n-th such object from 0
+// ("BtnItemGroup(Clone)[4]"); a UI object is pressed at the centre of its rectangle, a sprite
+// at the centre of its bounds as the main camera shows it.
+
+#include <string>
+#include <vector>
+
+#include "platform/runtime/Math.h"
+
+namespace Platform {
+
+class World;
+
+class Replay {
+public:
+    // Parses `text`; on a fault returns false with `error` naming the line.
+    bool Parse(const std::string& text, const std::string& fileName);
+    bool Load(const std::string& path);
+    const std::string& Error() const { return error_; }
+
+    // Adds this frame's input to the World (after the backend's own). A reference to an object
+    // that cannot be found ends the replay with Error() set.
+    void Apply(World& world);
+    bool Finished() const { return next_ >= frames_.size(); }
+    size_t FrameCount() const { return frames_.size(); }
+
+private:
+    struct Event {
+        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, PressAt, ReleaseAt } kind;
+        int finger = 0;
+        int phase = 0;
+        Vector2 position;
+        int key = 0;
+        std::string target; // PressAt / ReleaseAt: the object
+        bool mouse = false; // PressAt / ReleaseAt by mouse instead of finger
+        int line = 0;
+    };
+    bool Resolve(World& world, const Event& e, Vector2& screen);
+
+    std::vector<std::vector<Event>> frames_;
+    size_t next_ = 0;
+    std::string error_;
+    std::string fileName_;
+    Vector2 lastTap_; // where the last press went down, for its release
+};
+
+} // namespace Platform

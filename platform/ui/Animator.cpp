@@ -1,0 +1,118 @@
+#include "platform/ui/Animator.h"
+
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+namespace Platform {
+
+const ClassDescription& Animator::Description()
+{
+    static const ClassDescription d{ClassBuilder<Animator, Component>("Animator")
+                                        .Field("clips", &Animator::clips, CanBeEmpty)
+                                        .Field("flags", &Animator::flags, RunTime)
+                                        .Field("clipTimes", &Animator::clipTimes, RunTime)
+                                        .Operation("SetTrue", &Animator::SetTrue)
+                                        .Operation("SetFalse", &Animator::SetFalse)};
+    return d;
+}
+
+void Animator::SetBool(const std::string& name, bool value) { flags[name] = value; }
+
+bool Animator::GetBool(const std::string& name) const
+{
+    auto it = flags.find(name);
+    return it != flags.end() && it->second;
+}
+
+void Animator::Update()
+{
+    clipTimes.resize(clips.size(), 0);
+    const float dt = float(GetWorld().time.deltaTime);
+    for (size_t i = 0; i < clips.size(); ++i)
+        clipTimes[i] = GetBool(clips[i].flag) ? std::min(clipTimes[i] + dt, std::max(clips[i].duration, 0.0f)) : 0;
+    // Resting clips first, so that a playing clip wins over a resting one on the same property.
+    for (bool playing : {false, true})
+        for (size_t i = 0; i < clips.size(); ++i) {
+            const AnimationClip& clip = clips[i];
+            if (GetBool(clip.flag) != playing) continue;
+            float t = !playing ? 0 : clip.duration > 0 ? clipTimes[i] / clip.duration : 1;
+            Apply(clip, clip.from + (clip.to - clip.from) * t);
+        }
+}
+
+void Animator::Apply(const AnimationClip& clip, Vector3 value)
+{
+    SceneObject& object = GetSceneObject();
+    if (clip.property == "scale") {
+        object.localScale = value;
+    } else if (clip.property == "position") {
+        if (auto* rt = object.GetComponent<RectTransform>())
+            rt->anchoredPosition = {value.x, value.y};
+        else
+            object.localPosition = value;
+    } else if (clip.property == "alpha") {
+        for (Graphic* graphic : object.GetComponents<Graphic>()) graphic->color.a = value.x;
+    }
+}
+
+namespace {
+
+constexpr const char* Properties[] = {"scale", "position", "alpha"};
+
+std::string LoadValue(Vector3& v, const Json& j)
+{
+    if (j.is_number()) {
+        float x = j.get<float>();
+        v = {x, x, x};
+        return "";
+    }
+    return LoadFloats(&v.x, 3, j, "a number or [x, y, z]");
+}
+
+} // namespace
+
+std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, LoadContext&)
+{
+    if (!j.is_object())
+        return Detail::Expected("a clip: {\"flag\", \"property\", \"from\", \"to\", \"duration\"}", j);
+    AnimationClip loaded;
+    for (const auto& [key, value] : j.items()) {
+        std::string problem;
+        if (key == "flag") {
+            if (!value.is_string() || value.get<std::string>().empty()) problem = Detail::Expected("a flag name", value);
+            else loaded.flag = value.get<std::string>();
+        } else if (key == "property") {
+            bool known = value.is_string() && std::find(std::begin(Properties), std::end(Properties), value.get<std::string>()) !=
+                                                  std::end(Properties);
+            if (!known) problem = Detail::Expected("\"scale\", \"position\" or \"alpha\"", value);
+            else loaded.property = value.get<std::string>();
+        } else if (key == "from") {
+            problem = LoadValue(loaded.from, value);
+        } else if (key == "to") {
+            problem = LoadValue(loaded.to, value);
+        } else if (key == "duration") {
+            if (!value.is_number() || value.get<float>() < 0) problem = Detail::Expected("0 or more seconds", value);
+            else loaded.duration = value.get<float>();
+        } else {
+            return "unknown key \"" + key + "\" (expected flag, property, from, to, duration)";
+        }
+        if (!problem.empty()) return "\"" + key + "\": " + problem;
+    }
+    for (const char* required : {"flag", "property", "from", "to"})
+        if (!j.contains(required)) return std::string("expected a \"") + required + "\"";
+    v = std::move(loaded);
+    return "";
+}
+
+Json FieldTraits<AnimationClip>::Dump(const AnimationClip& v, const DumpContext&)
+{
+    return {{"flag", v.flag},
+            {"property", v.property},
+            {"from", {v.from.x, v.from.y, v.from.z}},
+            {"to", {v.to.x, v.to.y, v.to.z}},
+            {"duration", v.duration}};
+}
+
+} // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+// Small tweens authored in the scene and driven by named flags, for panels that slide, grow
+// or fade in: while a clip's flag is set its property goes from `from` to `to` over the
+// duration (game time) and holds there; while it is clear the property rests at `from`.
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/runtime/Component.h"
+
+namespace Platform {
+
+struct AnimationClip {
+    std::string flag;
+    // "scale" (localScale), "position" (anchoredPosition on a UI object, else localPosition;
+    // x, y) or "alpha" (x, the colour alpha of the object's images and texts).
+    std::string property;
+    Vector3 from;
+    Vector3 to;
+    float duration = 0; // seconds; 0 jumps
+};
+
+class Animator : public Component {
+    PLATFORM_COMPONENT(Animator)
+public:
+    std::vector<AnimationClip> clips;
+
+    void SetBool(const std::string& name, bool value);
+    bool GetBool(const std::string& name) const; // false for a flag never set
+    // For buttons: a call takes one argument.
+    void SetTrue(const std::string& name) { SetBool(name, true); }
+    void SetFalse(const std::string& name) { SetBool(name, false); }
+
+protected:
+    void Update() override;
+
+private:
+    void Apply(const AnimationClip& clip, Vector3 value);
+
+    std::unordered_map<std::string, bool> flags;
+    std::vector<float> clipTimes; // seconds each clip has played while its flag is set
+};
+
+// Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25}.
+template <class T>
+struct FieldTraits;
+template <>
+struct FieldTraits<AnimationClip> {
+    static constexpr FieldKind kind = FieldKind::Other;
+    static std::string TypeName() { return "AnimationClip"; }
+    static const ClassDescription* ReferencedClass() { return nullptr; }
+    static double Number(const AnimationClip&) { return 0; }
+    static bool IsSet(const AnimationClip&) { return true; }
+    static size_t Count(const AnimationClip&) { return 0; }
+    static size_t UnsetElements(const AnimationClip&) { return 0; }
+    static void Link(AnimationClip&, std::span<Component* const>) {}
+    static void ForEachComponent(const AnimationClip&, const std::function<void(Component&)>&) {}
+    static std::string Load(AnimationClip& v, const nlohmann::json& j, LoadContext& context);
+    static nlohmann::json Dump(const AnimationClip& v, const DumpContext& context);
+    static void Copy(const AnimationClip& from, AnimationClip& to, const Remap&) { to = from; }
+};
+
+} // namespace Platform

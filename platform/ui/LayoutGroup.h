@@ -1,0 +1,60 @@
+#pragma once
+// Stacks the active children of a content object in sibling order and sizes the content along
+// the stacking axis to fit them, so that a scroll view knows how far it can move. Children
+// keep their own sizes; each is placed from the content's top left corner, inside the padding.
+
+#include <functional>
+#include <nlohmann/json_fwd.hpp>
+#include <span>
+#include <string>
+
+#include "platform/runtime/Component.h"
+
+namespace Platform {
+
+class World;
+
+// Space kept free inside the edges of a rectangle, in UI units.
+struct RectOffset {
+    float left = 0, right = 0, top = 0, bottom = 0;
+    friend bool operator==(const RectOffset&, const RectOffset&) = default;
+};
+
+class LayoutGroup : public Component {
+    PLATFORM_COMPONENT(LayoutGroup)
+public:
+    RectOffset padding;
+    float spacing = 0; // between neighbours
+
+    // Places the children now, nested groups first. It also runs each frame and whenever a
+    // scroll view or the event system measures, so code needs it only to read positions at once.
+    void Rebuild();
+    // Every active group of the loaded scenes.
+    static void RebuildAll(const World& world);
+
+protected:
+    LayoutGroup() = default;
+    virtual bool IsVertical() const = 0;
+    void Update() override { Rebuild(); }
+};
+
+// Scene form: {"left": 8, "right": 8, "top": 4, "bottom": 4} (any of them) or [left, right, top, bottom].
+template <class T>
+struct FieldTraits;
+template <>
+struct FieldTraits<RectOffset> {
+    static constexpr FieldKind kind = FieldKind::Other;
+    static std::string TypeName() { return "RectOffset"; }
+    static const ClassDescription* ReferencedClass() { return nullptr; }
+    static double Number(const RectOffset&) { return 0; }
+    static bool IsSet(const RectOffset&) { return true; }
+    static size_t Count(const RectOffset&) { return 0; }
+    static size_t UnsetElements(const RectOffset&) { return 0; }
+    static void Link(RectOffset&, std::span<Component* const>) {}
+    static void ForEachComponent(const RectOffset&, const std::function<void(Component&)>&) {}
+    static std::string Load(RectOffset& v, const nlohmann::json& j, LoadContext& context);
+    static nlohmann::json Dump(const RectOffset& v, const DumpContext& context);
+    static void Copy(const RectOffset& from, RectOffset& to, const Remap&) { to = from; }
+};
+
+} // namespace Platform

@@ -1,0 +1,573 @@
+// The UI layer headless: layout maths, hit testing, pointer routing, scene-bound calls,
+// scrolling, layout groups and flag-driven tweens.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/ComponentRegistry.h"
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/SceneLoader.h"
+#include "platform/runtime/StateDump.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+
+namespace {
+
+using namespace Platform;
+
+// A target for button calls that writes down what reached it.
+class CallRecorder : public Component {
+    PLATFORM_COMPONENT(CallRecorder)
+public:
+    std::vector<std::string> calls;
+    void Ping() { Note("Ping"); }
+    void Count(int n) { Note("Count", n); }
+    void Flag(bool b) { Note("Flag", b ? "true" : "false"); }
+    void Ratio(float f) { Note("Ratio", f); }
+    void Label(const std::string& s) { Note("Label", s); }
+    void Pick(SceneObject* o) { Note("Pick", o ? o->Path() : "none"); }
+
+private:
+    template <class T = const char*>
+    void Note(const char* what, const T& value = "")
+    {
+        std::ostringstream line;
+        line << what;
+        if constexpr (!std::is_same_v<T, const char*>) line << " " << value;
+        else if (*value) line << " " << value;
+        calls.push_back(line.str());
+    }
+};
+
+const ClassDescription& CallRecorder::Description()
+{
+    static const ClassDescription d{ClassBuilder<CallRecorder, Component>("CallRecorder")
+                                        .Operation("Ping", &CallRecorder::Ping)
+                                        .Operation("Count", &CallRecorder::Count)
+                                        .Operation("Flag", &CallRecorder::Flag)
+                                        .Operation("Ratio", &CallRecorder::Ratio)
+                                        .Operation("Label", &CallRecorder::Label)
+                                        .Operation("Pick", &CallRecorder::Pick)};
+    return d;
+}
+
+// A canvas of 720 x 1280 pixels at one unit a pixel, with an event system beside it; `more`
+// objects come first in the scene.
+std::string CanvasScene(const std::string& children, const std::string& more = "")
+{
+    return R"({"objects": [)" + (more.empty() ? "" : more + ", ") + R"(
+        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleFactorOverride": 1},
+                                          {"type": "GraphicRaycaster"}],
+         "children": [)" + children + "]}]}";
+}
+
+class UiTest : public ::testing::Test {
+protected:
+    UiTest()
+    {
+        RegisterPlatformComponents(registry);
+        registry.Add(CallRecorder::Description());
+    }
+
+    void Load(const std::string& scene)
+    {
+        SceneLoadResult result = SceneLoader(world, registry).LoadBuffer(scene, "ui.json");
+        ASSERT_TRUE(result.Ok()) << result.error;
+    }
+    std::string LoadError(const std::string& scene)
+    {
+        return SceneLoader(world, registry).LoadBuffer(scene, "ui.json").error;
+    }
+    template <class T>
+    T& Get(const std::string& name)
+    {
+        SceneObject* o = world.Find(name);
+        EXPECT_NE(o, nullptr) << name;
+        T* c = o ? o->GetComponent<T>() : nullptr;
+        if (!c) throw std::runtime_error("no component on " + name);
+        return *c;
+    }
+
+    void Mouse(Vector2 p, bool down, bool held, bool up)
+    {
+        world.input.BeginFrame();
+        world.input.mousePosition = {p.x, p.y, 0};
+        world.input.mouseButtonDown = down;
+        world.input.mouseButtonHeld = held;
+        world.input.mouseButtonUp = up;
+        world.RunFrame();
+    }
+    // Down at the first point, through the middle ones, up at the last.
+    void Gesture(const std::vector<Vector2>& path)
+    {
+        Mouse(path.front(), true, true, false);
+        for (size_t i = 1; i + 1 < path.size(); ++i) Mouse(path[i], false, true, false);
+        Mouse(path.back(), false, false, true);
+    }
+
+    World world;
+    ComponentRegistry registry;
+};
+
+void ExpectRect(Rect expected, Rect actual, const std::string& what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-3) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-3) << what;
+    EXPECT_NEAR(actual.width, expected.width, 1e-3) << what;
+    EXPECT_NEAR(actual.height, expected.height, 1e-3) << what;
+}
+
+// ---- canvas and rect transforms ------------------------------------------------------------
+
+TEST_F(UiTest, CanvasScaleFactorBlendsWidthAndHeightInLogSpace)
+{
+    struct Case {
+        int width, height;
+        float match, scaleOverride, expected;
+    } cases[] = {
+        {720, 1280, 0.5f, 0, 1},
+        {1440, 2560, 0.3f, 0, 2},
+        {1080, 1280, 0, 0, 1.5f},                   // follows the width
+        {1080, 1280, 1, 0, 1},                      // follows the height
+        {1080, 1280, 0.5f, 0, std::sqrt(1.5f)},     // halfway in log space, not 1.25
+        {1440, 640, 0.5f, 0, 1},                    // twice as wide, half as high
+        {1080, 1280, 0.5f, 1.25f, 1.25f},
+    };
+    SceneObject& object = world.CreateObject("Canvas");
+    Canvas& canvas = world.AddComponent<Canvas>(object);
+    for (const Case& c : cases) {
+        world.screen.width = c.width;
+        world.screen.height = c.height;
+        canvas.matchWidthOrHeight = c.match;
+        canvas.scaleFactorOverride = c.scaleOverride;
+        EXPECT_NEAR(canvas.ScaleFactor(), c.expected, 1e-5) << c.width << "x" << c.height << " match " << c.match;
+        ExpectRect({0, 0, float(c.width), float(c.height)}, canvas.PixelRect(), "pixel rect");
+    }
+}
+
+TEST_F(UiTest, ScreenRectsFollowAnchorsPivotScaleAndCanvasScale)
+{
+    // At a scale factor of 2 the 720 x 1280 screen is 360 x 640 canvas units.
+    Load(R"({"objects": [{"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleFactorOverride": 2}],
+      "children": [
+        {"name": "Centred", "components": [{"type": "RectTransform", "anchoredPosition": [10, 20], "sizeDelta": [100, 50]}]},
+        {"name": "Stretched", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-20, -40]}]},
+        {"name": "TopLeft", "components": [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                            "anchoredPosition": [10, -10], "sizeDelta": [100, 100]}]},
+        {"name": "Corner", "scale": [0.5, 0.5, 1],
+         "components": [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [200, 100]}],
+         "children": [
+           {"name": "Filler", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}]},
+           {"name": "Half", "components": [{"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [1, 1], "pivot": [0, 0],
+                                            "sizeDelta": [0, -50], "anchoredPosition": [10, 0]}]}]}]}]})");
+    struct Case {
+        const char* name;
+        Rect local, screen;
+    } cases[] = {
+        {"Canvas", {-180, -320, 360, 640}, {0, 0, 720, 1280}},
+        {"Centred", {-50, -25, 100, 50}, {280, 630, 200, 100}},
+        {"Stretched", {-170, -300, 340, 600}, {20, 40, 680, 1200}},
+        {"TopLeft", {0, -100, 100, 100}, {20, 1060, 200, 200}},
+        // Scaled by 0.5 about its pivot in the bottom right corner.
+        {"Corner", {-200, 0, 200, 100}, {520, 0, 200, 100}},
+        {"Filler", {-100, -50, 200, 100}, {520, 0, 200, 100}},
+        // Right half of Corner, 50 units shorter, its pivot 10 units right of the split anchors' reference.
+        {"Half", {0, 0, 100, 50}, {630, 0, 100, 50}},
+    };
+    for (const Case& c : cases) {
+        auto& rt = Get<RectTransform>(c.name);
+        ExpectRect(c.local, rt.GetRect(), std::string(c.name) + " local");
+        ExpectRect(c.screen, rt.GetScreenRect(), std::string(c.name) + " screen");
+    }
+}
+
+// ---- hit testing ---------------------------------------------------------------------------
+
+TEST_F(UiTest, RaycastListsTopmostFirstAcrossCanvasesAndClipsToViewports)
+{
+    // The overlay comes first in the scene but sorts above the main canvas.
+    Load(CanvasScene(R"(
+        {"name": "Background", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                              {"type": "Image"}]},
+        {"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"}, {"type": "Button"}],
+         "children": [{"name": "Caption", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Text", "text": "OK"}]}]},
+        {"name": "Hidden", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [720, 1280]}, {"type": "Image"}]},
+        {"name": "Scroll", "components": [{"type": "RectTransform", "anchoredPosition": [0, -400], "sizeDelta": [200, 200]},
+                                          {"type": "Image"}, {"type": "ScrollRect", "content": "list"}],
+         "children": [{"id": "list", "name": "List", "components": [{"type": "RectTransform", "sizeDelta": [200, 600]}],
+           "children": [
+             {"name": "Outside", "components": [{"type": "RectTransform", "anchoredPosition": [0, 200], "sizeDelta": [200, 100]}, {"type": "Image"}]},
+             {"name": "Inside", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"}]}]}]})",
+                     R"({"name": "Overlay", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 1, "scaleFactorOverride": 1},
+                                         {"type": "GraphicRaycaster"}],
+          "children": [{"name": "Badge", "components": [{"type": "RectTransform", "anchoredPosition": [300, 0]}, {"type": "Image"}]}]})"));
+    struct Case {
+        Vector2 point;
+        std::vector<std::string> hits;
+    } cases[] = {
+        {{360, 640}, {"Button", "Background"}},  // the caption lets taps through; Hidden is inactive
+        {{660, 640}, {"Badge", "Background"}},   // the higher canvas first
+        {{360, 440}, {"Background"}},            // Outside lies beyond the scroll view's viewport
+        {{360, 240}, {"Inside", "Scroll", "Background"}},
+        {{5, 5}, {"Background"}},
+    };
+    EventSystem* events = EventSystem::Current(world);
+    ASSERT_NE(events, nullptr);
+    for (const Case& c : cases) {
+        PointerEventData e;
+        e.position = c.point;
+        std::vector<RaycastResult> results;
+        events->RaycastAll(e, results);
+        std::vector<std::string> names;
+        for (const RaycastResult& r : results) names.push_back(r.object->GetName());
+        EXPECT_EQ(names, c.hits) << c.point.x << ", " << c.point.y;
+        EXPECT_EQ(events->IsPointerOverUi(c.point), !c.hits.empty());
+    }
+}
+
+// ---- pointer routing -----------------------------------------------------------------------
+
+class UiButtonTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        Load(CanvasScene(R"({"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+                                {"type": "Button", "onClick": [{"target": "recorder", "method": "Ping"}]}]})",
+                         R"({"id": "recorder", "name": "Recorder", "components": [{"type": "CallRecorder"}]})"));
+        button = &Get<Button>("Button");
+        recorder = &Get<CallRecorder>("Recorder");
+        button->AddListener([this] { recorder->calls.push_back("listener"); });
+    }
+    Button* button = nullptr;
+    CallRecorder* recorder = nullptr;
+};
+
+TEST_F(UiButtonTest, MouseTapClicksOnlyWithoutADragAndOverTheSameButton)
+{
+    const Vector2 centre{360, 640};
+    struct Case {
+        const char* name;
+        std::vector<Vector2> path;
+        bool interactable = true;
+        int threshold = 10;
+        bool clicks;
+    } cases[] = {
+        {"tap", {centre, centre}, true, 10, true},
+        {"wiggle within the threshold", {centre, {366, 645}, {364, 640}}, true, 10, true},
+        {"drag away and back", {centre, {385, 640}, centre}, true, 10, false},
+        {"released off the button", {centre, {100, 100}}, true, 10000, false},
+        {"not interactable", {centre, centre}, false, 10, false},
+        {"down off the button, up on it", {{100, 100}, centre}, true, 10000, false},
+    };
+    for (const Case& c : cases) {
+        recorder->calls.clear();
+        button->interactable = c.interactable;
+        EventSystem::Current(world)->pixelDragThreshold = c.threshold;
+        Gesture(c.path);
+        std::vector<std::string> expected;
+        if (c.clicks) expected = {"Ping", "listener"}; // scene calls before code listeners
+        EXPECT_EQ(recorder->calls, expected) << c.name;
+    }
+}
+
+TEST_F(UiButtonTest, OnlyTheFirstFingerTaps)
+{
+    auto frame = [&](auto change) {
+        world.input.BeginFrame();
+        change(world.input.touches);
+        world.RunFrame();
+    };
+    frame([](auto& t) { t.push_back({1, {100, 100}, TouchPhase::Began}); });
+    frame([](auto& t) { t.push_back({2, {360, 640}, TouchPhase::Began}); });
+    frame([](auto& t) { t[0].phase = TouchPhase::Ended; }); // finger 2 is first now, but went down second
+    frame([](auto& t) { t.push_back({3, {360, 640}, TouchPhase::Began}); });
+    frame([](auto& t) { t[1].phase = TouchPhase::Ended; });
+    frame([](auto& t) { t[0].phase = TouchPhase::Ended; });
+    EXPECT_TRUE(recorder->calls.empty());
+
+    frame([](auto& t) { t.push_back({3, {360, 640}, TouchPhase::Began}); });
+    frame([](auto& t) { t[0] = {3, {362, 641}, TouchPhase::Moved}; });
+    frame([](auto& t) { t[0].phase = TouchPhase::Ended; });
+    EXPECT_EQ(recorder->calls, (std::vector<std::string>{"Ping", "listener"}));
+
+    // A cancelled touch is no tap.
+    recorder->calls.clear();
+    frame([](auto& t) { t.push_back({4, {360, 640}, TouchPhase::Began}); });
+    frame([](auto& t) { t[0].phase = TouchPhase::Canceled; });
+    EXPECT_TRUE(recorder->calls.empty());
+}
+
+// ---- scene-bound calls ---------------------------------------------------------------------
+
+std::string CallScene(const std::string& calls)
+{
+    return CanvasScene(R"({"id": "item", "name": "Item", "components": [{"type": "RectTransform"}, {"type": "Image"},
+                              {"type": "Button", "onClick": [)" + calls + "]}]}",
+                       R"({"id": "recorder", "name": "Recorder", "components": [{"type": "Image"}, {"type": "CallRecorder", "id": "rec"}]})");
+}
+
+TEST_F(UiTest, PersistentCallsPassEachKindOfArgument)
+{
+    Load(CallScene(R"({"target": "recorder", "method": "Ping"},
+                      {"target": "rec", "method": "Count", "argument": -3},
+                      {"target": "recorder", "component": "CallRecorder", "method": "Flag", "argument": true},
+                      {"target": "recorder", "method": "Ratio", "argument": 0.5},
+                      {"target": "recorder", "method": "Label", "argument": "hi"},
+                      {"target": "recorder", "method": "Pick", "argument": "item"},
+                      {"target": "recorder", "method": "Pick", "argument": null})"));
+    Get<Button>("Item").Press();
+    EXPECT_EQ(Get<CallRecorder>("Recorder").calls,
+              (std::vector<std::string>{"Ping", "Count -3", "Flag true", "Ratio 0.5", "Label hi", "Pick Canvas/Item", "Pick none"}));
+}
+
+TEST_F(UiTest, PersistentCallLoadingNamesWhatIsWrong)
+{
+    struct Case {
+        const char* call;
+        const char* message;
+    } cases[] = {
+        {R"({"target": "recorder", "method": "Jump"})", R"(expected an operation of a component of object "recorder", but none has "Jump")"},
+        {R"({"target": "rec", "method": "Jump"})", R"(expected an operation of CallRecorder (it has Ping, Count, Flag, Ratio, Label, Pick), got "Jump")"},
+        {R"({"target": "recorder", "method": "Count", "argument": "three"})", R"("argument": expected an integer for CallRecorder.Count, got "three")"},
+        {R"({"target": "recorder", "method": "Count", "argument": 2.5})", "expected an integer for CallRecorder.Count, got 2.5"},
+        {R"({"target": "recorder", "method": "Count", "argument": 3000000000})", "expected an integer for CallRecorder.Count"},
+        {R"({"target": "recorder", "method": "Flag", "argument": 1})", "expected a bool for CallRecorder.Flag, got 1"},
+        {R"({"target": "recorder", "method": "Label", "argument": 7})", "expected a text for CallRecorder.Label, got 7"},
+        {R"({"target": "recorder", "method": "Ping", "argument": 1})", "expected nothing, as CallRecorder.Ping takes no argument"},
+        {R"({"target": "recorder", "method": "Ratio"})", "CallRecorder.Ratio takes a number"},
+        {R"({"target": "recorder", "method": "Pick", "argument": "nobody"})", R"(but no object has id "nobody")"},
+        {R"({"target": "ghost", "method": "Ping"})", R"(nothing has id "ghost")"},
+        {R"({"target": "recorder", "component": "Text", "method": "Ping"})", "object \"recorder\", but it has no Text"},
+        {R"({"target": "rec", "component": "Image", "method": "Ping"})", R"(expected CallRecorder, the class of component "rec", got "Image")"},
+        {R"({"target": "recorder", "method": "Ping", "delay": 1})", R"(unknown key "delay")"},
+        {R"({"method": "Ping"})", R"("target": expected the id of an object or a component, got none)"},
+        {R"("recorder.Ping")", "expected a call"},
+    };
+    for (const Case& c : cases) {
+        std::string error = LoadError(CallScene(c.call));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.call << "\n" << error;
+        EXPECT_NE(error.find("field \"onClick\""), std::string::npos) << error;
+        EXPECT_EQ(world.Find("Item"), nullptr) << "a failed load leaves nothing behind";
+    }
+}
+
+TEST_F(UiTest, DuplicatedButtonPassesItsCopyAndKeepsOutsideTargets)
+{
+    Load(CallScene(R"({"target": "recorder", "method": "Pick", "argument": "item"})"));
+    SceneObject& original = *world.Find("Item");
+    original.GetComponent<Button>()->AddListener([] { FAIL() << "code listeners stay with the original"; });
+    SceneObject& copy = world.Instantiate(original, original.GetParent());
+    auto& recorder = Get<CallRecorder>("Recorder");
+
+    recorder.calls.clear();
+    copy.GetComponent<Button>()->Press();
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"Pick Canvas/Item(Clone)"});
+
+    const PersistentCall& call = copy.GetComponent<Button>()->onClick.at(0);
+    EXPECT_EQ(call.target.Get(), &recorder);
+    nlohmann::json state = DumpState(world), dumped;
+    for (const auto& object : state["objects"])
+        if (object["path"] == "Canvas/Item(Clone)")
+            for (const auto& component : object["components"])
+                if (component["type"] == "Button") dumped = component["fields"]["onClick"];
+    EXPECT_EQ(dumped, nlohmann::json::parse(R"json([{"target": "Recorder#CallRecorder", "method": "Pick", "argument": "Canvas/Item(Clone)"}])json"));
+}
+
+// ---- scrolling -----------------------------------------------------------------------------
+
+// A 200 x 200 view in the middle of the screen over a column of ten 100-unit rows: the content
+// grows to 1000 units, its top at the view's top.
+std::string ScrollScene(bool inertia = true)
+{
+    std::string rows;
+    for (int i = 0; i < 10; ++i)
+        rows += std::string(i ? "," : "") + R"({"name": "Row)" + std::to_string(i) +
+                R"(", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+                                     {"type": "Button", "onClick": [{"target": "recorder", "method": "Ping"}]}]})";
+    return CanvasScene(R"({"name": "Scroll", "components": [{"type": "RectTransform", "sizeDelta": [200, 200]}, {"type": "Image"},
+                            {"type": "ScrollRect", "content": "list", "horizontal": false, "inertia": )" +
+                           std::string(inertia ? "true" : "false") + R"(}],
+          "children": [{"id": "list", "name": "List", "components": [
+              {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "pivot": [0.5, 1], "sizeDelta": [200, 0]},
+              {"type": "VerticalLayoutGroup"}], "children": [)" +
+                           rows + "]}]}",
+                       R"({"id": "recorder", "name": "Recorder", "components": [{"type": "CallRecorder"}]})");
+}
+
+TEST_F(UiTest, NormalizedPositionsMapTheContentEndsAndClamp)
+{
+    Load(ScrollScene());
+    auto& scroll = Get<ScrollRect>("Scroll");
+    auto& list = Get<RectTransform>("List");
+    // Measured before any frame: the layout runs when asked.
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+    EXPECT_FLOAT_EQ(list.GetRect().height, 1000);
+    struct Case {
+        float set, contentY, reads;
+    } cases[] = {{0, 800, 0}, {0.25f, 600, 0.25f}, {1.5f, 0, 1}, {-3, 800, 0}, {1, 0, 1}};
+    for (const Case& c : cases) {
+        scroll.SetVerticalNormalizedPosition(c.set);
+        EXPECT_NEAR(list.anchoredPosition.y, c.contentY, 1e-3) << c.set;
+        EXPECT_NEAR(scroll.VerticalNormalizedPosition(), c.reads, 1e-5) << c.set;
+    }
+    // As wide as the view: nothing to scroll sideways.
+    scroll.SetHorizontalNormalizedPosition(1);
+    EXPECT_FLOAT_EQ(list.anchoredPosition.x, 0);
+    EXPECT_FLOAT_EQ(scroll.HorizontalNormalizedPosition(), 0);
+
+    // Content shorter than the view stays where its top pivot holds it.
+    for (size_t i = 1; i < 10; ++i) list.GetSceneObject().GetChild(i)->SetActive(false);
+    world.RunFrame();
+    EXPECT_NEAR(list.anchoredPosition.y, 0, 1e-3);
+    EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 0);
+}
+
+TEST_F(UiTest, InertiaMovesByVelocityDecaysAndStopsAtTheEnds)
+{
+    Load(ScrollScene());
+    auto& scroll = Get<ScrollRect>("Scroll");
+    auto& list = Get<RectTransform>("List");
+    scroll.SetVerticalNormalizedPosition(0.5f); // content at 400
+    scroll.velocity = {0, 600};
+    world.RunFrame();
+    EXPECT_NEAR(list.anchoredPosition.y, 410, 1e-3);
+    EXPECT_NEAR(scroll.velocity.y, 600 * std::pow(0.135, 1.0 / 60), 1e-3);
+
+    for (int i = 0; i < 600 && scroll.velocity.y != 0; ++i) world.RunFrame();
+    EXPECT_EQ(scroll.velocity.y, 0);
+    // The whole glide comes to about v / ln(1 / rate): 300 units.
+    EXPECT_GT(list.anchoredPosition.y, 400 + 290);
+    EXPECT_LT(list.anchoredPosition.y, 400 + 310);
+
+    scroll.velocity = {0, 100000};
+    world.RunFrame();
+    EXPECT_FLOAT_EQ(list.anchoredPosition.y, 800);
+    EXPECT_EQ(scroll.velocity.y, 0) << "hitting the end stops the glide";
+}
+
+TEST_F(UiTest, DragOnAButtonInsideAScrollViewScrollsAndCancelsTheTap)
+{
+    Load(ScrollScene());
+    auto& list = Get<RectTransform>("List");
+    auto& recorder = Get<CallRecorder>("Recorder");
+    // Row0 spans 640..740 on screen. The drag begins once past 10 pixels, at 710.
+    Mouse({360, 690}, true, true, false);
+    for (float y : {700.0f, 710.0f, 730.0f, 760.0f}) Mouse({360, y}, false, true, false);
+    EXPECT_NEAR(list.anchoredPosition.y, 50, 1e-3) << "follows the finger from where the drag began";
+    Mouse({360, 760}, false, false, true);
+    EXPECT_TRUE(recorder.calls.empty());
+    float afterRelease = list.anchoredPosition.y;
+    world.RunFrame();
+    EXPECT_GT(list.anchoredPosition.y, afterRelease) << "the fling goes on after release";
+
+    // Dragging past the top end moves nothing.
+    Get<ScrollRect>("Scroll").SetVerticalNormalizedPosition(1);
+    Gesture({{360, 640}, {360, 600}, {360, 500}, {360, 400}});
+    EXPECT_NEAR(list.anchoredPosition.y, 0, 1e-3);
+    EXPECT_TRUE(recorder.calls.empty());
+
+    Gesture({{360, 600}, {360, 600}});
+    EXPECT_EQ(recorder.calls, std::vector<std::string>{"Ping"}) << "a plain tap still reaches the row";
+}
+
+TEST_F(UiTest, WithoutInertiaReleaseLeavesTheContentWhereTheDragPutIt)
+{
+    Load(ScrollScene(false));
+    auto& list = Get<RectTransform>("List");
+    Gesture({{360, 640}, {360, 660}, {360, 700}, {360, 700}});
+    EXPECT_NEAR(list.anchoredPosition.y, 40, 1e-3);
+    world.RunFrame();
+    EXPECT_NEAR(list.anchoredPosition.y, 40, 1e-3);
+    EXPECT_EQ(Get<ScrollRect>("Scroll").velocity.y, 0);
+}
+
+// ---- layout groups -------------------------------------------------------------------------
+
+TEST_F(UiTest, LayoutGroupsStackActiveChildrenAndFitTheContent)
+{
+    // The content's top left corner sits at the screen centre, 360, 640.
+    struct Case {
+        const char* group;
+        const char* padding;
+        Rect a, c, content, cAfterB;
+    } cases[] = {
+        {"VerticalLayoutGroup", R"({"left": 10, "top": 20, "bottom": 5})",
+         {370, 570, 100, 50}, {370, 526, 80, 40}, {360, 521, 300, 119}, {370, 492, 80, 40}},
+        {"HorizontalLayoutGroup", "[10, 6, 20, 0]",
+         {370, 570, 100, 50}, {474, 580, 80, 40}, {360, 340, 200, 300}, {538, 580, 80, 40}},
+    };
+    for (const Case& c : cases) {
+        World fresh;
+        SceneLoadResult result = SceneLoader(fresh, registry).LoadBuffer(CanvasScene(std::string(R"(
+            {"name": "Content", "components": [{"type": "RectTransform", "pivot": [0, 1], "sizeDelta": [300, 300]},
+                                               {"type": ")") + c.group + R"(", "spacing": 4, "padding": )" + c.padding + R"(}],
+             "children": [
+               {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}]},
+               {"name": "B", "active": false, "components": [{"type": "RectTransform", "sizeDelta": [60, 30]}]},
+               {"name": "C", "components": [{"type": "RectTransform", "pivot": [1, 0], "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                             "sizeDelta": [80, 40]}]}]})"), "layout.json");
+        ASSERT_TRUE(result.Ok()) << result.error;
+        fresh.RunFrame();
+        auto rect = [&](const char* name) { return fresh.Find(name)->GetComponent<RectTransform>()->GetScreenRect(); };
+        ExpectRect(c.a, rect("A"), std::string(c.group) + " A");
+        ExpectRect(c.c, rect("C"), std::string(c.group) + " C");
+        ExpectRect(c.content, rect("Content"), std::string(c.group) + " content");
+        SceneObject* b = fresh.Find("Content")->GetChild(1);
+        b->SetActive(true);
+        fresh.RunFrame();
+        ExpectRect(c.cAfterB, rect("C"), std::string(c.group) + " C after B shows");
+    }
+}
+
+// ---- animator ------------------------------------------------------------------------------
+
+TEST_F(UiTest, AnimatorFlagsPlayClipsAndRestAtTheStart)
+{
+    Load(CanvasScene(R"({"name": "Panel", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Animator", "clips": [
+            {"flag": "open", "property": "scale", "from": 1, "to": [2, 2, 1], "duration": 0.5},
+            {"flag": "open", "property": "alpha", "from": 0, "to": 1, "duration": 0.25},
+            {"flag": "shake", "property": "position", "from": [0, 0, 0], "to": [30, 10, 0]}]}]})"));
+    SceneObject& panel = *world.Find("Panel");
+    auto& animator = Get<Animator>("Panel");
+    auto& image = Get<Image>("Panel");
+    world.RunFrame();
+    EXPECT_EQ(panel.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(image.color.a, 0);
+
+    animator.SetBool("open", true);
+    EXPECT_TRUE(animator.GetBool("open"));
+    for (int i = 0; i < 15; ++i) world.RunFrame(); // a quarter second
+    EXPECT_NEAR(panel.localScale.x, 1.5f, 1e-4);
+    EXPECT_NEAR(panel.localScale.z, 1, 1e-4);
+    EXPECT_NEAR(image.color.a, 1, 1e-4);
+    for (int i = 0; i < 45; ++i) world.RunFrame();
+    EXPECT_NEAR(panel.localScale.x, 2, 1e-4) << "holds at the end";
+
+    animator.SetBool("shake", true);
+    world.RunFrame();
+    EXPECT_EQ(Get<RectTransform>("Panel").anchoredPosition, (Vector2{30, 10})) << "no duration jumps";
+
+    animator.SetBool("open", false);
+    world.RunFrame();
+    EXPECT_EQ(panel.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(image.color.a, 0);
+
+    std::string error = LoadError(CanvasScene(R"({"name": "Bad", "components": [{"type": "Animator", "clips": [
+        {"flag": "open", "property": "rotation", "from": 0, "to": 90}]}]})"));
+    EXPECT_NE(error.find(R"("property": expected "scale", "position" or "alpha", got "rotation")"), std::string::npos) << error;
+}
+
+} // namespace
