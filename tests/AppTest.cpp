@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -73,6 +74,43 @@ TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
     RunResult noHome = Dressup("--headless --frames 1", "env -u HOME -u XDG_DATA_HOME");
     EXPECT_NE(noHome.exitCode, 0);
     EXPECT_NE(noHome.err.find("no per-user data folder"), std::string::npos) << noHome.err;
+}
+
+TEST_F(AppTest, AReplayDressesTheDollThroughTheScreen)
+{
+    RunResult run = Dressup("--headless --data-dir '" + dir + "' --replay '" DRESSUP_TEST_DIR "/replays/dress_and_unequip.txt' --dump-state '" +
+                            dir + "/dump.json'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
+    std::map<std::string, nlohmann::json> objects;
+    for (const auto& o : dump["objects"]) objects[o["path"]] = o;
+    EXPECT_TRUE(objects.count("Doll/Green Dress(Clone)"));
+    EXPECT_TRUE(objects.count("Doll/Red T-Shirt(Clone)")) << "the dress needs other slots";
+    EXPECT_FALSE(objects.count("Doll/Hair Bob(Clone)")) << "taken off through the popup";
+    EXPECT_FALSE(objects.at("Canvas/PopupUnequip")["active"]);
+    for (const auto& c : objects.at("Main Camera")["components"])
+        if (c["type"] == "GameDressUp") {
+            EXPECT_EQ(c["fields"]["selectedItemGroupIndex"], 4);
+            EXPECT_EQ(c["fields"]["itemPrefabsForSlots"][7], "template:Green Dress#EquippableItem");
+            EXPECT_EQ(c["fields"]["itemPrefabsForSlots"][1], nullptr);
+        }
+    const auto& marked = objects.at("Canvas/ItemPanel/ItemScroll/ItemContent/BtnItem5")["components"];
+    for (const auto& c : marked)
+        if (c["type"] == "Image") {
+            EXPECT_EQ(c["fields"]["sprite"], "ui_btn_item_equipped");
+        }
+}
+
+TEST_F(AppTest, ABadReplayIsReportedWithItsLine)
+{
+    std::string replay = Scene("bad.txt", "wait 2\ntap NoSuchThing\n");
+    RunResult run = Dressup("--headless --data-dir '" + dir + "' --replay '" + replay + "'");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find(replay + ":2: no active object named \"NoSuchThing\""), std::string::npos) << run.err;
+    std::string broken = Scene("broken.txt", "wait\n");
+    run = Dressup("--headless --data-dir '" + dir + "' --replay '" + broken + "'");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find(broken + ":1: wait needs"), std::string::npos) << run.err;
 }
 
 TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)

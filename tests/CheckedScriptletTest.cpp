@@ -126,8 +126,6 @@ struct CheckCase {
     std::vector<std::string> errors;
 };
 
-std::string At(const std::string& field, const std::string& rest) { return field + rest; }
-
 class CheckedScriptletTest : public ::testing::Test {
 protected:
     TestSupport::Game game;

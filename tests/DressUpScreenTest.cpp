@@ -155,7 +155,9 @@ TEST_F(DressUpScreenTest, CameraGlidesLinearlyInGameTimeAndRestartsFromWhereItIs
         EXPECT_NE(CameraPos(), (Vector3{0, 3.2f, -10}));
         game.Frames(1);
         ++frames;
-        if (frames == 15) EXPECT_NEAR(CameraPos().y, from.y + (3.2 - from.y) * 0.5, 1e-4);
+        if (frames == 15) {
+            EXPECT_NEAR(CameraPos().y, from.y + (3.2 - from.y) * 0.5, 1e-4);
+        }
     }
     EXPECT_EQ(CameraPos(), (Vector3{0, 3.2f, -10})) << "on target at the first frame at or after 0.5 s";
     EXPECT_EQ(CameraSize(), 2.8f);

@@ -555,6 +555,8 @@ private:
     template <class T>
     void Add(std::string name, uint32_t flags, bool isStatic, std::unique_ptr<FieldAccess> access)
     {
+        // Scene files use these keys for the component itself.
+        assert(name != "type" && name != "id" && name != "enabled");
         FieldDescription f;
         f.name = std::move(name);
         f.kind = FieldTraits<T>::kind;

@@ -285,7 +285,8 @@ void Component::SetEnabled(bool enabled)
 
 // ---- queries -------------------------------------------------------------------------------
 
-void World::ForEachSceneObject(const std::function<bool(SceneObject&)>& visit) const
+template <class Visit>
+void World::ForEachSceneObject(const Visit& visit) const
 {
     auto walk = [&](auto& self, SceneObject& object) -> bool {
         if (!visit(object)) return false;
@@ -471,21 +472,17 @@ void World::RunFrameBody()
 {
     executor.Drain();
 
+    // Index loop: components created during Start wait in the list for the next frame.
     size_t pending = startPending_.size();
-    std::vector<Component*> waiting;
     for (size_t i = 0; i < pending; ++i) {
         Component* c = startPending_[i];
-        if (!c) continue;
-        if (c->enabled_ && c->object_->activeInHierarchy_) {
+        if (c && c->enabled_ && c->object_->activeInHierarchy_) {
+            startPending_[i] = nullptr;
             c->started_ = true;
             c->Start();
-        } else {
-            waiting.push_back(c);
         }
     }
-    // Components created during Start wait for the next frame.
-    waiting.insert(waiting.end(), startPending_.begin() + long(pending), startPending_.end());
-    startPending_.swap(waiting);
+    std::erase(startPending_, nullptr);
 
     size_t count = updateOrder_.size();
     for (size_t i = 0; i < count; ++i) {

@@ -157,7 +157,9 @@ private:
     void DestroyNow(SceneObject& object);
     void ReleaseComponent(Component& component);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
-    void ForEachSceneObject(const std::function<bool(SceneObject&)>& visit) const;
+    // Depth first over the loaded scenes; `visit` returns false to stop.
+    template <class Visit>
+    void ForEachSceneObject(const Visit& visit) const;
 
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;

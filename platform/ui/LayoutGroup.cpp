@@ -51,9 +51,7 @@ void LayoutGroup::Rebuild()
         float top = vertical ? cursor : padding.top;
         cursor += (vertical ? h : w) + spacing;
         Vector2 pivotAt{area.x + left + rt.pivot.x * w, area.y + area.height - top - (1 - rt.pivot.y) * h};
-        Vector2 reference{area.x + area.width * (rt.anchorMin.x + (rt.anchorMax.x - rt.anchorMin.x) * rt.pivot.x),
-                          area.y + area.height * (rt.anchorMin.y + (rt.anchorMax.y - rt.anchorMin.y) * rt.pivot.y)};
-        rt.anchoredPosition = pivotAt - reference;
+        rt.anchoredPosition = pivotAt - rt.GetAnchorReference();
     }
 }
 

@@ -37,16 +37,20 @@ Frame CanvasFrame(const Canvas& canvas, const Screen& screen)
     return {{-pivot.x * w, -pivot.y * h, w, h}, {{pivot.x * float(screen.width), pivot.y * float(screen.height)}, {scale, scale}}};
 }
 
+// With split anchors the reference point lies between them, where the pivot would sit.
+Vector2 AnchorReference(const RectTransform& rt, const Rect& p)
+{
+    Vector2 span{rt.anchorMax.x - rt.anchorMin.x, rt.anchorMax.y - rt.anchorMin.y};
+    return {p.x + p.width * (rt.anchorMin.x + span.x * rt.pivot.x), p.y + p.height * (rt.anchorMin.y + span.y * rt.pivot.y)};
+}
+
 // The frame of `rt` inside its parent's frame.
 Frame ChildFrame(const RectTransform& rt, const Frame& parent)
 {
     const Rect& p = parent.rect;
-    Vector2 span{rt.anchorMax.x - rt.anchorMin.x, rt.anchorMax.y - rt.anchorMin.y};
-    Vector2 size{p.width * span.x + rt.sizeDelta.x, p.height * span.y + rt.sizeDelta.y};
-    // With split anchors the reference point lies between them, where the pivot would sit.
-    Vector2 reference{p.x + p.width * (rt.anchorMin.x + span.x * rt.pivot.x),
-                      p.y + p.height * (rt.anchorMin.y + span.y * rt.pivot.y)};
-    Vector2 pivotInParent = reference + rt.anchoredPosition;
+    Vector2 size{p.width * (rt.anchorMax.x - rt.anchorMin.x) + rt.sizeDelta.x,
+                 p.height * (rt.anchorMax.y - rt.anchorMin.y) + rt.sizeDelta.y};
+    Vector2 pivotInParent = AnchorReference(rt, p) + rt.anchoredPosition;
     Vector3 scale = rt.GetSceneObject().localScale;
     Frame frame;
     frame.rect = {-rt.pivot.x * size.x, -rt.pivot.y * size.y, size.x, size.y};
@@ -85,6 +89,11 @@ RectTransform::ScreenMapping RectTransform::LocalToScreen() const { return OwnFr
 RectTransform::ScreenMapping RectTransform::ParentToScreen() const
 {
     return FrameOf(GetSceneObject().GetParent(), GetWorld().screen).toScreen;
+}
+
+Vector2 RectTransform::GetAnchorReference() const
+{
+    return AnchorReference(*this, FrameOf(GetSceneObject().GetParent(), GetWorld().screen).rect);
 }
 
 Canvas* RectTransform::GetCanvas() const

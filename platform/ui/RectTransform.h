@@ -33,6 +33,8 @@ public:
     ScreenMapping LocalToScreen() const;
     // From the units that anchoredPosition is measured in to the screen.
     ScreenMapping ParentToScreen() const;
+    // Where the pivot sits when anchoredPosition is zero, in the parent's units.
+    Vector2 GetAnchorReference() const;
     // The nearest canvas on this object or above it.
     Canvas* GetCanvas() const;
     // Sets sizeDelta so that the size along `axis` (0 x, 1 y) is `size`, whatever the anchors.

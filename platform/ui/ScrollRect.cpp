@@ -27,11 +27,9 @@ const ClassDescription& ScrollRect::Description()
 
 namespace {
 
-constexpr float Epsilon = 0.01f; // pixels; below this the content counts as at the end
+constexpr float Epsilon = 0.001f; // UI units; closer than this the content counts as at an end
 
 float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float Size(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
 
 } // namespace
 
@@ -47,15 +45,36 @@ bool ScrollRect::Measure(Extents& out) const
     if (!c || !v) return false;
     // Layout runs in creation order too; measuring right after it keeps the ends current.
     if (auto* group = c->GetSceneObject().GetComponent<LayoutGroup>(); group && group->IsActiveAndEnabled()) group->Rebuild();
-    out.view = v->GetScreenRect();
-    out.content = c->GetScreenRect();
-    if (out.content.width < out.view.width) {
-        out.content.x -= (out.view.width - out.content.width) * c->pivot.x;
-        out.content.width = out.view.width;
+
+    if (c->GetSceneObject().GetParent() == &v->GetSceneObject()) {
+        Rect view = v->GetRect();
+        out.viewMin = {view.x, view.y};
+        out.viewSize = {view.width, view.height};
+    } else {
+        // Any other viewport is brought over through the screen.
+        Rect view = v->GetScreenRect();
+        RectTransform::ScreenMapping toScreen = c->ParentToScreen();
+        if (toScreen.scale.x == 0 || toScreen.scale.y == 0) return false;
+        Vector2 a{(view.x - toScreen.origin.x) / toScreen.scale.x, (view.y - toScreen.origin.y) / toScreen.scale.y};
+        Vector2 b{a.x + view.width / toScreen.scale.x, a.y + view.height / toScreen.scale.y};
+        out.viewMin = {std::min(a.x, b.x), std::min(a.y, b.y)};
+        out.viewSize = {std::abs(b.x - a.x), std::abs(b.y - a.y)};
     }
-    if (out.content.height < out.view.height) {
-        out.content.y -= (out.view.height - out.content.height) * c->pivot.y;
-        out.content.height = out.view.height;
+
+    Rect r = c->GetRect();
+    Vector3 scale = c->GetSceneObject().localScale;
+    Vector2 reference = c->GetAnchorReference();
+    const float low[2] = {r.x, r.y}, size[2] = {r.width, r.height}, s[2] = {scale.x, scale.y}, pivot[2] = {c->pivot.x, c->pivot.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        float a = s[axis] * low[axis], b = s[axis] * (low[axis] + size[axis]);
+        float base = Axis(reference, axis) + std::min(a, b), extent = std::abs(b - a);
+        float view = Axis(out.viewSize, axis);
+        if (extent < view) {
+            base -= (view - extent) * pivot[axis];
+            extent = view;
+        }
+        Axis(out.contentBase, axis) = base;
+        Axis(out.contentSize, axis) = extent;
     }
     return true;
 }
@@ -64,9 +83,11 @@ float ScrollRect::NormalizedPosition(int axis) const
 {
     Extents e;
     if (!Measure(e)) return 0;
-    float hidden = Size(e.content, axis) - Size(e.view, axis);
+    float hidden = Axis(e.contentSize, axis) - Axis(e.viewSize, axis);
     if (hidden <= Epsilon) return 0;
-    return Clamp01((Min(e.view, axis) - Min(e.content, axis)) / hidden);
+    // The end's position first: it is often a round number, so small offsets stay exact.
+    float atStart = Axis(e.viewMin, axis) - Axis(e.contentBase, axis);
+    return Clamp01((atStart - Axis(content->anchoredPosition, axis)) / hidden);
 }
 
 void ScrollRect::SetNormalizedPosition(int axis, float value)
@@ -74,11 +95,9 @@ void ScrollRect::SetNormalizedPosition(int axis, float value)
     Axis(velocity, axis) = 0;
     Extents e;
     if (!Measure(e)) return;
-    float hidden = std::max(0.0f, Size(e.content, axis) - Size(e.view, axis));
-    float wantedMin = Min(e.view, axis) - Clamp01(value) * hidden;
-    Vector2 move;
-    Axis(move, axis) = wantedMin - Min(e.content, axis);
-    MoveContentPixels(move);
+    float hidden = std::max(0.0f, Axis(e.contentSize, axis) - Axis(e.viewSize, axis));
+    float atStart = Axis(e.viewMin, axis) - Axis(e.contentBase, axis);
+    Axis(content->anchoredPosition, axis) = atStart - Clamp01(value) * hidden;
 }
 
 float ScrollRect::HorizontalNormalizedPosition() const { return NormalizedPosition(0); }
@@ -86,34 +105,31 @@ float ScrollRect::VerticalNormalizedPosition() const { return NormalizedPosition
 void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }
 void ScrollRect::SetVerticalNormalizedPosition(float value) { SetNormalizedPosition(1, value); }
 
-void ScrollRect::MoveContentPixels(Vector2 pixels)
-{
-    RectTransform* c = content.Get();
-    if (!c) return;
-    Vector2 scale = c->ParentToScreen().scale;
-    if (scale.x != 0) c->anchoredPosition.x += pixels.x / scale.x;
-    if (scale.y != 0) c->anchoredPosition.y += pixels.y / scale.y;
-}
-
 void ScrollRect::ClampContent(bool& clampedX, bool& clampedY)
 {
-    clampedX = clampedY = false;
+    bool clamped[2] = {false, false};
     Extents e;
-    if (!Measure(e)) return;
-    Vector2 offset;
-    const bool enabled[2] = {horizontal, vertical};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (!enabled[axis]) continue;
-        float viewMin = Min(e.view, axis), viewMax = viewMin + Size(e.view, axis);
-        float contentMin = Min(e.content, axis), contentMax = contentMin + Size(e.content, axis);
-        if (contentMin > viewMin + Epsilon)
-            Axis(offset, axis) = viewMin - contentMin;
-        else if (contentMax < viewMax - Epsilon)
-            Axis(offset, axis) = viewMax - contentMax;
+    if (Measure(e)) {
+        const bool enabled[2] = {horizontal, vertical};
+        for (int axis = 0; axis < 2; ++axis) {
+            if (!enabled[axis]) continue;
+            float& position = Axis(content->anchoredPosition, axis);
+            float viewMin = Axis(e.viewMin, axis), base = Axis(e.contentBase, axis);
+            // Where anchoredPosition puts the content at its start end and at its far end.
+            float low = viewMin - base;
+            float high = viewMin + Axis(e.viewSize, axis) - Axis(e.contentSize, axis) - base;
+            // Set to the end itself rather than moved by the overshoot: no drift from rounding.
+            if (position > low + Epsilon) {
+                position = low;
+                clamped[axis] = true;
+            } else if (position < high - Epsilon) {
+                position = high;
+                clamped[axis] = true;
+            }
+        }
     }
-    clampedX = offset.x != 0;
-    clampedY = offset.y != 0;
-    MoveContentPixels(offset);
+    clampedX = clamped[0];
+    clampedY = clamped[1];
 }
 
 void ScrollRect::Update()

@@ -42,15 +42,15 @@ protected:
     void OnDisable() override;
 
 private:
+    // All in the units of the content's parent, where anchoredPosition lives.
     struct Extents {
-        Rect view;    // screen pixels
-        Rect content; // screen pixels, grown to at least the view's size about its pivot
+        Vector2 viewMin, viewSize;
+        Vector2 contentBase; // the content's low corner while anchoredPosition is zero
+        Vector2 contentSize; // grown to at least the view's size about the content's pivot
     };
     bool Measure(Extents& out) const;
     float NormalizedPosition(int axis) const;
     void SetNormalizedPosition(int axis, float value);
-    // Moves the content by a screen-pixel offset.
-    void MoveContentPixels(Vector2 pixels);
     // Pulls the content back inside the ends; tells which axes had to move.
     void ClampContent(bool& clampedX, bool& clampedY);
 

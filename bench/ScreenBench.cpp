@@ -1,0 +1,80 @@
+// The dress-up screen: selecting a large group on a warm panel, and one idle frame.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "dressup/GameDressUp.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/SceneLoader.h"
+#include "platform/ui/Button.h"
+
+// Every heap allocation of this process is counted, so a frame can be shown to make none.
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using Json = nlohmann::json;
+using namespace Tovi::SlotDecorator;
+
+struct Screen {
+    Platform::ComponentRegistry registry;
+    Platform::World world;
+    GameDressUp* controller = nullptr;
+    explicit Screen(const std::string& scene)
+    {
+        Platform::Log::SetStandardErrorEnabled(false);
+        DressUpApp::RegisterAllComponents(registry);
+        Platform::SceneLoader loader(world, registry);
+        auto result = loader.LoadBuffer(scene, "bench.json");
+        if (!result.Ok()) std::abort();
+        controller = world.FindObjectOfType<GameDressUp>();
+    }
+};
+
+std::string ShippedScene() { return Json::parse(std::ifstream(DressUpApp::ShippedScene())).dump(); }
+
+void BM_SelectGroupOf40Items(benchmark::State& state)
+{
+    Json scene = Json::parse(ShippedScene());
+    Json items = Json::array();
+    for (int i = 0; i < 40; ++i) items.push_back(i % 2 ? "tshirt_yellow" : "hair_long");
+    auto& catalogue = scene["objects"][2]["children"];
+    catalogue.push_back({{"id", "group_big"}, {"name", "Big"}, {"components", {{{"type", "EquippableItemGroup"}, {"icon", "icon_list"}, {"items", items}}}}});
+    catalogue[0]["components"][0]["groups"].push_back("group_big");
+    Screen screen(scene.dump());
+    Platform::SceneObject* button = screen.controller->ItemGroupButtons().back().Get();
+    button->GetComponent<Platform::Button>()->Press(); // grows the pool to 40
+    screen.world.RunFrame();
+    const size_t objects = Platform::Object::LiveCount();
+    for (auto _ : state) screen.controller->OnItemGroupBtnPressed(button);
+    state.counters["objects_created"] = double(Platform::Object::LiveCount()) - double(objects);
+}
+BENCHMARK(BM_SelectGroupOf40Items)->Unit(benchmark::kMicrosecond);
+
+void BM_SteadyFrameOfTheShippedScene(benchmark::State& state)
+{
+    Screen screen(ShippedScene());
+    for (int i = 0; i < 120; ++i) screen.world.RunFrame(); // the opening glide ends
+    long before = allocations.load();
+    for (auto _ : state) {
+        screen.world.input.BeginFrame();
+        screen.world.RunFrame();
+    }
+    state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+}
+BENCHMARK(BM_SteadyFrameOfTheShippedScene)->Unit(benchmark::kMicrosecond);
+
+} // namespace
