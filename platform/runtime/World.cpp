@@ -285,23 +285,6 @@ void Component::SetEnabled(bool enabled)
 
 // ---- queries -------------------------------------------------------------------------------
 
-template <class Visit>
-void World::ForEachSceneObject(const Visit& visit) const
-{
-    auto walk = [&](auto& self, SceneObject& object) -> bool {
-        if (!visit(object)) return false;
-        for (size_t i = 0; i < object.children_.size(); ++i)
-            if (!self(self, *object.children_[i])) return false;
-        return true;
-    };
-    // Loaded scenes first, the kept-alive objects last.
-    for (size_t s = 1; s <= scenes_.size(); ++s) {
-        const Scene& scene = scenes_[s % scenes_.size()];
-        for (const auto& root : scene.roots)
-            if (!walk(walk, *root)) return;
-    }
-}
-
 SceneObject* World::Find(std::string_view name) const
 {
     SceneObject* found = nullptr;

@@ -114,6 +114,11 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
 
+    // Depth first over the loaded scenes, kept-alive objects last, active or not; `visit`
+    // returns false to stop. Allocates nothing, for per-frame lookups.
+    template <class Visit>
+    void ForEachSceneObject(const Visit& visit) const;
+
     // Calls the operation `message` (no argument) on every component of `object` and its
     // descendants that has one, active or not; others are skipped.
     void BroadcastMessage(SceneObject& object, std::string_view message);
@@ -157,9 +162,6 @@ private:
     void DestroyNow(SceneObject& object);
     void ReleaseComponent(Component& component);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
-    // Depth first over the loaded scenes; `visit` returns false to stop.
-    template <class Visit>
-    void ForEachSceneObject(const Visit& visit) const;
 
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;
@@ -173,6 +175,23 @@ private:
     uint64_t fixedFramesSinceScale_ = 0;
     double gameTimeAtScale_ = 0;
 };
+
+template <class Visit>
+void World::ForEachSceneObject(const Visit& visit) const
+{
+    auto walk = [&](auto& self, SceneObject& object) -> bool {
+        if (!visit(object)) return false;
+        for (size_t i = 0; i < object.children_.size(); ++i)
+            if (!self(self, *object.children_[i])) return false;
+        return true;
+    };
+    // Loaded scenes first, the kept-alive objects last.
+    for (size_t s = 1; s <= scenes_.size(); ++s) {
+        const Scene& scene = scenes_[s % scenes_.size()];
+        for (const auto& root : scene.roots)
+            if (!walk(walk, *root)) return;
+    }
+}
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const

@@ -29,9 +29,13 @@ const ClassDescription& EventSystem::Description()
 
 EventSystem* EventSystem::Current(const World& world)
 {
-    for (EventSystem* system : world.FindObjectsOfType<EventSystem>())
-        if (system->IsActiveAndEnabled()) return system;
-    return nullptr;
+    EventSystem* found = nullptr;
+    world.ForEachSceneObject([&](SceneObject& o) {
+        if (!o.IsActiveInHierarchy()) return true;
+        if (auto* system = o.GetComponent<EventSystem>(); system && system->IsActiveAndEnabled()) found = system;
+        return found == nullptr;
+    });
+    return found;
 }
 
 void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const
@@ -95,9 +99,10 @@ void EventSystem::FindTargets(Vector2 position, Button*& button, ScrollRect*& sc
 void EventSystem::Update()
 {
     if (Current(GetWorld()) != this) return;
-    // Hit tests must see this frame's lists even when the layout updates after us.
-    LayoutGroup::RebuildAll(GetWorld());
     const Input& input = GetWorld().input;
+    // Hit tests must see this frame's lists even when the layout updates after us; an idle
+    // frame has no hit tests.
+    if (pointerDown || !input.touches.empty() || input.mouseButtonDown) LayoutGroup::RebuildAll(GetWorld());
     const Vector2 mouse{input.mousePosition.x, input.mousePosition.y};
 
     if (pointerDown) {

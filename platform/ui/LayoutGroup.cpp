@@ -17,48 +17,53 @@ const ClassDescription& LayoutGroup::Description()
 
 void LayoutGroup::Rebuild()
 {
+    // Two walks over the children rather than lists of them: this runs every frame.
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
     SceneObject& object = GetSceneObject();
-    std::vector<RectTransform*> children;
-    for (size_t i = 0; i < object.ChildCount(); ++i) {
+    auto laidOut = [&](size_t i) -> RectTransform* {
         SceneObject& child = *object.GetChild(i);
-        if (!child.IsActiveInHierarchy()) continue;
-        auto* rt = child.GetComponent<RectTransform>();
+        return child.IsActiveInHierarchy() ? child.GetComponent<RectTransform>() : nullptr;
+    };
+    const bool vertical = IsVertical();
+    const Rect before = self->GetRect();
+    float total = vertical ? padding.top + padding.bottom : padding.left + padding.right;
+    size_t count = 0;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        RectTransform* rt = laidOut(i);
         if (!rt) continue;
         // A nested group's size feeds this one.
-        if (auto* nested = child.GetComponent<LayoutGroup>(); nested && nested->IsActiveAndEnabled()) nested->Rebuild();
-        children.push_back(rt);
+        if (auto* nested = rt->GetComponent<LayoutGroup>(); nested && nested->IsActiveAndEnabled()) nested->Rebuild();
+        Rect r = rt->GetRectIn(before);
+        total += vertical ? r.height : r.width;
+        ++count;
     }
-
-    const bool vertical = IsVertical();
-    std::vector<Rect> sizes;
-    float total = vertical ? padding.top + padding.bottom : padding.left + padding.right;
-    for (RectTransform* rt : children) {
-        sizes.push_back(rt->GetRect());
-        total += vertical ? sizes.back().height : sizes.back().width;
-    }
-    if (!children.empty()) total += spacing * float(children.size() - 1);
+    if (count > 0) total += spacing * float(count - 1);
     self->SetSizeWithCurrentAnchors(vertical ? 1 : 0, total);
 
     // Positions from the content's top left corner, y growing downwards.
     const Rect area = self->GetRect();
     float cursor = vertical ? padding.top : padding.left;
-    for (size_t i = 0; i < children.size(); ++i) {
-        RectTransform& rt = *children[i];
-        float w = sizes[i].width, h = sizes[i].height;
+    for (size_t i = 0; i < object.ChildCount(); ++i) {
+        RectTransform* rt = laidOut(i);
+        if (!rt) continue;
+        Rect r = rt->GetRectIn(area);
         float left = vertical ? padding.left : cursor;
         float top = vertical ? cursor : padding.top;
-        cursor += (vertical ? h : w) + spacing;
-        Vector2 pivotAt{area.x + left + rt.pivot.x * w, area.y + area.height - top - (1 - rt.pivot.y) * h};
-        rt.anchoredPosition = pivotAt - rt.GetAnchorReference();
+        cursor += (vertical ? r.height : r.width) + spacing;
+        Vector2 pivotAt{area.x + left + rt->pivot.x * r.width, area.y + area.height - top - (1 - rt->pivot.y) * r.height};
+        rt->anchoredPosition = pivotAt - rt->GetAnchorReferenceIn(area);
     }
 }
 
 void LayoutGroup::RebuildAll(const World& world)
 {
-    for (LayoutGroup* group : world.FindObjectsOfType<LayoutGroup>())
-        if (group->IsActiveAndEnabled()) group->Rebuild();
+    world.ForEachSceneObject([](SceneObject& o) {
+        if (o.IsActiveInHierarchy())
+            for (const auto& c : o.Components())
+                if (c->Class().IsA(LayoutGroup::Description()) && c->IsActiveAndEnabled()) static_cast<LayoutGroup&>(*c).Rebuild();
+        return true;
+    });
 }
 
 std::string FieldTraits<RectOffset>::Load(RectOffset& v, const Json& j, LoadContext&)

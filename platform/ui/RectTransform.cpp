@@ -96,6 +96,14 @@ Vector2 RectTransform::GetAnchorReference() const
     return AnchorReference(*this, FrameOf(GetSceneObject().GetParent(), GetWorld().screen).rect);
 }
 
+Rect RectTransform::GetRectIn(const Rect& p) const
+{
+    Vector2 size{p.width * (anchorMax.x - anchorMin.x) + sizeDelta.x, p.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::GetAnchorReferenceIn(const Rect& parentRect) const { return AnchorReference(*this, parentRect); }
+
 Canvas* RectTransform::GetCanvas() const
 {
     for (SceneObject* o = &GetSceneObject(); o; o = o->GetParent())

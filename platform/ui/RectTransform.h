@@ -35,6 +35,10 @@ public:
     ScreenMapping ParentToScreen() const;
     // Where the pivot sits when anchoredPosition is zero, in the parent's units.
     Vector2 GetAnchorReference() const;
+    // The same two for a parent rectangle the caller already has: layouts place many children
+    // of one parent, and walking up to the canvas for each would cost more than the layout.
+    Rect GetRectIn(const Rect& parentRect) const;
+    Vector2 GetAnchorReferenceIn(const Rect& parentRect) const;
     // The nearest canvas on this object or above it.
     Canvas* GetCanvas() const;
     // Sets sizeDelta so that the size along `axis` (0 x, 1 y) is `size`, whatever the anchors.

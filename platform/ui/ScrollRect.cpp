@@ -92,7 +92,7 @@ float ScrollRect::NormalizedPosition(int axis) const
 
 void ScrollRect::SetNormalizedPosition(int axis, float value)
 {
-    Axis(velocity, axis) = 0;
+    // The velocity is kept: scroll buttons nudge the position and then add to a running glide.
     Extents e;
     if (!Measure(e)) return;
     float hidden = std::max(0.0f, Axis(e.contentSize, axis) - Axis(e.viewSize, axis));

@@ -23,7 +23,7 @@ public:
     RectTransform* GetViewport() const;
 
     // 0 shows the left (bottom) end, 1 the right (top) end; 0 when the content fits. Setting
-    // clamps to 0..1 and stops the movement on that axis.
+    // clamps to 0..1 and leaves the velocity alone.
     float HorizontalNormalizedPosition() const;
     float VerticalNormalizedPosition() const;
     void SetHorizontalNormalizedPosition(float value);
