@@ -234,3 +234,51 @@ TEST_F(CatalogueTest, MissingGroupArraysBehaveAsEmpty)
 }
 
 } // namespace
+
+namespace {
+
+// Two worn items under one point, and a collider without a renderer over them.
+TEST_F(OutfitTest, TheFrontmostRendererUnderTheFingerDecidesAndTiesGoToTheFirstCollider)
+{
+    Json scene = OutfitScene({{"skin", {"Skin"}}, {"veil", {"Hat"}}, {"scarf", {"Scarf"}}, {"belt", {"Belt"}}},
+                             {"skin", "veil", "scarf", "belt"}, {"Skin"});
+    // All at the origin, one renderer each: the skin behind, veil and scarf level, the belt
+    // in front without a renderer on its collider's object.
+    for (auto& t : scene["templates"]) {
+        t["position"] = {0, 0, 0};
+        std::string id = t["id"];
+        t["components"][1]["sortingOrder"] = id == "skin" ? 0 : 5;
+        if (id == "belt") t["components"].erase(1);
+    }
+    scene["objects"][0]["components"][0]["orthographicSize"] = 5;
+    Load(scene);
+    auto tapAt = [&](float x, float y) {
+        Vector3 s = game.Object("Camera").GetComponent<Camera>()->WorldToScreenPoint({x, y, 0});
+        game.world().input.BeginFrame();
+        game.world().input.touches = {{0, {s.x, s.y}, TouchPhase::Began}};
+        game.world().RunFrame();
+        game.world().input.BeginFrame();
+        game.world().input.touches[0].phase = TouchPhase::Ended;
+        game.world().RunFrame();
+    };
+    tapAt(0.1f, 0.1f);
+    ASSERT_NE(controller->ItemToUnequip(), nullptr);
+    EXPECT_EQ(controller->ItemToUnequip()->GetSceneObject().GetName(), "veil(Clone)")
+        << "veil and scarf tie; the veil's collider is listed first, the belt has no renderer";
+    controller->OnUnequipItemA(true);
+    EXPECT_FALSE(controller->HasItemPrefabEquipped(Item("veil")));
+    EXPECT_TRUE(controller->HasItemPrefabEquipped(Item("scarf")));
+}
+
+TEST_F(OutfitTest, ResetTakesAMultiSlotItemOffOnceAndMakesEveryCopyAnew)
+{
+    Load(OutfitScene({{"mask", {"Glasses", "Eyebrows"}}, {"skin", {"Skin"}}}, {"mask", "skin"}, {"Skin"}));
+    EquippableItem* maskCopy = controller->DisplayedItemOf(Item("mask"));
+    controller->OnBtnResetPressed();
+    EXPECT_EQ(Worn({Slot::Glasses, Slot::Eyebrows, Slot::Skin}), "mask mask skin");
+    EXPECT_NE(controller->DisplayedItemOf(Item("mask")), maskCopy);
+    game.Frames(1);
+    EXPECT_EQ(DollChildren(), 2u);
+}
+
+} // namespace
