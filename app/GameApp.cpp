@@ -7,6 +7,7 @@
 
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "shell/ShellComponents.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/StateDump.h"
 
@@ -17,6 +18,7 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     Platform::RegisterPlatformComponents(registry);
     Tovi::RegisterFrameworkComponents(registry);
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
+    RegisterShellComponents(registry);
 }
 
 std::string DefaultDataDir()

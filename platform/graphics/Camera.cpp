@@ -9,7 +9,8 @@ const ClassDescription& Camera::Description()
 {
     static const ClassDescription d{ClassBuilder<Camera, Component>("Camera")
                                         .Field("orthographicSize", &Camera::orthographicSize)
-                                        .Field("backgroundColor", &Camera::backgroundColor)};
+                                        .Field("backgroundColor", &Camera::backgroundColor)
+                                        .Field("skyboxMaterial", &Camera::skyboxMaterial)};
     return d;
 }
 

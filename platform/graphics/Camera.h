@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "platform/graphics/Material.h"
 #include "platform/runtime/Component.h"
 
 namespace Platform {
@@ -10,6 +13,8 @@ class Camera : public Component {
 public:
     float orthographicSize = 5; // half the view height in world units
     Colour backgroundColor{0.2f, 0.2f, 0.25f, 1};
+    // When set, its "_FrontTex" is drawn over the whole view behind the scene.
+    std::shared_ptr<Material> skyboxMaterial;
 
     // Screen pixels (origin bottom left) to world; z keeps the camera's.
     Vector3 ScreenToWorldPoint(Vector3 screen) const;

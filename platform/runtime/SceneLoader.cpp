@@ -4,6 +4,7 @@
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/graphics/Material.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
@@ -60,6 +61,10 @@ private:
         return false;
     }
     bool LoadSprites(const Json& list);
+    bool LoadTextures(const Json& list);
+    bool LoadMaterials(const Json& list);
+    // The "name" of entry `index` of an asset list, or "" after reporting the fault.
+    std::string AssetName(const Json& entry, const std::string& kind, size_t index);
     bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where);
     bool ApplyParents();
     bool LoadFields();
@@ -71,7 +76,7 @@ private:
     std::unordered_map<std::string, Component*> components_;
     std::vector<PendingComponent> pending_;
     std::vector<PendingParent> parents_;
-    std::vector<std::string> sprites_;
+    std::vector<std::pair<std::string, std::string>> assets_; // kind, name: removed again on failure
 };
 
 namespace {
@@ -93,9 +98,11 @@ bool SceneFileReader::Load(const Json& root)
 {
     if (!root.is_object()) return Fail("", "expected a JSON object with \"objects\", got " + DescribeJson(root));
     for (const auto& [key, value] : root.items())
-        if (key != "sprites" && key != "objects" && key != "templates" && key != "name")
-            return Fail("", "unknown top-level key " + Quote(key) + " (expected sprites, objects, templates, name)");
+        if (key != "sprites" && key != "textures" && key != "materials" && key != "objects" && key != "templates" && key != "name")
+            return Fail("", "unknown top-level key " + Quote(key) + " (expected sprites, textures, materials, objects, templates, name)");
     if (root.contains("sprites") && !LoadSprites(root["sprites"])) return false;
+    if (root.contains("textures") && !LoadTextures(root["textures"])) return false;
+    if (root.contains("materials") && !LoadMaterials(root["materials"])) return false;
     for (const char* section : {"templates", "objects"}) {
         if (!root.contains(section)) continue;
         const Json& list = root[section];
@@ -145,7 +152,63 @@ bool SceneFileReader::LoadSprites(const Json& list)
             if (!problem.empty()) return Fail(where + ", " + Quote(key), problem);
         }
         world_.assets.Add(Sprite::AssetKind, sprite->name, sprite);
-        sprites_.push_back(sprite->name);
+        assets_.emplace_back(Sprite::AssetKind, sprite->name);
+    }
+    return true;
+}
+
+std::string SceneFileReader::AssetName(const Json& entry, const std::string& kind, size_t index)
+{
+    std::string where = kind + " " + std::to_string(index);
+    if (!entry.is_object()) return Fail(where, "expected an object, got " + DescribeJson(entry)), "";
+    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
+        return Fail(where, "expected a non-empty \"name\""), "";
+    std::string name = entry["name"].get<std::string>();
+    if (world_.assets.Find(kind, name)) return Fail(kind + " " + Quote(name), "a " + kind + " of this name exists already"), "";
+    return name;
+}
+
+bool SceneFileReader::LoadTextures(const Json& list)
+{
+    if (!list.is_array()) return Fail("", "\"textures\" must be an array, got " + DescribeJson(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto texture = std::make_shared<Texture>();
+        texture->name = AssetName(list[i], Texture::AssetKind, i);
+        if (texture->name.empty()) return false;
+        for (const auto& [key, value] : list[i].items()) {
+            if (key == "name") continue;
+            std::string where = "texture " + Quote(texture->name) + ", " + Quote(key);
+            if (key != "path") return Fail(where, "unknown key (expected path)");
+            if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
+                return Fail(where, "expected a relative path inside the content folder, got " + DescribeJson(value));
+            texture->path = value.get<std::string>();
+        }
+        world_.assets.Add(Texture::AssetKind, texture->name, texture);
+        assets_.emplace_back(Texture::AssetKind, texture->name);
+    }
+    return true;
+}
+
+bool SceneFileReader::LoadMaterials(const Json& list)
+{
+    if (!list.is_array()) return Fail("", "\"materials\" must be an array, got " + DescribeJson(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto material = std::make_shared<Material>();
+        material->name = AssetName(list[i], Material::AssetKind, i);
+        if (material->name.empty()) return false;
+        for (const auto& [key, value] : list[i].items()) {
+            if (key == "name") continue;
+            std::string where = "material " + Quote(material->name) + ", " + Quote(key);
+            if (key != "textures") return Fail(where, "unknown key (expected textures)");
+            if (!value.is_object()) return Fail(where, "expected {\"property\": \"texture name\"}, got " + DescribeJson(value));
+            for (const auto& [property, textureName] : value.items()) {
+                auto texture = textureName.is_string() ? world_.assets.Get<Texture>(textureName.get<std::string>()) : nullptr;
+                if (!texture) return Fail(where + ", " + Quote(property), "expected the name of a texture, got " + DescribeJson(textureName));
+                material->SetTexture(property, texture);
+            }
+        }
+        world_.assets.Add(Material::AssetKind, material->name, material);
+        assets_.emplace_back(Material::AssetKind, material->name);
     }
     return true;
 }
@@ -270,7 +333,7 @@ void SceneFileReader::Discard()
 {
     for (SceneObject* root : roots) world_.Discard(*root);
     roots.clear();
-    for (const std::string& name : sprites_) world_.assets.Remove(Sprite::AssetKind, name);
+    for (const auto& [kind, name] : assets_) world_.assets.Remove(kind, name);
 }
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path)

@@ -1,0 +1,100 @@
+#include "shell/SafeArea.h"
+
+#include <algorithm>
+
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace Platform;
+
+Event<> SafeArea::OnResolutionOrOrientationChanged;
+std::vector<SafeArea*> SafeArea::helpers;
+bool SafeArea::screenChangeVarsInitialized = false;
+ScreenOrientation SafeArea::lastOrientation = ScreenOrientation::Portrait;
+Vector2 SafeArea::lastResolution;
+Rect SafeArea::lastSafeArea;
+
+const ClassDescription& SafeArea::Description()
+{
+    static const ClassDescription d{ClassBuilder<SafeArea, Behaviour>("SafeArea")
+                                        .Requires({&Canvas::Description()})
+                                        .Field("canvas", &SafeArea::canvas, RunTime)
+                                        .Field("safeAreaTransform", &SafeArea::safeAreaTransform, RunTime)};
+    return d;
+}
+
+void SafeArea::Awake()
+{
+    if (std::find(helpers.begin(), helpers.end(), this) == helpers.end()) helpers.push_back(this);
+    canvas = GetComponent<Canvas>();
+    Log::Info(canvas ? canvas->GetSceneObject().GetName() + " (Canvas)" : "null");
+    safeAreaTransform = nullptr;
+    SceneObject& object = GetSceneObject();
+    for (size_t i = 0; i < object.ChildCount(); ++i)
+        if (object.GetChild(i)->GetName() == "SafeArea") {
+            safeAreaTransform = object.GetChild(i)->GetComponent<RectTransform>();
+            break;
+        }
+    if (!screenChangeVarsInitialized) {
+        const Screen& screen = GetWorld().screen;
+        lastOrientation = screen.Orientation();
+        lastResolution = {float(screen.width), float(screen.height)};
+        lastSafeArea = screen.safeArea;
+        screenChangeVarsInitialized = true;
+    }
+    ApplySafeArea();
+}
+
+void SafeArea::ApplySafeArea()
+{
+    if (!safeAreaTransform || !canvas) return;
+    Rect safe = GetWorld().screen.safeArea;
+    Rect pixels = canvas->PixelRect();
+    if (pixels.width <= 0 || pixels.height <= 0) return;
+    safeAreaTransform->anchorMin = {safe.x / pixels.width, safe.y / pixels.height};
+    safeAreaTransform->anchorMax = {(safe.x + safe.width) / pixels.width, (safe.y + safe.height) / pixels.height};
+}
+
+void SafeArea::Update()
+{
+    if (helpers.empty() || helpers.front() != this) return;
+    const World& world = GetWorld();
+    const Screen& screen = world.screen;
+    bool mobile = world.app && world.app->platform != RuntimePlatform::Desktop;
+    if (mobile && screen.Orientation() != lastOrientation) OrientationChanged();
+    if (!(screen.safeArea == lastSafeArea)) SafeAreaChanged();
+    if (float(screen.width) != lastResolution.x || float(screen.height) != lastResolution.y) ResolutionChanged();
+}
+
+void SafeArea::OrientationChanged()
+{
+    const Screen& screen = GetWorld().screen;
+    lastOrientation = screen.Orientation();
+    lastResolution = {float(screen.width), float(screen.height)};
+    OnResolutionOrOrientationChanged.Raise();
+}
+
+void SafeArea::SafeAreaChanged()
+{
+    lastSafeArea = GetWorld().screen.safeArea;
+    // Copied: a listener may create or destroy panels.
+    std::vector<SafeArea*> all = helpers;
+    for (SafeArea* helper : all) helper->ApplySafeArea();
+}
+
+void SafeArea::ResolutionChanged()
+{
+    const Screen& screen = GetWorld().screen;
+    lastResolution = {float(screen.width), float(screen.height)};
+    OnResolutionOrOrientationChanged.Raise();
+}
+
+void SafeArea::OnDestroy()
+{
+    std::erase(helpers, this);
+    // The watched values belong to the run of the screens that use them.
+    if (helpers.empty()) screenChangeVarsInitialized = false;
+}

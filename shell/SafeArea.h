@@ -1,0 +1,42 @@
+#pragma once
+// Keeps the canvas's child named "SafeArea" inside the screen's safe area, clear of notches
+// and rounded corners, and tells listeners when the screen turns or changes size. The first
+// live SafeArea watches the screen for all of them.
+
+#include <vector>
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
+#include "platform/runtime/Screen.h"
+
+namespace Platform {
+class Canvas;
+class RectTransform;
+} // namespace Platform
+
+class SafeArea : public Platform::Behaviour {
+    PLATFORM_COMPONENT(SafeArea)
+public:
+    static Platform::Event<> OnResolutionOrOrientationChanged;
+
+    void ApplySafeArea();
+
+protected:
+    void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OrientationChanged();
+    void SafeAreaChanged();
+    void ResolutionChanged();
+
+    static std::vector<SafeArea*> helpers;
+    static bool screenChangeVarsInitialized;
+    static Platform::ScreenOrientation lastOrientation;
+    static Platform::Vector2 lastResolution;
+    static Platform::Rect lastSafeArea;
+
+    Platform::Ref<Platform::Canvas> canvas;
+    Platform::Ref<Platform::RectTransform> safeAreaTransform;
+};
