@@ -51,7 +51,10 @@ void BM_SelectGroupOf40Items(benchmark::State& state)
     Json scene = Json::parse(ShippedScene());
     Json items = Json::array();
     for (int i = 0; i < 40; ++i) items.push_back(i % 2 ? "tshirt_yellow" : "hair_long");
-    auto& catalogue = scene["objects"][2]["children"];
+    Json* found = nullptr;
+    for (Json& o : scene["objects"])
+        if (o["name"] == "Catalogue") found = &o["children"];
+    auto& catalogue = *found;
     catalogue.push_back({{"id", "group_big"}, {"name", "Big"}, {"components", {{{"type", "EquippableItemGroup"}, {"icon", "icon_list"}, {"items", items}}}}});
     catalogue[0]["components"][0]["groups"].push_back("group_big");
     Screen screen(scene.dump());

@@ -142,14 +142,18 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
     ]),
 ], oid="popup_unequip", active=False)
 
+# The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
     {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
-    {"type": "GraphicRaycaster"}], [
-    panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-    panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
-    ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
-    popup,
+    {"type": "GraphicRaycaster"},
+    {"type": "SafeArea"}], [
+    ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
+        panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
+        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
+        ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
+        popup,
+    ]),
 ], oid="canvas")
 
 templates = []
@@ -177,9 +181,12 @@ for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_grou
 scene = {
     "name": "Dress-up",
     "sprites": None,  # filled below, once every sprite is known
+    "textures": [{"name": "sky_gradient", "path": "sprites/sky_gradient.svg"}],
+    "materials": [{"name": "skybox"}],
     "objects": [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, -0.3, -10], "components": [
-            {"type": "Camera", "orthographicSize": 6.6},
+            {"type": "Camera", "orthographicSize": 6.6, "skyboxMaterial": "skybox"},
+            {"type": "SkyboxSelector", "skyboxMaterial": "skybox", "skyboxTexture": "sky_gradient"},
             {"type": "TouchScreen", "rootUICanvas": "canvas", "tapTolerancePixels": 10},
             {"type": "GameDressUp",
              "itemGroupsLists": [l[0] for l in LISTS],
@@ -193,9 +200,13 @@ scene = {
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
              "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip"}]},
+        {"name": "Background", "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
+            {"type": "BackGroundScaler"}]},
         {"id": "doll", "name": "Doll"},
         {"name": "Catalogue", "children": lists + groups},
-        {"name": "EventSystem", "components": [{"type": "EventSystem"}]},
+        {"name": "EventSystem", "components": [{"type": "EventSystem"},
+                                               {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,
     ],
     "templates": templates,

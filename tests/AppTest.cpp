@@ -87,14 +87,14 @@ TEST_F(AppTest, AReplayDressesTheDollThroughTheScreen)
     EXPECT_TRUE(objects.count("Doll/Green Dress(Clone)"));
     EXPECT_TRUE(objects.count("Doll/Red T-Shirt(Clone)")) << "the dress needs other slots";
     EXPECT_FALSE(objects.count("Doll/Hair Bob(Clone)")) << "taken off through the popup";
-    EXPECT_FALSE(objects.at("Canvas/PopupUnequip")["active"]);
+    EXPECT_FALSE(objects.at("Canvas/SafeArea/PopupUnequip")["active"]);
     for (const auto& c : objects.at("Main Camera")["components"])
         if (c["type"] == "GameDressUp") {
             EXPECT_EQ(c["fields"]["selectedItemGroupIndex"], 4);
             EXPECT_EQ(c["fields"]["itemPrefabsForSlots"][7], "template:Green Dress#EquippableItem");
             EXPECT_EQ(c["fields"]["itemPrefabsForSlots"][1], nullptr);
         }
-    const auto& marked = objects.at("Canvas/ItemPanel/ItemScroll/ItemContent/BtnItem5")["components"];
+    const auto& marked = objects.at("Canvas/SafeArea/ItemPanel/ItemScroll/ItemContent/BtnItem5")["components"];
     for (const auto& c : marked)
         if (c["type"] == "Image") {
             EXPECT_EQ(c["fields"]["sprite"], "ui_btn_item_equipped");

@@ -30,6 +30,14 @@ Json& ComponentOf(Json& scene, const std::string& objectId, const std::string& t
     return *c;
 }
 
+// The children of the "Catalogue" object: the lists and the groups, in that order.
+Json& Catalogue(Json& scene)
+{
+    for (Json& o : scene["objects"])
+        if (o["name"] == "Catalogue") return o["children"];
+    throw std::runtime_error("no catalogue");
+}
+
 class DressUpScreenTest : public ::testing::Test {
 protected:
     TestSupport::Game game;
@@ -64,18 +72,18 @@ protected:
 TEST_F(DressUpScreenTest, PoolsOnlyGrowAndReusedButtonsKeepTheirNames)
 {
     // A second list of three groups, the last of them empty.
-    scene["objects"][2]["children"].push_back(
+    Catalogue(scene).push_back(
         {{"id", "list_small"},
          {"name", "Small"},
          {"components", {{{"type", "EquippableItemGroupList"}, {"icon", "icon_list"}, {"groups", {"group_hats", "group_shoes", "group_empty"}}}}}});
-    scene["objects"][2]["children"].push_back(
+    Catalogue(scene).push_back(
         {{"id", "group_empty"}, {"name", "Empty"}, {"components", {{{"type", "EquippableItemGroup"}, {"icon", "icon_list"}}}}});
     Controller()["itemGroupsLists"].push_back("list_small");
     Controller()["cameraTransitionDurationSec"] = 0;
     Load();
     EXPECT_TRUE(log.Errors().empty());
     ASSERT_EQ(controller->ItemGroupButtons().size(), 7u);
-    EXPECT_FALSE(game.Object("Canvas/GroupPanel/GroupScroll/GroupContent/BtnItemGroup").IsActiveSelf()) << "the template stays hidden";
+    EXPECT_FALSE(game.Object("Canvas/SafeArea/GroupPanel/GroupScroll/GroupContent/BtnItemGroup").IsActiveSelf()) << "the template stays hidden";
 
     Press(GroupButton(4)); // Tops: six items
     ASSERT_EQ(controller->btnItems.size(), 6u);
@@ -118,7 +126,7 @@ TEST_F(DressUpScreenTest, ItemButtonsShowIconsAndEquippedMarks)
 TEST_F(DressUpScreenTest, ScrollButtonsPullTheViewOffItsEndsFirst)
 {
     Load();
-    auto* scroll = game.Object("Canvas/ItemPanel/ItemScroll").GetComponent<ScrollRect>();
+    auto* scroll = game.Object("Canvas/SafeArea/ItemPanel/ItemScroll").GetComponent<ScrollRect>();
     Press(GroupButton(4)); // six items overflow the panel
     game.Frames(1);
     EXPECT_EQ(scroll->HorizontalNormalizedPosition(), 0);
@@ -166,7 +174,7 @@ TEST_F(DressUpScreenTest, CameraGlidesLinearlyInGameTimeAndRestartsFromWhereItIs
 TEST_F(DressUpScreenTest, ZeroDurationFramesAtOnceAndTheSameFramingChangesNothing)
 {
     Controller()["cameraTransitionDurationSec"] = 0;
-    scene["objects"][2]["children"][4]["children"][0]["position"] = {0, 3.1, -5}; // make-up marker at z -5
+    Catalogue(scene)[4]["children"][0]["position"] = {0, 3.1, -5}; // make-up marker at z -5
     Load();
     Press(GroupButton(3));
     EXPECT_EQ(CameraPos(), (Vector3{0, 3.1f, -5})) << "z is taken too";
@@ -199,7 +207,7 @@ protected:
         input.touches[0].phase = TouchPhase::Ended;
         game.world().RunFrame();
     }
-    bool PopupShown() { return game.Object("Canvas/PopupUnequip").IsActiveSelf(); }
+    bool PopupShown() { return game.Object("Canvas/SafeArea/PopupUnequip").IsActiveSelf(); }
     std::string Remembered()
     {
         EquippableItem* item = controller->ItemToUnequip();
@@ -212,7 +220,7 @@ TEST_F(TapTest, TheFrontmostRemovableWornItemIsAskedAbout)
     TapWorld(0, 1.4f); // the t-shirt (order 5) lies over the skin (order 0)
     EXPECT_TRUE(PopupShown());
     EXPECT_EQ(Remembered(), "Red T-Shirt(Clone)");
-    EXPECT_EQ(game.Object("Canvas/PopupUnequip/Window/ItemImage").GetComponent<Image>()->sprite->name, "tshirt_red");
+    EXPECT_EQ(game.Object("Canvas/SafeArea/PopupUnequip/Window/ItemImage").GetComponent<Image>()->sprite->name, "tshirt_red");
 
     controller->OnUnequipItemA(false);
     EXPECT_FALSE(PopupShown());
@@ -235,7 +243,7 @@ TEST_F(TapTest, NoQuestionForEmptySpaceSkinOrTheUi)
     EXPECT_FALSE(PopupShown());
     EXPECT_EQ(Remembered(), "Skin Light(Clone)") << "remembered at every touch-down anyway";
     // The item panel lies over the doll's feet on screen: its touch never reaches the scene.
-    Rect panel = game.Object("Canvas/ItemPanel").GetComponent<RectTransform>()->GetScreenRect();
+    Rect panel = game.Object("Canvas/SafeArea/ItemPanel").GetComponent<RectTransform>()->GetScreenRect();
     Input& input = game.world().input;
     input.BeginFrame();
     input.touches = {{0, {panel.x + panel.width / 2, panel.y + 5}, TouchPhase::Began}};
@@ -283,7 +291,7 @@ TEST_F(TapTest, ResetRestoresTheDefaultsTheFirstListAndItsFirstGroup)
     Press(ItemButton(0)); // the skirt
     TapWorld(0, -1.0f);   // the skirt lies over the jeans
     ASSERT_TRUE(PopupShown());
-    Press(game.Object("Canvas/BtnReset"));
+    Press(game.Object("Canvas/SafeArea/BtnReset"));
     EXPECT_FALSE(PopupShown());
     EXPECT_FALSE(controller->HasItemPrefabEquipped(Template("Pink Skirt")));
     EXPECT_TRUE(controller->HasItemPrefabEquipped(Template("Red T-Shirt")));
