@@ -50,12 +50,13 @@ void BM_SelectGroupOf40Items(benchmark::State& state)
 {
     Json scene = Json::parse(ShippedScene());
     Json items = Json::array();
-    for (int i = 0; i < 40; ++i) items.push_back(i % 2 ? "tshirt_yellow" : "hair_long");
+    // Forty buttons of whatever the catalogue holds first.
+    for (int i = 0; i < 40; ++i) items.push_back(scene["templates"][size_t(i) % scene["templates"].size()]["id"]);
     Json* found = nullptr;
     for (Json& o : scene["objects"])
         if (o["name"] == "Catalogue") found = &o["children"];
     auto& catalogue = *found;
-    catalogue.push_back({{"id", "group_big"}, {"name", "Big"}, {"components", {{{"type", "EquippableItemGroup"}, {"icon", "icon_list"}, {"items", items}}}}});
+    catalogue.push_back({{"id", "group_big"}, {"name", "Big"}, {"components", {{{"type", "EquippableItemGroup"}, {"icon", catalogue[0]["components"][0]["icon"]}, {"items", items}}}}});
     catalogue[0]["components"][0]["groups"].push_back("group_big");
     Screen screen(scene.dump());
     Platform::SceneObject* button = screen.controller->ItemGroupButtons().back().Get();

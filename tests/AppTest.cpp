@@ -78,8 +78,8 @@ TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
 
 TEST_F(AppTest, AReplayDressesTheDollThroughTheScreen)
 {
-    RunResult run = Dressup("--headless --data-dir '" + dir + "' --replay '" DRESSUP_TEST_DIR "/replays/dress_and_unequip.txt' --dump-state '" +
-                            dir + "/dump.json'");
+    RunResult run = Dressup("--headless --data-dir '" + dir + "' --scene '" DRESSUP_TEST_DIR "/scenes/screen.json' --replay '" DRESSUP_TEST_DIR
+                            "/replays/dress_and_unequip.txt' --dump-state '" + dir + "/dump.json'");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
     std::map<std::string, nlohmann::json> objects;

@@ -1,4 +1,5 @@
-// The dress-up screen on the shipped scene: panels, camera framing and tap to unequip.
+// The dress-up screen on a copy of the first shipped scene: panels, camera framing and tap to
+// unequip. A fixture of its own, so that the shipped catalogue can grow freely.
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -43,7 +44,7 @@ protected:
     TestSupport::Game game;
     TestSupport::LogCapture log;
     GameDressUp* controller = nullptr;
-    Json scene = Json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    Json scene = Json::parse(TestSupport::ReadFile(DRESSUP_TEST_DIR "/scenes/screen.json"));
 
     Json& Controller() { return ComponentOf(scene, "camera", "GameDressUp"); }
     void Load()
@@ -262,7 +263,7 @@ TEST(TapWithoutBackdropTest, AnAnswerAppliesToTheItemRememberedWhenItIsGiven)
 {
     // A popup that lets touches through: the latest touch-down decides.
     TestSupport::Game game;
-    Json scene = Json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    Json scene = Json::parse(TestSupport::ReadFile(DRESSUP_TEST_DIR "/scenes/screen.json"));
     ComponentOf(scene, "camera", "GameDressUp")["cameraTransitionDurationSec"] = 0;
     ComponentOf(scene, "popup_unequip", "Image")["raycastTarget"] = false;
     game.Load(scene.dump());
