@@ -28,6 +28,7 @@
 #include "platform/runtime/Component.h"
 #include "platform/runtime/FrameRoutine.h"
 #include "platform/runtime/Math.h"
+#include "platform/runtime/ValueTraits.h"
 
 namespace Platform {
 
@@ -55,22 +56,6 @@ struct IsRef<Ref<T>> : std::true_type {};
 inline std::string Expected(const std::string& what, const Json& got) { return "expected " + what + ", got " + DescribeJson(got); }
 
 } // namespace Detail
-
-// Defaults for value types that need nothing special.
-template <class T>
-struct ValueTraitsBase {
-    static const ClassDescription* ReferencedClass() { return nullptr; }
-    static double Number(const T&) { return 0; }
-    static bool IsSet(const T&) { return true; }
-    static size_t Count(const T&) { return 0; }
-    static size_t UnsetElements(const T&) { return 0; }
-    static void Link(T&, std::span<Component* const>) {}
-    static void ForEachComponent(const T&, const std::function<void(Component&)>&) {}
-    static void Copy(const T& from, T& to, const Remap&) { to = from; }
-};
-
-template <class T>
-struct FieldTraits;
 
 template <>
 struct FieldTraits<bool> : ValueTraitsBase<bool> {

@@ -41,9 +41,13 @@ void SceneObject::SetActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    bool before = activeInHierarchy_;
+    SettleActivation(activeInHierarchy_);
+}
+
+void SceneObject::SettleActivation(bool wasActive)
+{
     RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
-    if (isTemplate_ || before == activeInHierarchy_) return;
+    if (isTemplate_ || wasActive == activeInHierarchy_) return;
     if (activeInHierarchy_)
         world_->CreateTree(*this);
     else
@@ -96,12 +100,7 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
                       SafeDivide(worldScale.z, parentScale.z)};
         localRotation = worldRotation - (parent ? parent->GetRotation() : 0);
     }
-    RefreshActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
-    if (isTemplate_ || before == activeInHierarchy_) return;
-    if (activeInHierarchy_)
-        world_->CreateTree(*this);
-    else
-        world_->DisableTree(*this);
+    SettleActivation(before);
 }
 
 Vector3 SceneObject::TransformPoint(Vector3 p) const

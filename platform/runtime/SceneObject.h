@@ -72,6 +72,8 @@ private:
     friend class SceneFileReader;
     SceneObject(World& world, std::string name, bool isTemplate);
     void RefreshActiveInHierarchy(bool parentActive);
+    // After a change of the active flag or the parent: creates or disables what it changed.
+    void SettleActivation(bool wasActive);
 
     World* world_;
     std::string name_;

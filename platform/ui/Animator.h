@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ValueTraits.h"
 
 namespace Platform {
 
@@ -46,22 +47,12 @@ private:
 };
 
 // Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25}.
-template <class T>
-struct FieldTraits;
 template <>
-struct FieldTraits<AnimationClip> {
+struct FieldTraits<AnimationClip> : ValueTraitsBase<AnimationClip> {
     static constexpr FieldKind kind = FieldKind::Other;
     static std::string TypeName() { return "AnimationClip"; }
-    static const ClassDescription* ReferencedClass() { return nullptr; }
-    static double Number(const AnimationClip&) { return 0; }
-    static bool IsSet(const AnimationClip&) { return true; }
-    static size_t Count(const AnimationClip&) { return 0; }
-    static size_t UnsetElements(const AnimationClip&) { return 0; }
-    static void Link(AnimationClip&, std::span<Component* const>) {}
-    static void ForEachComponent(const AnimationClip&, const std::function<void(Component&)>&) {}
     static std::string Load(AnimationClip& v, const nlohmann::json& j, LoadContext& context);
     static nlohmann::json Dump(const AnimationClip& v, const DumpContext& context);
-    static void Copy(const AnimationClip& from, AnimationClip& to, const Remap&) { to = from; }
 };
 
 } // namespace Platform

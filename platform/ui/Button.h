@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ValueTraits.h"
 
 namespace Platform {
 
@@ -45,18 +46,11 @@ private:
 // "component" picks the component on a target object by class; without it the first component
 // that has the operation is meant. The argument is what the operation takes: true / false, a
 // whole number, a number, a text or an object id; none when it takes nothing.
-template <class T>
-struct FieldTraits;
 template <>
-struct FieldTraits<PersistentCall> {
+struct FieldTraits<PersistentCall> : ValueTraitsBase<PersistentCall> {
     static constexpr FieldKind kind = FieldKind::Other;
     static std::string TypeName() { return "PersistentCall"; }
-    static const ClassDescription* ReferencedClass() { return nullptr; }
-    static double Number(const PersistentCall&) { return 0; }
     static bool IsSet(const PersistentCall& v) { return bool(v.target); }
-    static size_t Count(const PersistentCall&) { return 0; }
-    static size_t UnsetElements(const PersistentCall&) { return 0; }
-    static void Link(PersistentCall&, std::span<Component* const>) {}
     static void ForEachComponent(const PersistentCall& v, const std::function<void(Component&)>& visit)
     {
         if (Component* c = v.target.Get()) visit(*c);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/ValueTraits.h"
 
 namespace Platform {
 
@@ -39,22 +40,12 @@ protected:
 };
 
 // Scene form: {"left": 8, "right": 8, "top": 4, "bottom": 4} (any of them) or [left, right, top, bottom].
-template <class T>
-struct FieldTraits;
 template <>
-struct FieldTraits<RectOffset> {
+struct FieldTraits<RectOffset> : ValueTraitsBase<RectOffset> {
     static constexpr FieldKind kind = FieldKind::Other;
     static std::string TypeName() { return "RectOffset"; }
-    static const ClassDescription* ReferencedClass() { return nullptr; }
-    static double Number(const RectOffset&) { return 0; }
-    static bool IsSet(const RectOffset&) { return true; }
-    static size_t Count(const RectOffset&) { return 0; }
-    static size_t UnsetElements(const RectOffset&) { return 0; }
-    static void Link(RectOffset&, std::span<Component* const>) {}
-    static void ForEachComponent(const RectOffset&, const std::function<void(Component&)>&) {}
     static std::string Load(RectOffset& v, const nlohmann::json& j, LoadContext& context);
     static nlohmann::json Dump(const RectOffset& v, const DumpContext& context);
-    static void Copy(const RectOffset& from, RectOffset& to, const Remap&) { to = from; }
 };
 
 } // namespace Platform
