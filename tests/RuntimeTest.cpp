@@ -156,6 +156,15 @@ public:
         if (kind == 2) co_await WaitForNextFrame{};
         steps.emplace_back(label + " ends", time.frameCount);
     }
+    // Stops every routine of its owner, itself included, in the middle of a step.
+    FrameRoutine StopEverything()
+    {
+        co_await WaitForNextFrame{};
+        StopAllRoutines();
+        steps.emplace_back("stopped itself", GetWorld().time.frameCount);
+        co_await WaitForNextFrame{};
+        steps.emplace_back("never", GetWorld().time.frameCount);
+    }
 };
 
 const ClassDescription& Waiter::Description()
@@ -229,6 +238,19 @@ const ClassDescription& PostAndDestroy::Description()
 {
     static const ClassDescription d{ClassBuilder<PostAndDestroy, Behaviour>("PostAndDestroy")};
     return d;
+}
+
+TEST_F(RuntimeTest, ARoutineMayStopItselfMidStep)
+{
+    World& w = world();
+    auto& waiter = w.AddComponent<Waiter>(w.CreateObject("W"));
+    FrameRoutine self = waiter.StartRoutine(waiter.StopEverything());
+    FrameRoutine other = waiter.StartRoutine(waiter.Wait("other", 0, 5));
+    game.Frames(3);
+    EXPECT_TRUE(self.IsFinished());
+    EXPECT_TRUE(other.IsFinished());
+    EXPECT_EQ(waiter.steps.back().first, "stopped itself");
+    EXPECT_EQ(w.RunningRoutineCount(), 0u);
 }
 
 TEST_F(RuntimeTest, ExecutorRunsPostedWorkAtTheStartOfTheNextFrame)

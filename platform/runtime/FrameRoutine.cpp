@@ -17,15 +17,26 @@ FrameRoutine::State::~State()
     if (handle) handle.destroy();
 }
 
+void FrameRoutine::Resume(State& state)
+{
+    state.running = true;
+    state.handle.resume();
+    state.running = false;
+    if (state.handle.done()) state.finished = true;
+    if (state.finished && state.handle) {
+        state.handle.destroy();
+        state.handle = nullptr;
+    }
+}
+
 bool FrameRoutine::Step()
 {
-    if (!state_ || state_->finished) return false;
+    if (!state_ || state_->finished || state_->running) return false;
     if (state_->world && !state_->owner) {
         Stop(); // its owner is gone: nothing may run in its name
         return false;
     }
-    state_->handle.resume();
-    if (state_->handle.done()) Stop();
+    Resume(*state_);
     if (state_->world) state_->world->RescheduleAfterManualStep(*state_);
     return !state_->finished;
 }
@@ -34,7 +45,8 @@ void FrameRoutine::Stop()
 {
     if (!state_ || state_->finished) return;
     state_->finished = true;
-    if (state_->handle) {
+    // A routine that stops itself is freed when its step returns.
+    if (state_->handle && !state_->running) {
         state_->handle.destroy();
         state_->handle = nullptr;
     }

@@ -46,6 +46,7 @@ public:
         std::coroutine_handle<promise_type> handle;
         RoutineWait wait;
         bool finished = false;
+        bool running = false; // inside a step: a stop then waits for the step to end
         // Scheduling, owned by the World once started.
         World* world = nullptr;
         Ref<Component> owner;
@@ -65,6 +66,8 @@ public:
     void Stop();
 
     friend bool operator==(const FrameRoutine&, const FrameRoutine&) = default;
+    // Resumes the routine once; frees it when it ended or was stopped meanwhile.
+    static void Resume(State& state);
     const std::shared_ptr<State>& GetState() const { return state_; }
 
 private:

@@ -389,12 +389,7 @@ size_t World::RunningRoutineCount() const
 void World::StepRoutine(FrameRoutine::State& state)
 {
     state.lastStepFrame = time.frameCount;
-    state.handle.resume();
-    if (state.handle.done()) {
-        state.handle.destroy();
-        state.handle = nullptr;
-        state.finished = true;
-    }
+    FrameRoutine::Resume(state);
 }
 
 void World::ScheduleWake(FrameRoutine::State& state)
