@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioComponents.h"
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "shell/ShellComponents.h"
@@ -19,6 +20,7 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     Tovi::RegisterFrameworkComponents(registry);
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
     RegisterShellComponents(registry);
+    Tovi::Audio::RegisterAudioComponents(registry);
 }
 
 std::string DefaultDataDir()
@@ -30,8 +32,9 @@ std::string DefaultDataDir()
 
 std::string ShippedScene() { return std::string(DRESSUP_CONTENT_DIR) + "/scenes/dressup.json"; }
 
-GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend)
-    : options_(options), backend_(std::move(backend))
+GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
+                 std::unique_ptr<Platform::AudioDevice> audio)
+    : options_(options), backend_(std::move(backend)), audio_(std::move(audio))
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
@@ -51,6 +54,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_->app = &app_;
     world_->settings = settings_.get();
+    world_->audio = audio_.get();
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "platform/app/Backend.h"
 #include "platform/app/Replay.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 
@@ -21,7 +22,9 @@ std::string ShippedScene();
 class GameApp {
 public:
     // Opens the data folder and the settings store; `error` tells what failed.
-    GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend);
+    // `audio` plays the sound of the desktop build; without one the game keeps time silently.
+    GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
+            std::unique_ptr<Platform::AudioDevice> audio = nullptr);
     ~GameApp();
 
     const std::string& Error() const { return error_; }
@@ -39,6 +42,9 @@ private:
     Options options_;
     std::string error_;
     std::unique_ptr<Platform::Backend> backend_;
+    // After the backend, before the World: sources stop on it as the World goes, and it
+    // closes before the window shuts SDL down.
+    std::unique_ptr<Platform::AudioDevice> audio_;
     Platform::AppServices app_;
     std::unique_ptr<Platform::SettingsStore> settings_;
     Platform::ComponentRegistry registry_;

@@ -3,6 +3,26 @@
 #include <charconv>
 
 namespace DressUpApp {
+namespace {
+
+// Whole numbers separated by `separator`, exactly `count` of them.
+bool ParseInts(const std::string& text, char separator, int* out, size_t count)
+{
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i > 0) {
+            if (p == end || *p != separator) return false;
+            ++p;
+        }
+        auto [next, ec] = std::from_chars(p, end, out[i]);
+        if (ec != std::errc() || next == p) return false;
+        p = next;
+    }
+    return p == end;
+}
+
+} // namespace
 
 std::string UsageText()
 {
@@ -16,6 +36,11 @@ std::string UsageText()
            "  --dump-state FILE   at quit, write the scene and the settings as JSON to FILE\n"
            "  --replay FILE       play the timed input in FILE (see README); quit when it ends\n"
            "                      unless --frames says otherwise\n"
+           "  --window WxH        window size in pixels (default: 720x1280, made smaller to fit the desktop)\n"
+           "  --safe-area L,T,R,B pixels at the left, top, right and bottom edges kept free like a\n"
+           "                      phone's notch and bars (default: 0,0,0,0)\n"
+           "  --screenshot FILE   at quit, save the last frame as a PNG picture\n"
+           "  --no-vsync          draw frames as fast as they come instead of at the display's rate\n"
            "  --help              show this text\n";
 }
 
@@ -48,6 +73,27 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(o.dumpState)) return parsed;
         } else if (arg == "--replay") {
             if (!value(o.replay)) return parsed;
+        } else if (arg == "--screenshot") {
+            if (!value(o.screenshot)) return parsed;
+        } else if (arg == "--no-vsync") {
+            o.vsync = false;
+        } else if (arg == "--window") {
+            if (!value(text)) return parsed;
+            int size[2] = {0, 0};
+            if (!ParseInts(text, 'x', size, 2) || size[0] < 64 || size[1] < 64 || size[0] > 8192 || size[1] > 8192) {
+                parsed.error = "--window needs a width and a height in pixels, 64 to 8192, like 720x1280, not \"" + text + "\"";
+                return parsed;
+            }
+            o.windowWidth = size[0];
+            o.windowHeight = size[1];
+        } else if (arg == "--safe-area") {
+            if (!value(text)) return parsed;
+            int inset[4] = {0, 0, 0, 0};
+            if (!ParseInts(text, ',', inset, 4) || inset[0] < 0 || inset[1] < 0 || inset[2] < 0 || inset[3] < 0) {
+                parsed.error = "--safe-area needs four pixel counts, 0 or more, left,top,right,bottom like 0,80,0,0, not \"" + text + "\"";
+                return parsed;
+            }
+            o.safeAreaInset = {inset[0], inset[1], inset[2], inset[3]};
         } else if (arg == "--frames") {
             if (!value(text)) return parsed;
             long n = 0;
@@ -71,6 +117,7 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             return parsed;
         }
     }
+    if (o.headless && !o.screenshot.empty()) parsed.error = "--screenshot needs the window: it cannot go with --headless";
     return parsed;
 }
 

@@ -19,6 +19,14 @@ struct Options {
     std::string dumpState;
     std::string replay;
     bool help = false;
+    // The window (ignored with --headless).
+    int windowWidth = 720;
+    int windowHeight = 1280;
+    struct Inset {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    } safeAreaInset;            // window pixels kept free at each edge, like a phone's notch
+    std::string screenshot;     // at quit, the last frame as PNG
+    bool vsync = true;
 };
 
 struct ParsedOptions {

@@ -11,46 +11,288 @@ import re
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 PPU = 100  # texture pixels per world unit
 
-# id, name, sprite, position (world units, where it sits on the doll), sorting order, slots
-ITEMS = [
-    ("skin_light", "Skin Light", "skin_light", (0, 0), 0, ["Skin"]),
-    ("skin_tan", "Skin Tan", "skin_tan", (0, 0), 0, ["Skin"]),
-    ("hair_bob", "Hair Bob", "hair_bob", (0, 3.4), 10, ["Hair"]),
-    ("hair_long", "Hair Long", "hair_long", (0, 2.4), 10, ["Hair"]),
-    ("hat_sun", "Sun Hat", "hat_sun", (0, 4.55), 20, ["Hat"]),
-    ("lips_pink", "Pink Lips", "lips_pink", (0, 2.85), 12, ["Lips"]),
-    ("tshirt_red", "Red T-Shirt", "tshirt_red", (0, 1.4), 5, ["TShirt"]),
-    ("tshirt_yellow", "Yellow T-Shirt", "tshirt_yellow", (0, 1.4), 5, ["TShirt"]),
-    ("tshirt_white", "White T-Shirt", "tshirt_white", (0, 1.4), 5, ["TShirt"]),
-    ("tshirt_purple", "Purple T-Shirt", "tshirt_purple", (0, 1.4), 5, ["TShirt"]),
-    ("shirt_blue", "Blue Shirt", "shirt_blue", (0, 1.3), 6, ["Shirt"]),
-    ("dress_green", "Green Dress", "dress_green", (0, -0.1), 7, ["Shirt", "Skirt"]),
-    ("skirt_pink", "Pink Skirt", "skirt_pink", (0, -1.3), 4, ["Skirt"]),
-    ("pants_jeans", "Jeans", "pants_jeans", (0, -2.2), 3, ["Pants"]),
-    ("shoes_red", "Red Shoes", "shoes_red", (0, -4.3), 8, ["Shoes"]),
-    ("shoes_white", "White Shoes", "shoes_white", (0, -4.3), 8, ["Shoes"]),
-]
+# Every item is drawn in the doll's frame: a 300 x 900 canvas whose centre is the doll's
+# origin. An item's SVG is cropped to its drawing, and its viewBox says where the crop sits
+# on that canvas, so the item's world position follows from its art.
+DOLL_W, DOLL_H = 300, 900
 
-# id, name, icon, items, framing (camera position, orthographic size) or None
-GROUPS = [
-    ("group_skin", "Skin", "icon_skin", ["skin_light", "skin_tan"], None),
-    ("group_hair", "Hair", "icon_hair", ["hair_bob", "hair_long"], ((0, 3.2, -10), 2.8)),
-    ("group_hats", "Hats", "icon_hats", ["hat_sun"], ((0, 3.8, -10), 2.8)),
-    ("group_makeup", "Make-up", "icon_skin", ["lips_pink"], ((0, 3.1, -10), 1.6)),
-    ("group_tops", "Tops", "icon_tops",
-     ["tshirt_red", "tshirt_yellow", "tshirt_white", "tshirt_purple", "shirt_blue", "dress_green"], ((0, 0.9, -10), 4.0)),
-    ("group_bottoms", "Bottoms", "icon_bottoms", ["skirt_pink", "pants_jeans"], ((0, -1.8, -10), 4.0)),
-    ("group_shoes", "Shoes", "icon_shoes", ["shoes_red", "shoes_white"], ((0, -3.8, -10), 2.4)),
+# Sorting order of each slot's art; higher is nearer the viewer. An item takes the order of
+# its first slot.
+ORDER = {
+    "BackgroundPicture": -50, "BgExtraCenter": -45, "BgExtraTopLeft": -40, "BgExtraTop": -40, "BgExtraTopRight": -40,
+    "BgExtraLeft": -40, "BgExtraRight": -40, "BgExtraBottomLeft": -38, "BgExtraBottomRight": -38, "BgExtraBottom": -39,
+    "Skin": 0, "Underwear": 1, "Cheeks": 1, "Eyeshades": 1, "Eyes": 2, "Stockings": 2, "Irises": 3, "Socks": 3,
+    "Lashes": 4, "Eyebrows": 4, "Lips": 4, "FaceExtra1": 5, "FaceExtra2": 5, "FaceExtra3": 5, "Pants": 5, "Shoes": 6,
+    "TShirt": 7, "Skirt": 8, "Shirt": 9, "Belt": 10, "Jacket": 11, "Coat": 12, "Necklace": 13, "Scarf": 14, "Gloves": 15,
+    "BraceletLeft": 16, "BraceletRight": 16, "Hair": 17, "EarRings": 18, "Hijab": 19, "Glasses": 20, "Hat": 21,
+    "HandLeft": 22, "HandRight": 22,
+}
+# More pieces of an item's art, found by file name: "<id><suffix>.svg", as child objects.
+# None keeps the item's own order. An "<id>_icon.svg" is the item's button picture.
+PIECES = [("_r", None), ("_back", -5), ("_hood", 18)]
+
+# Where a tap finds an item whose art lies over much of the doll: the top of its crop down
+# to this height on the doll's canvas. Long hair would otherwise answer taps on the clothes.
+TAP_DOWN_TO = {"Hair": 110}
+
+# Camera framings (position, orthographic size). The panels cover the top and bottom of the
+# screen, so a framing's centre sits a little below what it shows.
+FULL = ((0, -0.3, -10), 6.6)
+FACE = ((0, 3.2, -10), 1.5)
+EYES = ((0, 3.25, -10), 1.3)
+HEAD = ((0, 3.0, -10), 2.3)
+HAIR = ((0, 2.6, -10), 2.7)
+TORSO = ((0, 0.9, -10), 3.0)
+UPPER = ((0, 0.7, -10), 4.6)
+BELOW = ((0, -1.9, -10), 3.6)
+LEGS = ((0, -2.6, -10), 3.0)
+FEET = ((0, -3.9, -10), 1.5)
+JEWELS = ((0, 1.7, -10), 3.4)
+ARMS = ((0, 1.0, -10), 4.2)
+
+LOCK = "locked"  # offered locked until the player unlocks it
+
+# The catalogue: lists of groups (id, name, icon, framing, items). An item row is
+# (id, name, slots, flags...); the id is also the name of its art.
+CLOTHES = [
+    ("dresses", "Dresses", "icon_g_dresses", FULL, [
+        ("dress_sun", "Sunny Dress", "Shirt Skirt"),
+        ("dress_mint", "Mint Sundress", "Shirt Skirt"),
+        ("dress_polka", "Polka Dot Dress", "Shirt Skirt"),
+        ("dress_party", "Party Dress", "Shirt Skirt", LOCK),
+        ("dress_gown", "Starry Gown", "Shirt Skirt Pants", LOCK),
+        ("jumpsuit_red", "Red Jumpsuit", "Shirt Pants"),
+        ("overalls_denim", "Denim Overalls", "Shirt Pants"),
+    ]),
+    ("tops", "Tops", "icon_g_tops", TORSO, [
+        ("tee_red", "Heart Tee", "TShirt"),
+        ("tee_yellow", "Cherry Tee", "TShirt"),
+        ("tee_white", "Rainbow Tee", "TShirt"),
+        ("tee_stripes", "Striped Tee", "TShirt"),
+        ("tee_purple", "Star Tee", "TShirt", LOCK),
+        ("shirt_blouse", "White Blouse", "Shirt"),
+        ("shirt_plaid", "Plaid Shirt", "Shirt"),
+        ("shirt_sweater", "Heart Sweater", "Shirt"),
+        ("shirt_hoodie", "Mint Hoodie", "Shirt", LOCK),
+    ]),
+    ("outer", "Jackets & Coats", "icon_g_outer", UPPER, [
+        ("jacket_denim", "Denim Jacket", "Jacket"),
+        ("jacket_cardigan", "Cardigan", "Jacket"),
+        ("jacket_blazer", "Blazer", "Jacket"),
+        ("jacket_leather", "Biker Jacket", "Jacket", LOCK),
+        ("coat_trench", "Trench Coat", "Coat"),
+        ("coat_wool", "Red Wool Coat", "Coat"),
+        ("coat_puffer", "Puffer Coat", "Coat"),
+        ("coat_rain", "Hooded Raincoat", "Coat Hat"),
+        ("coat_parka", "Hooded Parka", "Coat Hat", LOCK),
+        ("scarf_red", "Red Scarf", "Scarf"),
+        ("scarf_blue", "Blue Scarf", "Scarf"),
+    ]),
+    ("bottoms", "Skirts & Pants", "icon_g_bottoms", BELOW, [
+        ("skirt_pleated", "Pleated Skirt", "Skirt"),
+        ("skirt_tutu", "Tutu", "Skirt"),
+        ("skirt_denim", "Denim Skirt", "Skirt"),
+        ("skirt_floral", "Flower Maxi Skirt", "Skirt", LOCK),
+        ("pants_denim", "Jeans", "Pants"),
+        ("pants_pink", "Pink Jeans", "Pants"),
+        ("pants_shorts", "Shorts", "Pants"),
+        ("pants_leggings", "Leggings", "Pants"),
+        ("pants_wide", "Wide Trousers", "Pants", LOCK),
+    ]),
+    ("legs", "Tights & Socks", "icon_g_legs", LEGS, [
+        ("tights_black", "Black Tights", "Stockings"),
+        ("tights_pink", "Pink Tights", "Stockings"),
+        ("tights_stripes", "Candy Tights", "Stockings", LOCK),
+        ("socks_white", "Ankle Socks", "Socks"),
+        ("socks_stripes", "Knee Socks", "Socks"),
+        ("socks_frilly", "Frilly Socks", "Socks"),
+    ]),
+    ("shoes", "Shoes", "icon_g_shoes", FEET, [
+        ("shoes_sneakers", "Sneakers", "Shoes"),
+        ("shoes_flats", "Red Flats", "Shoes"),
+        ("shoes_maryjane", "Mary Janes", "Shoes"),
+        ("shoes_sandals", "Sandals", "Shoes"),
+        ("boots_brown", "Tall Boots", "Shoes Socks"),
+        ("boots_rain", "Rain Boots", "Shoes Socks", LOCK),
+    ]),
+    ("hats", "Hats & Hijabs", "icon_g_hats", HEAD, [
+        ("hat_straw", "Straw Hat", "Hat"),
+        ("hat_beanie_red", "Red Beanie", "Hat"),
+        ("hat_beanie_mint", "Mint Beanie", "Hat"),
+        ("hat_cap", "Star Cap", "Hat"),
+        ("hat_beret", "Beret", "Hat"),
+        ("hat_flowers", "Flower Crown", "Hat"),
+        ("hat_bunny", "Bunny Ears", "Hat"),
+        ("hat_cat", "Cat Ears", "Hat"),
+        ("hat_crown", "Golden Crown", "Hat", LOCK),
+        ("hijab_rose", "Rose Hijab", "Hijab Hair EarRings"),
+        ("hijab_sky", "Sky Hijab", "Hijab Hair EarRings"),
+        ("hijab_sand", "Sand Hijab", "Hijab Hair EarRings"),
+        ("hijab_plum", "Plum Hijab", "Hijab Hair EarRings", LOCK),
+    ]),
+    ("jewels", "Jewellery", "icon_g_jewels", JEWELS, [
+        ("earrings_hoops", "Gold Hoops", "EarRings"),
+        ("earrings_pearls", "Pearl Studs", "EarRings"),
+        ("earrings_hearts", "Heart Earrings", "EarRings"),
+        ("earrings_stars", "Star Earrings", "EarRings", LOCK),
+        ("necklace_pearls", "Pearl Necklace", "Necklace"),
+        ("necklace_heart", "Heart Pendant", "Necklace"),
+        ("necklace_choker", "Choker", "Necklace"),
+        ("necklace_beads", "Bead Necklace", "Necklace", LOCK),
+        ("bracelet_bangle_l", "Bangle (left)", "BraceletLeft"),
+        ("bracelet_beads_l", "Bead Bracelet (left)", "BraceletLeft"),
+        ("bracelet_bangle_r", "Bangle (right)", "BraceletRight"),
+        ("bracelet_beads_r", "Bead Bracelet (right)", "BraceletRight"),
+    ]),
+    ("extras", "Accessories", "icon_g_extras", ARMS, [
+        ("glasses_round", "Round Glasses", "Glasses"),
+        ("glasses_cat", "Cat-Eye Glasses", "Glasses"),
+        ("glasses_heart", "Heart Shades", "Glasses"),
+        ("glasses_star", "Star Shades", "Glasses", LOCK),
+        ("gloves_mittens", "Mittens", "Gloves"),
+        ("gloves_lace", "Lace Gloves", "Gloves"),
+        ("belt_brown", "Brown Belt", "Belt"),
+        ("belt_heart", "Heart Belt", "Belt"),
+        ("hand_icecream", "Ice Cream", "HandRight"),
+        ("hand_balloon", "Balloon", "HandRight"),
+        ("hand_bouquet", "Bouquet", "HandLeft"),
+        ("hand_bag", "Handbag", "HandLeft", LOCK),
+    ]),
+    ("swim", "Swim & Undies", "icon_g_swim", TORSO, [
+        ("undies_basic", "Tank & Shorts", "Underwear"),
+        ("swim_dots", "Dotty Swimsuit", "Underwear"),
+        ("swim_bikini", "Striped Bikini", "Underwear", LOCK),
+    ]),
 ]
-LISTS = [("list_clothes", "Clothes", "icon_list", [g[0] for g in GROUPS])]
-DEFAULTS = ["skin_light", "hair_bob", "tshirt_red", "pants_jeans", "shoes_white"]
-CANT_BE_EMPTY = ["Skin"]
+LOOKS = [
+    ("skin", "Skin", "icon_g_skin", FULL, [
+        ("skin_porcelain", "Skin Porcelain", "Skin"),
+        ("skin_peach", "Skin Peach", "Skin"),
+        ("skin_honey", "Skin Honey", "Skin"),
+        ("skin_caramel", "Skin Caramel", "Skin"),
+        ("skin_cocoa", "Skin Cocoa", "Skin"),
+    ]),
+    ("hair", "Hair", "icon_g_hair", HAIR, [
+        ("hair_long_chestnut", "Long Chestnut", "Hair"),
+        ("hair_long_blonde", "Long Blonde", "Hair"),
+        ("hair_long_lilac", "Long Lilac", "Hair", LOCK),
+        ("hair_bob_brown", "Brown Bob", "Hair"),
+        ("hair_bob_black", "Black Bob", "Hair"),
+        ("hair_wavy_brown", "Brown Waves", "Hair"),
+        ("hair_wavy_pink", "Pink Waves", "Hair", LOCK),
+        ("hair_ponytail_ginger", "Ginger Ponytail", "Hair"),
+        ("hair_ponytail_black", "Black Ponytail", "Hair"),
+        ("hair_buns_brown", "Brown Buns", "Hair"),
+        ("hair_buns_pink", "Pink Buns", "Hair"),
+        ("hair_curly_black", "Black Curls", "Hair"),
+        ("hair_curly_ginger", "Ginger Curls", "Hair"),
+        ("hair_braids_blonde", "Blonde Braids", "Hair"),
+        ("hair_braids_black", "Black Braids", "Hair"),
+        ("hair_pixie_chestnut", "Chestnut Pixie", "Hair"),
+        ("hair_pixie_teal", "Teal Pixie", "Hair", LOCK),
+    ]),
+    ("eyes", "Eyes", "icon_g_eyes", EYES, [
+        ("eyes_round", "Round Eyes", "Eyes"),
+        ("eyes_almond", "Almond Eyes", "Eyes"),
+        ("eyes_big", "Big Eyes", "Eyes"),
+        ("iris_brown", "Brown Irises", "Irises"),
+        ("iris_blue", "Blue Irises", "Irises"),
+        ("iris_green", "Green Irises", "Irises"),
+        ("iris_hazel", "Hazel Irises", "Irises"),
+        ("iris_grey", "Grey Irises", "Irises"),
+        ("iris_violet", "Violet Irises", "Irises", LOCK),
+        ("lashes_natural", "Natural Lashes", "Lashes"),
+        ("lashes_long", "Long Lashes", "Lashes"),
+        ("lashes_doll", "Doll Lashes", "Lashes", LOCK),
+        ("brows_soft", "Soft Brows", "Eyebrows"),
+        ("brows_straight", "Straight Brows", "Eyebrows"),
+        ("brows_arched", "Arched Brows", "Eyebrows"),
+        ("brows_bold", "Bold Blonde Brows", "Eyebrows"),
+    ]),
+    ("makeup", "Make-up", "icon_g_makeup", FACE, [
+        ("lips_natural", "Natural Lips", "Lips"),
+        ("lips_candy", "Pink Lipstick", "Lips"),
+        ("lips_red", "Red Lipstick", "Lips"),
+        ("lips_coral", "Coral Gloss", "Lips"),
+        ("lips_berry", "Berry Lipstick", "Lips"),
+        ("lips_gloss", "Pink Gloss", "Lips", LOCK),
+        ("cheeks_pink", "Pink Blush", "Cheeks"),
+        ("cheeks_peach", "Peach Blush", "Cheeks"),
+        ("cheeks_freckles", "Freckles", "Cheeks"),
+        ("cheeks_hearts", "Heart Cheeks", "Cheeks", LOCK),
+        ("shade_pink", "Pink Eyeshadow", "Eyeshades"),
+        ("shade_sky", "Sky Eyeshadow", "Eyeshades"),
+        ("shade_mint", "Mint Eyeshadow", "Eyeshades"),
+        ("shade_gold", "Gold Glitter Shadow", "Eyeshades"),
+        ("shade_plum", "Plum Glitter Shadow", "Eyeshades", LOCK),
+        ("sticker_star", "Star Sticker", "FaceExtra1"),
+        ("sticker_moon", "Moon Sticker", "FaceExtra1"),
+        ("sticker_heart", "Heart Sticker", "FaceExtra2"),
+        ("mark_beauty", "Beauty Mark", "FaceExtra3"),
+    ]),
+    ("backgrounds", "Backgrounds", "icon_g_backgrounds", FULL, [
+        ("bg_bedroom", "Bedroom", "BackgroundPicture"),
+        ("bg_park", "Park", "BackgroundPicture"),
+        ("bg_beach", "Beach", "BackgroundPicture"),
+        ("bg_snow", "Snowy Hills", "BackgroundPicture"),
+        ("bg_city", "City Night", "BackgroundPicture", LOCK),
+        ("bg_stage", "Stage", "BackgroundPicture", LOCK),
+    ]),
+    ("decor", "Decorations", "icon_g_decor", FULL, [
+        ("deco_sun", "Smiling Sun", "BgExtraTopLeft"),
+        ("deco_moon", "Moon & Stars", "BgExtraTopLeft"),
+        ("deco_bunting", "Bunting", "BgExtraTop"),
+        ("deco_lights", "Fairy Lights", "BgExtraTop"),
+        ("deco_cloud", "Happy Cloud", "BgExtraTopRight"),
+        ("deco_rainbow", "Rainbow", "BgExtraTopRight", LOCK),
+        ("deco_balloons", "Balloons", "BgExtraLeft"),
+        ("deco_picture", "Picture Frame", "BgExtraLeft"),
+        ("deco_heart", "Big Heart", "BgExtraCenter"),
+        ("deco_sunburst", "Sunburst", "BgExtraCenter", LOCK),
+        ("deco_mirror", "Mirror", "BgExtraRight"),
+        ("deco_shelf", "Toy Shelf", "BgExtraRight"),
+        ("deco_plant", "Potted Plant", "BgExtraBottomLeft"),
+        ("deco_teddy", "Teddy Bear", "BgExtraBottomLeft"),
+        ("deco_rug", "Round Rug", "BgExtraBottom"),
+        ("deco_podium", "Podium", "BgExtraBottom", LOCK),
+        ("deco_puppy", "Puppy", "BgExtraBottomRight"),
+        ("deco_gifts", "Gift Boxes", "BgExtraBottomRight"),
+    ]),
+]
+# Sound files in content/audio and their lengths in seconds (scripts/make_audio.sh makes them).
+CLIPS = [("music_calm", 16), ("music_bright", 12.8), ("music_dream", 12), ("sfx_click", 0.05), ("sfx_pop", 0.14),
+         ("sfx_chime", 0.6)]
+
+# id, name, icon (the tab button's), groups
+LISTS = [("list_clothes", "Clothes", "icon_tab_clothes", CLOTHES), ("list_looks", "Looks", "icon_tab_looks", LOOKS)]
+
+# What the doll always has, and the look she starts with.
+CANT_BE_EMPTY = ["Skin", "Eyes", "Irises", "Eyebrows", "Lips", "Underwear", "BackgroundPicture"]
+DEFAULTS = ["skin_peach", "eyes_round", "iris_brown", "lashes_natural", "brows_soft", "lips_natural", "undies_basic",
+            "bg_bedroom", "deco_bunting", "deco_rug", "hair_long_chestnut", "dress_sun", "shoes_flats"]
+
+
+def svg_box(name):
+    """The crop of an SVG in its drawing's frame: x, y, width, height."""
+    text = open(os.path.join(ROOT, "sprites", name + ".svg")).read()
+    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', text)
+    w, h = float(m.group(1)), float(m.group(2))
+    v = re.search(r'viewBox="(-?[\d.]+) (-?[\d.]+) [\d.]+ [\d.]+"', text)
+    return (float(v.group(1)), float(v.group(2)), w, h) if v else (0, 0, w, h)
 
 
 def svg_size(name):
-    text = open(os.path.join(ROOT, "sprites", name + ".svg")).read()
-    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', text)
-    return float(m.group(1)), float(m.group(2))
+    return svg_box(name)[2:]
+
+
+def art_exists(name):
+    return os.path.exists(os.path.join(ROOT, "sprites", name + ".svg"))
+
+
+def doll_position(name):
+    """World position of a piece of art drawn in the doll's frame (the doll stands at the origin)."""
+    x, y, w, h = svg_box(name)
+    return (round((x + w / 2 - DOLL_W / 2) / PPU, 4), round((DOLL_H / 2 - (y + h / 2)) / PPU, 4))
 
 
 sprites = {}
@@ -142,6 +384,16 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
     ]),
 ], oid="popup_unequip", active=False)
 
+def tab(index, label, icon):
+    """A button under the group panel's left end that shows one item group list."""
+    return ui("Tab" + label, [rect((0, 1), None, (0, 1), (104, 104), (20 + 118 * index, -166)), image("ui_btn_group"),
+                              button(call("ViewItemGroupList", index))], [
+        ui("Icon", [rect(size=(84, 84)), image(icon, raycast=False)]),
+        ui("Label", [rect(size=(130, 34), pos=(0, -68)),
+                     {"type": "Text", "text": label, "fontSize": 24, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+    ])
+
+
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
@@ -152,28 +404,61 @@ canvas = ui("Canvas", [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
         ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (100, 100), (-20, -280)), image("icon_music_on"),
+                        {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
+                        {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]}],
+           oid="btn_music"),
+        *[tab(i, name, icon) for i, (_, name, icon, _) in enumerate(LISTS)],
         popup,
     ]),
 ], oid="canvas")
 
-templates = []
-for iid, name, spr, (x, y), order, slots in ITEMS:
-    w, h = svg_size(spr)
-    templates.append({"id": iid, "name": name, "position": [x, y, 0], "components": [
-        {"type": "EquippableItem", "neededSlots": slots},
-        {"type": "SpriteRenderer", "sprite": sprite(spr), "sortingOrder": order},
-        {"type": "BoxCollider2D", "size": [w / PPU, h / PPU]}]})
+def piece(name, order, origin, tap_down_to=None):
+    """Sprite, collider and place of one piece of an item's art; taps find an item by its colliders."""
+    _, top, w, h = svg_box(name)
+    x, y = doll_position(name)
+    collider = {"type": "BoxCollider2D", "size": [w / PPU, h / PPU]}
+    if tap_down_to is not None and top + h > tap_down_to:
+        tap_h = tap_down_to - top
+        collider = {"type": "BoxCollider2D", "size": [w / PPU, tap_h / PPU], "offset": [0, round((h - tap_h) / 2 / PPU, 4)]}
+    return [x - origin[0], y - origin[1], 0], [
+        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, collider]
 
-groups = []
-for gid, name, icon, items, framing in GROUPS:
-    g = {"id": gid, "name": name, "components": [{"type": "EquippableItemGroup", "icon": sprite(icon), "items": items}]}
-    if framing:
+
+def template(iid, name, slots, flags):
+    slots = slots.split()
+    order = ORDER[slots[0]]
+    origin = doll_position(iid)
+    item = {"type": "EquippableItem", "neededSlots": slots}
+    if art_exists(iid + "_icon"):
+        item["iconSprite"] = sprite(iid + "_icon")
+    if LOCK in flags:
+        item["locking"] = True
+    pos, components = piece(iid, order, origin, TAP_DOWN_TO.get(slots[0]))
+    t = {"id": iid, "name": name, "position": [origin[0], origin[1], 0], "components": [item] + components}
+    children = []
+    for suffix, extra_order in PIECES:
+        if art_exists(iid + suffix):
+            pos, components = piece(iid + suffix, order if extra_order is None else extra_order, origin)
+            children.append({"name": name + suffix.replace("_", " ").title(), "position": pos, "components": components})
+    if children:
+        t["children"] = children
+    return t
+
+
+templates, groups, lists = [], [], []
+for lid, lname, licon, list_groups in LISTS:
+    for gid, gname, gicon, framing, rows in list_groups:
+        for iid, name, slots, *flags in rows:
+            templates.append(template(iid, name, slots, flags))
+        g = {"id": "group_" + gid, "name": gname,
+             "components": [{"type": "EquippableItemGroup", "icon": sprite(gicon), "items": [r[0] for r in rows]}]}
         (pos, size) = framing
         g["children"] = [{"name": "Framing", "position": list(pos),
                           "components": [{"type": "Camera", "enabled": False, "orthographicSize": size}]}]
-    groups.append(g)
-lists = [{"id": lid, "name": name, "components": [{"type": "EquippableItemGroupList", "icon": sprite(icon), "groups": gs}]}
-         for lid, name, icon, gs in LISTS]
+        groups.append(g)
+    lists.append({"id": lid, "name": lname, "components": [
+        {"type": "EquippableItemGroupList", "icon": sprite(licon), "groups": ["group_" + g[0] for g in list_groups]}]})
 
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)
@@ -183,6 +468,7 @@ scene = {
     "sprites": None,  # filled below, once every sprite is known
     "textures": [{"name": "sky_gradient", "path": "sprites/sky_gradient.svg"}],
     "materials": [{"name": "skybox"}],
+    "clips": [{"name": name, "path": f"audio/{name}.ogg", "length": length} for name, length in CLIPS],
     "objects": [
         {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, -0.3, -10], "components": [
             {"type": "Camera", "orthographicSize": 6.6, "skyboxMaterial": "skybox"},
@@ -205,6 +491,11 @@ scene = {
             {"type": "BackGroundScaler"}]},
         {"id": "doll", "name": "Doll"},
         {"name": "Catalogue", "children": lists + groups},
+        {"name": "Music", "components": [
+            {"type": "AudioSource", "loop": True},
+            {"type": "AudioListener"},
+            {"type": "RandomAudiotrackPlayer", "tracks": [name for name, _ in CLIPS if name.startswith("music_")],
+             "playOnAwake": True}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,

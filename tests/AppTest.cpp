@@ -44,7 +44,7 @@ TEST_F(AppTest, ShippedSceneRunsHeadlessWithoutErrorsAndDumpsItsState)
     EXPECT_EQ(dump["frame"], 60);
     bool dressed = false;
     for (const auto& o : dump["objects"])
-        if (o["path"] == "Doll/Skin Light(Clone)") dressed = true;
+        if (o["path"] == "Doll/Skin Peach(Clone)") dressed = true;
     EXPECT_TRUE(dressed) << "the default outfit is on the doll";
     EXPECT_TRUE(dump["settings"].is_object());
 }

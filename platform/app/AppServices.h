@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Log.h"
+
 namespace Platform {
 
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
@@ -26,6 +28,13 @@ public:
         return true;
     }
     std::vector<std::string> openedUrls;
+    // Writes what the screen shows as a PNG file, `scale` times its size in pixels. Headless
+    // runs have no picture: they log a warning, write nothing and return false.
+    virtual bool CaptureScreenshot(const std::string& path, float /*scale*/)
+    {
+        Log::Warning("no screen to capture without a window; " + path + " is not written");
+        return false;
+    }
 
 private:
     bool quitRequested_ = false;

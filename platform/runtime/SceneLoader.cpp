@@ -1,9 +1,11 @@
 #include "platform/runtime/SceneLoader.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/Sprite.h"
 #include "platform/runtime/FieldTraits.h"
@@ -63,6 +65,7 @@ private:
     bool LoadSprites(const Json& list);
     bool LoadTextures(const Json& list);
     bool LoadMaterials(const Json& list);
+    bool LoadClips(const Json& list);
     // The "name" of entry `index` of an asset list, or "" after reporting the fault.
     std::string AssetName(const Json& entry, const std::string& kind, size_t index);
     bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where);
@@ -98,11 +101,14 @@ bool SceneFileReader::Load(const Json& root)
 {
     if (!root.is_object()) return Fail("", "expected a JSON object with \"objects\", got " + DescribeJson(root));
     for (const auto& [key, value] : root.items())
-        if (key != "sprites" && key != "textures" && key != "materials" && key != "objects" && key != "templates" && key != "name")
-            return Fail("", "unknown top-level key " + Quote(key) + " (expected sprites, textures, materials, objects, templates, name)");
+        if (key != "sprites" && key != "textures" && key != "materials" && key != "clips" && key != "objects" &&
+            key != "templates" && key != "name")
+            return Fail("", "unknown top-level key " + Quote(key) +
+                                " (expected sprites, textures, materials, clips, objects, templates, name)");
     if (root.contains("sprites") && !LoadSprites(root["sprites"])) return false;
     if (root.contains("textures") && !LoadTextures(root["textures"])) return false;
     if (root.contains("materials") && !LoadMaterials(root["materials"])) return false;
+    if (root.contains("clips") && !LoadClips(root["clips"])) return false;
     for (const char* section : {"templates", "objects"}) {
         if (!root.contains(section)) continue;
         const Json& list = root[section];
@@ -209,6 +215,38 @@ bool SceneFileReader::LoadMaterials(const Json& list)
         }
         world_.assets.Add(Material::AssetKind, material->name, material);
         assets_.emplace_back(Material::AssetKind, material->name);
+    }
+    return true;
+}
+
+bool SceneFileReader::LoadClips(const Json& list)
+{
+    if (!list.is_array()) return Fail("", "\"clips\" must be an array, got " + DescribeJson(list));
+    for (size_t i = 0; i < list.size(); ++i) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = AssetName(list[i], AudioClip::AssetKind, i);
+        if (clip->name.empty()) return false;
+        std::string where = "clip " + Quote(clip->name);
+        for (const auto& [key, value] : list[i].items()) {
+            if (key == "name") continue;
+            std::string at = where + ", " + Quote(key);
+            if (key == "path") {
+                if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
+                    return Fail(at, "expected a relative path inside the content folder, got " + DescribeJson(value));
+                clip->path = value.get<std::string>();
+            } else if (key == "length") {
+                // Headless runs keep time with it, so it cannot be left to decoding.
+                if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
+                    return Fail(at, "expected seconds above 0, got " + DescribeJson(value));
+                clip->length = value.get<double>();
+            } else {
+                return Fail(at, "unknown key (expected path, length)");
+            }
+        }
+        if (clip->path.empty()) return Fail(where, "expected a \"path\"");
+        if (clip->length <= 0) return Fail(where, "expected a \"length\" in seconds");
+        world_.assets.Add(AudioClip::AssetKind, clip->name, clip);
+        assets_.emplace_back(AudioClip::AssetKind, clip->name);
     }
     return true;
 }

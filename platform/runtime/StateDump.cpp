@@ -51,7 +51,14 @@ Json DumpState(const World& world)
     Json settings = Json::object();
     if (world.settings)
         for (const auto& [key, value] : world.settings->Values()) settings[key] = value;
-    return {{"frame", world.time.frameCount}, {"time", world.time.time}, {"objects", std::move(objects)}, {"settings", std::move(settings)}};
+    const Screen& screen = world.screen;
+    const Rect& safe = screen.safeArea;
+    Json screenJson = {{"width", screen.width}, {"height", screen.height}, {"safeArea", {safe.x, safe.y, safe.width, safe.height}}};
+    return {{"frame", world.time.frameCount},
+            {"time", world.time.time},
+            {"screen", std::move(screenJson)},
+            {"objects", std::move(objects)},
+            {"settings", std::move(settings)}};
 }
 
 } // namespace Platform

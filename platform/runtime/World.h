@@ -32,6 +32,8 @@
 
 namespace Platform {
 
+class AudioDevice;
+
 // Loaded assets (sprites, clips) by kind and name.
 class AssetStore {
 public:
@@ -67,6 +69,7 @@ public:
     Random random;
     AppServices* app = nullptr;         // set by the backend
     SettingsStore* settings = nullptr;  // set by the backend
+    AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock
 

@@ -1,0 +1,133 @@
+// The desktop window: one whole frame of the shipped scene in an offscreen window with the
+// software renderer, the same draw calls issued alone (so the difference is what our scene walk
+// costs), and the time from starting the executable to its first presented frame.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/runtime/Log.h"
+
+extern char** environ;
+
+namespace {
+
+// Unless the caller picked others: no display needed, and the renderer every machine has.
+void UseOffscreenDrivers()
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+}
+
+std::string TempDataDir()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "dressup-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    return pattern;
+}
+
+// The shipped scene in a window, frames as fast as they come.
+class Window {
+public:
+    explicit Window(int warmFrames = 10)
+    {
+        UseOffscreenDrivers();
+        Platform::Log::SetStandardErrorEnabled(false);
+        Platform::SdlBackendSettings settings;
+        settings.vsync = false;
+        settings.contentDir = DRESSUP_CONTENT_DIR;
+        auto backend = std::make_unique<Platform::SdlBackend>(settings);
+        if (!backend->Error().empty()) std::abort();
+        backend_ = backend.get();
+        DressUpApp::Options options;
+        options.dataDir = dataDir_;
+        game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
+        backend_->Attach(game_->World());
+        if (!game_->LoadScene()) std::abort();
+        // Textures rasterised, layouts settled.
+        for (int i = 0; i < warmFrames; ++i) Frame();
+    }
+    ~Window()
+    {
+        game_.reset();
+        std::filesystem::remove_all(dataDir_);
+        Platform::Log::SetStandardErrorEnabled(true);
+    }
+    void Frame()
+    {
+        Platform::World& world = game_->World();
+        backend_->BeginFrame(world);
+        world.RunFrame(backend_->FrameDelta());
+        backend_->EndFrame(world);
+    }
+    Platform::SdlBackend& Backend() { return *backend_; }
+
+private:
+    std::string dataDir_ = TempDataDir();
+    Platform::SdlBackend* backend_ = nullptr;
+    std::unique_ptr<DressUpApp::GameApp> game_;
+};
+
+void BM_SdlFrameOfTheShippedScene(benchmark::State& state)
+{
+    Window window;
+    for (auto _ : state) window.Frame();
+    state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
+}
+BENCHMARK(BM_SdlFrameOfTheShippedScene)->Unit(benchmark::kMillisecond);
+
+void BM_SdlSameDrawCallsAlone(benchmark::State& state)
+{
+    Window window;
+    for (auto _ : state) window.Backend().PresentLastFrameCallsOnly();
+    state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
+}
+BENCHMARK(BM_SdlSameDrawCallsAlone)->Unit(benchmark::kMillisecond);
+
+// The executable from its start until it quits after presenting one frame.
+void BM_SdlStartToFirstFrame(benchmark::State& state)
+{
+    UseOffscreenDrivers();
+    std::string dataDir = TempDataDir();
+    std::vector<std::string> args = {DRESSUP_BINARY, "--frames", "1", "--no-vsync", "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("dressup --frames 1 did not run");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    posix_spawn_file_actions_destroy(&quiet);
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_SdlStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same inside this process, without starting the executable: window, scene, first frame.
+void BM_SdlOpenToFirstFrameInProcess(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Window window(1);
+        benchmark::DoNotOptimize(window.Backend().LastFrameDrawCount());
+    }
+}
+BENCHMARK(BM_SdlOpenToFirstFrameInProcess)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+} // namespace

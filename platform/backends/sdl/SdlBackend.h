@@ -1,0 +1,55 @@
+#pragma once
+// The desktop backend: a phone-shaped window drawn with SDL2, mouse, fingers and keys for
+// input, measured frame times. Nothing of SDL shows through this header.
+
+#include <memory>
+#include <string>
+
+#include "platform/app/Backend.h"
+
+namespace Platform {
+
+struct SdlBackendSettings {
+    int windowWidth = 720; // window pixels, before fitting to the desktop
+    int windowHeight = 1280;
+    // Kept free of game content, like a phone's notch and bars: window pixels from each edge.
+    int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
+    // Off: frames as fast as they come, for measuring.
+    bool vsync = true;
+    std::string contentDir; // sprite textures are relative to it
+    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+};
+
+class SdlBackend : public Backend {
+public:
+    explicit SdlBackend(const SdlBackendSettings& settings);
+    ~SdlBackend() override;
+
+    // Empty when the window is up.
+    const std::string& Error() const;
+    // Before the scene loads: sets the screen to the window, and the World's app services to
+    // the desktop's (taking over the platform and the data folder of those it had).
+    void Attach(World& world);
+
+    bool BeginFrame(World& world) override;
+    void EndFrame(World& world) override;
+    bool UsesFixedStep() const override { return false; }
+    double FrameDelta() override;
+
+    // Draws the World as it is now and writes it as PNG; false (and a logged error) on failure.
+    bool CaptureScreenshot(const World& world, const std::string& path, float scale);
+
+    // SDL's per-user folder for the game, or empty when the environment names no home.
+    static std::string PrefPath();
+
+    // For benchmarks: how many draw calls the last frame made, and a frame of just those calls
+    // (same textures, same order) without the scene walk that produced them.
+    size_t LastFrameDrawCount() const;
+    void PresentLastFrameCallsOnly();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace Platform

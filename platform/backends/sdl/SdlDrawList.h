@@ -1,0 +1,39 @@
+#pragma once
+// One frame's drawing as plain SDL calls, built from the scene and then submitted. Kept apart
+// so that benchmarks can submit the same calls without the scene walk around them.
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace Platform {
+
+struct DrawCommand {
+    SDL_Texture* texture = nullptr; // none: a filled rectangle
+    SDL_Rect source{};
+    SDL_FRect target{};
+    SDL_Color colour{255, 255, 255, 255};
+    double angle = 0; // degrees clockwise on screen
+    SDL_FPoint centre{};
+    SDL_RendererFlip flip = SDL_FLIP_NONE;
+    int clip = -1; // index into the clip rectangles, -1 for none
+};
+
+class DrawList {
+public:
+    void Clear(SDL_Color background);
+    // Returns the clip's index for the commands that follow it.
+    int AddClip(SDL_Rect clip);
+    void Add(const DrawCommand& command) { commands_.push_back(command); }
+    // Clears the screen and issues the calls in order (no present).
+    void Submit(SDL_Renderer* renderer) const;
+    size_t Count() const { return commands_.size(); }
+    const std::vector<DrawCommand>& Commands() const { return commands_; }
+
+private:
+    SDL_Color background_{0, 0, 0, 255};
+    std::vector<DrawCommand> commands_;
+    std::vector<SDL_Rect> clips_;
+};
+
+} // namespace Platform

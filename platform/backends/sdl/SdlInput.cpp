@@ -1,0 +1,134 @@
+#include "platform/backends/sdl/SdlInput.h"
+
+#include <algorithm>
+
+#include "platform/backends/sdl/SdlWindow.h"
+
+namespace Platform {
+namespace {
+
+int KeyFor(SDL_Keycode key)
+{
+    switch (key) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_p: return KeyCode::P;
+    case SDLK_DOWN: return KeyCode::DownArrow;
+    default: return 0;
+    }
+}
+
+Touch* FindTouch(Input& input, int id)
+{
+    auto it = std::find_if(input.touches.begin(), input.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
+    return it == input.touches.end() ? nullptr : &*it;
+}
+
+} // namespace
+
+Vector2 SdlInput::MousePixels(int x, int y) const
+{
+    SDL_FPoint scale = window_.PixelsPerWindowPixel();
+    SDL_Point size = window_.PixelSize();
+    return {float(x) * scale.x, float(size.y) - float(y) * scale.y};
+}
+
+Vector2 SdlInput::FingerPixels(float x, float y) const
+{
+    SDL_Point size = window_.PixelSize();
+    return {x * float(size.x), (1 - y) * float(size.y)};
+}
+
+int SdlInput::FingerId(SDL_FingerID finger)
+{
+    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
+    auto taken = [&](int id) { return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }); };
+    int id = 0;
+    while (taken(id)) ++id;
+    fingers_[finger] = id;
+    return id;
+}
+
+bool SdlInput::Pump(Input& input)
+{
+    mouseChanged_ = false;
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+        if (e.type == SDL_QUIT) quit_ = true;
+        waiting_.push_back(e);
+    }
+    while (!waiting_.empty() && Apply(waiting_.front(), input)) waiting_.pop_front();
+    return !quit_;
+}
+
+bool SdlInput::Apply(const SDL_Event& e, Input& input)
+{
+    switch (e.type) {
+    case SDL_MOUSEMOTION: {
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Vector2 p = MousePixels(e.motion.x, e.motion.y);
+        input.mousePosition = {p.x, p.y, 0};
+        break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (mouseChanged_) return false;
+        mouseChanged_ = true;
+        Vector2 p = MousePixels(e.button.x, e.button.y);
+        input.mousePosition = {p.x, p.y, 0};
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        (down ? input.mouseButtonDown : input.mouseButtonUp) = true;
+        input.mouseButtonHeld = down;
+        break;
+    }
+    case SDL_FINGERDOWN: {
+        int id = FingerId(e.tfinger.fingerId);
+        Touch* touch = FindTouch(input, id);
+        // The same finger lifted and down again within one frame: the new press waits.
+        if (touch && touch->phase == TouchPhase::Ended) return false;
+        Vector2 p = FingerPixels(e.tfinger.x, e.tfinger.y);
+        if (touch)
+            *touch = {id, p, TouchPhase::Began};
+        else
+            input.touches.push_back({id, p, TouchPhase::Began});
+        break;
+    }
+    case SDL_FINGERMOTION: {
+        auto it = fingers_.find(e.tfinger.fingerId);
+        Touch* touch = it == fingers_.end() ? nullptr : FindTouch(input, it->second);
+        if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) break;
+        touch->position = FingerPixels(e.tfinger.x, e.tfinger.y);
+        // A finger that went down this frame still shows Began, now where it has got to.
+        if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+        break;
+    }
+    case SDL_FINGERUP: {
+        auto it = fingers_.find(e.tfinger.fingerId);
+        if (it == fingers_.end()) break;
+        Touch* touch = FindTouch(input, it->second);
+        if (touch && touch->phase == TouchPhase::Began) return false; // the press is seen first
+        fingers_.erase(it);
+        if (touch) {
+            touch->position = FingerPixels(e.tfinger.x, e.tfinger.y);
+            touch->phase = TouchPhase::Ended;
+        }
+        break;
+    }
+    case SDL_WINDOWEVENT:
+        // Leaving the window mid-press loses the release: the press is cancelled instead.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.mouseButtonHeld = false;
+            for (Touch& t : input.touches) t.phase = TouchPhase::Canceled;
+            fingers_.clear();
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (int key = KeyFor(e.key.keysym.sym)) input.keysDown.push_back(key);
+        break;
+    default: break;
+    }
+    return true;
+}
+
+} // namespace Platform

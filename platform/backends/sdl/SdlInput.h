@@ -1,0 +1,38 @@
+#pragma once
+// SDL's mouse, finger and key events turned into the frame's Input. The Input holds one state
+// a frame, so a press and its release (or a finger's down and up) that arrive within one frame
+// are spread over two: the release waits for the next frame and so does everything after it.
+
+#include <SDL.h>
+
+#include <deque>
+#include <map>
+
+#include "platform/input/Input.h"
+
+namespace Platform {
+
+class SdlWindow;
+
+class SdlInput {
+public:
+    explicit SdlInput(const SdlWindow& window) : window_(window) {}
+    // Reads SDL's queue into `input` (already cleared for the frame). False once the player
+    // closed the window.
+    bool Pump(Input& input);
+
+private:
+    // Applies one event; false when it must wait for the next frame.
+    bool Apply(const SDL_Event& e, Input& input);
+    Vector2 MousePixels(int x, int y) const;
+    Vector2 FingerPixels(float x, float y) const;
+    int FingerId(SDL_FingerID finger);
+
+    const SdlWindow& window_;
+    std::deque<SDL_Event> waiting_;
+    std::map<SDL_FingerID, int> fingers_; // SDL's finger ids to small ones, lowest free first
+    bool mouseChanged_ = false;          // the button went down or up this frame
+    bool quit_ = false;
+};
+
+} // namespace Platform

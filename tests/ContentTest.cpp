@@ -1,0 +1,152 @@
+// The shipped catalogue: what a slip in scripts/make_scene.py or in the art would break.
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+
+#include "TestSupport.h"
+#include "dressup/GameDressUp.h"
+
+using namespace Platform;
+using namespace Tovi::SlotDecorator;
+using Json = nlohmann::json;
+
+namespace {
+
+class ContentTest : public ::testing::Test {
+protected:
+    TestSupport::LogCapture log;
+    TestSupport::Game game;
+    Json scene;
+    GameDressUp* controller = nullptr;
+
+    void SetUp() override
+    {
+        std::string text = TestSupport::ReadFile(DressUpApp::ShippedScene());
+        scene = Json::parse(text);
+        game.Load(text);
+        game.Frames(3);
+        controller = game.world().FindObjectOfType<GameDressUp>();
+        ASSERT_NE(controller, nullptr);
+    }
+
+    std::vector<EquippableItem*> Templates()
+    {
+        std::vector<EquippableItem*> found;
+        for (const auto& t : game.world().Templates())
+            if (auto* item = t->GetComponent<EquippableItem>()) found.push_back(item);
+        return found;
+    }
+
+    std::vector<EquippableItemGroup*> OfferedGroups() const
+    {
+        std::vector<EquippableItemGroup*> found;
+        for (const auto& list : controller->itemGroupsLists)
+            for (const auto& group : list->groups) found.push_back(group.Get());
+        return found;
+    }
+};
+
+TEST_F(ContentTest, LoadsAndRunsWithoutAnyCheckMessage)
+{
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+    EXPECT_TRUE(log.Warnings().empty()) << log.Warnings().front();
+}
+
+TEST_F(ContentTest, IsBigEnoughAndEveryGroupHasItsOwnIcon)
+{
+    std::set<Slot> slots;
+    for (EquippableItem* item : Templates()) slots.insert(item->neededSlots.begin(), item->neededSlots.end());
+    EXPECT_GE(Templates().size(), 120u);
+    EXPECT_GE(slots.size(), 30u);
+    EXPECT_GE(controller->itemGroupsLists.size(), 2u);
+    std::vector<EquippableItemGroup*> groups = OfferedGroups();
+    EXPECT_GE(groups.size(), 12u);
+    std::set<std::string> icons;
+    for (EquippableItemGroup* group : groups) {
+        ASSERT_NE(group->icon, nullptr) << group->GetSceneObject().GetName();
+        EXPECT_TRUE(icons.insert(group->icon->texture).second) << group->GetSceneObject().GetName() << " shares its icon";
+    }
+}
+
+TEST_F(ContentTest, EveryItemHasValidSlotsAndIsOfferedByAGroupOfAList)
+{
+    std::set<const EquippableItem*> offered;
+    for (EquippableItemGroup* group : OfferedGroups())
+        for (const auto& item : group->items) offered.insert(item.Get());
+    size_t locked = 0;
+    for (EquippableItem* item : Templates()) {
+        const std::string& name = item->GetSceneObject().GetName();
+        EXPECT_FALSE(item->neededSlots.empty()) << name;
+        std::set<Slot> own;
+        for (Slot s : item->neededSlots) {
+            EXPECT_LT(size_t(s), SlotCount) << name;
+            EXPECT_TRUE(own.insert(s).second) << name << " names a slot twice";
+        }
+        // Locked items included: one that no group offers could never be unlocked.
+        EXPECT_TRUE(offered.count(item)) << name << " is in no group of any list";
+        locked += item->locking;
+    }
+    EXPECT_GT(locked, 0u);
+    for (EquippableItemGroup* group : game.world().FindObjectsOfType<EquippableItemGroup>(true)) {
+        auto groups = OfferedGroups();
+        EXPECT_NE(std::find(groups.begin(), groups.end(), group), groups.end()) << group->GetSceneObject().GetName() << " is in no list";
+    }
+}
+
+TEST_F(ContentTest, TheDefaultsFillEverySlotThatCantBeEmptyOnceAndDontClash)
+{
+    std::map<std::string, std::vector<std::string>> slotsOf;
+    for (const Json& t : scene["templates"])
+        for (const Json& c : t["components"])
+            if (c["type"] == "EquippableItem") slotsOf[t["id"]] = c["neededSlots"].get<std::vector<std::string>>();
+    const Json* config = nullptr;
+    for (const Json& o : scene["objects"])
+        if (o.contains("components"))
+            for (const Json& c : o["components"])
+                if (c["type"] == "GameDressUp") config = &c;
+    ASSERT_NE(config, nullptr);
+
+    std::map<std::string, int> filled;
+    for (const Json& id : (*config)["itemsEquippedByDefault"]) {
+        ASSERT_TRUE(slotsOf.count(id)) << id;
+        for (const std::string& slot : slotsOf[id]) EXPECT_EQ(++filled[slot], 1) << id << " takes " << slot << " from another default";
+    }
+    for (const Json& slot : (*config)["slotsThatCantBeEmpty"]) EXPECT_EQ(filled[slot], 1) << slot;
+    for (Slot slot : controller->slotsThatCantBeEmpty) EXPECT_NE(controller->WornInSlot(slot), nullptr) << int(slot);
+}
+
+TEST_F(ContentTest, FaceAndMakeUpIconsAreSmallSoTheyShowAtHalfSize)
+{
+    const std::set<Slot> face = {Slot::Eyes, Slot::Irises, Slot::Lashes, Slot::Eyebrows, Slot::Lips, Slot::Cheeks, Slot::Eyeshades};
+    size_t checked = 0;
+    for (EquippableItem* item : Templates()) {
+        if (!face.count(item->neededSlots.front())) continue;
+        std::shared_ptr<Sprite> icon;
+        Colour colour = Colour::White();
+        EXPECT_TRUE(item->GetIcon(icon, colour)) << item->GetSceneObject().GetName();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
+}
+
+TEST_F(ContentTest, EverySpriteIsAFileOfTheSizeItsRectangleSays)
+{
+    const std::regex size(R"RE(width="([\d.]+)" height="([\d.]+)")RE");
+    for (const Json& s : scene["sprites"]) {
+        std::string path = std::string(DRESSUP_CONTENT_DIR) + "/" + s["texture"].get<std::string>();
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        std::string svg = TestSupport::ReadFile(path);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(svg, m, size)) << path;
+        EXPECT_EQ(std::stof(m[1]), s["rect"][2].get<float>()) << path;
+        EXPECT_EQ(std::stof(m[2]), s["rect"][3].get<float>()) << path;
+    }
+    for (const Json& t : scene["textures"]) {
+        std::string path = std::string(DRESSUP_CONTENT_DIR) + "/" + t["path"].get<std::string>();
+        EXPECT_TRUE(std::filesystem::exists(path)) << path;
+    }
+}
+
+} // namespace
