@@ -4,6 +4,9 @@
 //   {
 //     "sprites":   [{"name": "hat", "texture": "sprites/hat.svg", "rect": [0, 0, 256, 128],
 //                    "pixelsPerUnit": 100, "pivot": [0.5, 0.5]}],
+//     "textures":  [{"name": "sky", "path": "sprites/sky.svg"}],
+//     "materials": [{"name": "skybox", "textures": {"_FrontTex": "sky"}}],
+//     "clips":     [{"name": "music", "path": "audio/music.ogg", "length": 16}],
 //     "objects":   [object, ...],   placed in the scene
 //     "templates": [object, ...]    referred to, never placed
 //   }
