@@ -14,6 +14,8 @@
 #include "platform/ui/Button.h"
 
 // Every heap allocation of this process is counted, so a frame can be shown to make none.
+// GCC sees these replacements inlined into library code and wrongly calls free() mismatched.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long> allocations{0};
 void* operator new(std::size_t size)
 {
