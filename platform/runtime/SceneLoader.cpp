@@ -66,6 +66,10 @@ private:
     bool LoadTextures(const Json& list);
     bool LoadMaterials(const Json& list);
     bool LoadClips(const Json& list);
+    // Loads an asset list: each entry's name, then `readKey` for every other key and
+    // `complete` for the whole entry, both giving a problem text or "".
+    template <class A, class ReadKey, class Complete>
+    bool LoadAssets(const Json& list, const char* section, ReadKey readKey, Complete complete);
     // The "name" of entry `index` of an asset list, or "" after reporting the fault.
     std::string AssetName(const Json& entry, const std::string& kind, size_t index);
     bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where);
@@ -174,81 +178,82 @@ std::string SceneFileReader::AssetName(const Json& entry, const std::string& kin
     return name;
 }
 
-bool SceneFileReader::LoadTextures(const Json& list)
+template <class A, class ReadKey, class Complete>
+bool SceneFileReader::LoadAssets(const Json& list, const char* section, ReadKey readKey, Complete complete)
 {
-    if (!list.is_array()) return Fail("", "\"textures\" must be an array, got " + DescribeJson(list));
+    if (!list.is_array()) return Fail("", Quote(section) + " must be an array, got " + DescribeJson(list));
     for (size_t i = 0; i < list.size(); ++i) {
-        auto texture = std::make_shared<Texture>();
-        texture->name = AssetName(list[i], Texture::AssetKind, i);
-        if (texture->name.empty()) return false;
+        auto asset = std::make_shared<A>();
+        asset->name = AssetName(list[i], A::AssetKind, i);
+        if (asset->name.empty()) return false;
+        std::string where = std::string(A::AssetKind) + " " + Quote(asset->name);
         for (const auto& [key, value] : list[i].items()) {
             if (key == "name") continue;
-            std::string where = "texture " + Quote(texture->name) + ", " + Quote(key);
-            if (key != "path") return Fail(where, "unknown key (expected path)");
-            if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
-                return Fail(where, "expected a relative path inside the content folder, got " + DescribeJson(value));
-            texture->path = value.get<std::string>();
+            if (std::string problem = readKey(*asset, key, value); !problem.empty())
+                return Fail(where + ", " + Quote(key), problem);
         }
-        world_.assets.Add(Texture::AssetKind, texture->name, texture);
-        assets_.emplace_back(Texture::AssetKind, texture->name);
+        if (std::string problem = complete(*asset); !problem.empty()) return Fail(where, problem);
+        world_.assets.Add(A::AssetKind, asset->name, asset);
+        assets_.emplace_back(A::AssetKind, asset->name);
     }
     return true;
+}
+
+namespace {
+std::string ReadPath(std::string& path, const Json& value)
+{
+    if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
+        return "expected a relative path inside the content folder, got " + DescribeJson(value);
+    path = value.get<std::string>();
+    return "";
+}
+} // namespace
+
+bool SceneFileReader::LoadTextures(const Json& list)
+{
+    return LoadAssets<Texture>(
+        list, "textures",
+        [](Texture& texture, const std::string& key, const Json& value) {
+            return key == "path" ? ReadPath(texture.path, value) : std::string("unknown key (expected path)");
+        },
+        [](const Texture& texture) { return texture.path.empty() ? "expected a \"path\"" : ""; });
 }
 
 bool SceneFileReader::LoadMaterials(const Json& list)
 {
-    if (!list.is_array()) return Fail("", "\"materials\" must be an array, got " + DescribeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto material = std::make_shared<Material>();
-        material->name = AssetName(list[i], Material::AssetKind, i);
-        if (material->name.empty()) return false;
-        for (const auto& [key, value] : list[i].items()) {
-            if (key == "name") continue;
-            std::string where = "material " + Quote(material->name) + ", " + Quote(key);
-            if (key != "textures") return Fail(where, "unknown key (expected textures)");
-            if (!value.is_object()) return Fail(where, "expected {\"property\": \"texture name\"}, got " + DescribeJson(value));
+    return LoadAssets<Material>(
+        list, "materials",
+        [&](Material& material, const std::string& key, const Json& value) -> std::string {
+            if (key != "textures") return "unknown key (expected textures)";
+            if (!value.is_object()) return "expected {\"property\": \"texture name\"}, got " + DescribeJson(value);
             for (const auto& [property, textureName] : value.items()) {
                 auto texture = textureName.is_string() ? world_.assets.Get<Texture>(textureName.get<std::string>()) : nullptr;
-                if (!texture) return Fail(where + ", " + Quote(property), "expected the name of a texture, got " + DescribeJson(textureName));
-                material->SetTexture(property, texture);
+                if (!texture) return Quote(property) + ": expected the name of a texture, got " + DescribeJson(textureName);
+                material.SetTexture(property, texture);
             }
-        }
-        world_.assets.Add(Material::AssetKind, material->name, material);
-        assets_.emplace_back(Material::AssetKind, material->name);
-    }
-    return true;
+            return "";
+        },
+        [](const Material&) { return std::string(); });
 }
 
 bool SceneFileReader::LoadClips(const Json& list)
 {
-    if (!list.is_array()) return Fail("", "\"clips\" must be an array, got " + DescribeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = AssetName(list[i], AudioClip::AssetKind, i);
-        if (clip->name.empty()) return false;
-        std::string where = "clip " + Quote(clip->name);
-        for (const auto& [key, value] : list[i].items()) {
-            if (key == "name") continue;
-            std::string at = where + ", " + Quote(key);
-            if (key == "path") {
-                if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
-                    return Fail(at, "expected a relative path inside the content folder, got " + DescribeJson(value));
-                clip->path = value.get<std::string>();
-            } else if (key == "length") {
-                // Headless runs keep time with it, so it cannot be left to decoding.
-                if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
-                    return Fail(at, "expected seconds above 0, got " + DescribeJson(value));
-                clip->length = value.get<double>();
-            } else {
-                return Fail(at, "unknown key (expected path, length)");
-            }
-        }
-        if (clip->path.empty()) return Fail(where, "expected a \"path\"");
-        if (clip->length <= 0) return Fail(where, "expected a \"length\" in seconds");
-        world_.assets.Add(AudioClip::AssetKind, clip->name, clip);
-        assets_.emplace_back(AudioClip::AssetKind, clip->name);
-    }
-    return true;
+    return LoadAssets<AudioClip>(
+        list, "clips",
+        [](AudioClip& clip, const std::string& key, const Json& value) -> std::string {
+            if (key == "path") return ReadPath(clip.path, value);
+            if (key != "length") return "unknown key (expected path, length)";
+            // Headless runs keep time with it, so it cannot be left to decoding.
+            if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
+                return "expected seconds above 0, got " + DescribeJson(value);
+            clip.length = value.get<double>();
+            return "";
+        },
+        [](const AudioClip& clip) -> std::string {
+            if (clip.path.empty()) return "expected a \"path\"";
+            if (clip.length <= 0) return "expected a \"length\" in seconds";
+            return "";
+        });
 }
 
 bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where)
