@@ -15,6 +15,18 @@ namespace {
 Image* ImageOn(SceneObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
 Image* ImageOnChild(SceneObject* object, size_t child) { return object ? ImageOn(object->GetChild(child)) : nullptr; }
 
+// Shows the first `used` buttons of a pool, refreshing each, and hides the others.
+template <class Refresh>
+void ShowPool(const std::vector<Ref<SceneObject>>& pool, size_t used, Refresh refresh)
+{
+    for (size_t i = 0; i < pool.size(); ++i) {
+        SceneObject* button = pool[i].Get();
+        if (!button) continue;
+        button->SetActive(i < used);
+        if (i < used) refresh(int(i));
+    }
+}
+
 int IndexIn(const std::vector<Ref<SceneObject>>& pool, const SceneObject* button)
 {
     for (size_t i = 0; i < pool.size(); ++i)
@@ -41,13 +53,7 @@ void GameDressUp::PopulateItemGroupsButtons()
     ResetItemGroupsScrollRect();
     if (btnStubItemGroup) btnStubItemGroup->SetActive(false);
     if (btnItemGroups.size() < viewedItemGroups.size()) CreateNewItemGroupsButtons();
-    for (size_t i = 0; i < btnItemGroups.size(); ++i) {
-        SceneObject* button = btnItemGroups[i].Get();
-        if (!button) continue;
-        bool used = i < viewedItemGroups.size();
-        button->SetActive(used);
-        if (used) UpdateItemGroupBtnImage(int(i));
-    }
+    ShowPool(btnItemGroups, viewedItemGroups.size(), [this](int i) { UpdateItemGroupBtnImage(i); });
 }
 
 void GameDressUp::ResetItemGroupsScrollRect()
@@ -108,13 +114,7 @@ void GameDressUp::PopulateItemsButtons()
     if (btnStubItem) btnStubItem->SetActive(false);
     ResetItemsScrollRect();
     if (btnItems.size() < itemsInSelectedGroup.size()) CreateNewItemsButtons();
-    for (size_t i = 0; i < btnItems.size(); ++i) {
-        SceneObject* button = btnItems[i].Get();
-        if (!button) continue;
-        bool used = i < itemsInSelectedGroup.size();
-        button->SetActive(used);
-        if (used) UpdateItemBtnImage(int(i));
-    }
+    ShowPool(btnItems, itemsInSelectedGroup.size(), [this](int i) { UpdateItemBtnImage(i); });
     RefreshEquipStateOfItemsPanel();
 }
 
