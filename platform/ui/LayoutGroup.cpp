@@ -74,7 +74,9 @@ std::string FieldTraits<RectOffset>::Load(RectOffset& v, const Json& j, LoadCont
         if (std::string error = LoadFloats(sides, 4, j, what); !error.empty()) return error;
     } else if (j.is_object()) {
         static constexpr const char* names[4] = {"left", "right", "top", "bottom"};
-        for (const auto& [key, value] : j.items()) {
+        for (const auto& item : j.items()) {
+            const std::string& key = item.key();
+            const Json& value = item.value();
             auto at = std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
             if (at == std::end(names)) return "unknown key \"" + key + "\" (expected left, right, top, bottom)";
             if (!value.is_number()) return "\"" + key + "\": " + Detail::Expected("a number", value);
