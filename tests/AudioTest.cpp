@@ -40,14 +40,10 @@ const std::string MusicButton = R"({"id": "btn", "name": "BtnMusic", "components
     {"type": "Image"}, {"type": "ButtonToggleMusic", "musicOn": "on", "musicOff": "off"},
     {"type": "Button", "onClick": [{"target": "btn", "method": "ToggleMusic"}]}]})";
 
-// The game's components plus the audio ones, on a headless World.
+// The game's components, the audio ones among them, on a headless World.
 class AudioGame {
 public:
-    AudioGame()
-    {
-        DressUpApp::RegisterAllComponents(registry);
-        Tovi::Audio::RegisterAudioComponents(registry);
-    }
+    AudioGame() { DressUpApp::RegisterAllComponents(registry); }
     void Load(const std::string& objects)
     {
         SceneLoader loader(world(), registry);

@@ -1,5 +1,7 @@
 #include "platform/runtime/ComponentRegistry.h"
 
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/physics2d/Collider2D.h"
@@ -24,7 +26,8 @@ void RegisterPlatformComponents(ComponentRegistry& registry)
           &CircleCollider2D::Description(), &PolygonCollider2D::Description(), &RectTransform::Description(),
           &Canvas::Description(), &Image::Description(), &Text::Description(), &Button::Description(),
           &ScrollRect::Description(), &HorizontalLayoutGroup::Description(), &VerticalLayoutGroup::Description(),
-          &GraphicRaycaster::Description(), &EventSystem::Description(), &Animator::Description()})
+          &GraphicRaycaster::Description(), &EventSystem::Description(), &Animator::Description(),
+          &AudioSource::Description(), &AudioListener::Description()})
         registry.Add(*type);
 }
 
