@@ -51,6 +51,10 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     }
     app_.platform = options_.platform;
     app_.persistentDataPath = dataDir;
+    if (std::string problem = app_.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
+        error_ = problem;
+        return;
+    }
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_->app = &app_;
     world_->settings = settings_.get();

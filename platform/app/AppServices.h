@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/DeploymentConfig.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -17,6 +18,7 @@ public:
 
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string persistentDataPath;
+    DeploymentConfig deployment;
 
     // The frame loop ends after the frame in which this was called.
     virtual void Quit() { quitRequested_ = true; }
