@@ -461,7 +461,7 @@ constexpr FieldKind ElementKindOf()
 // ---- the builder ---------------------------------------------------------------------------
 
 template <class C, class Base>
-class ClassBuilder : public ClassSpec {
+class ClassBuilder : public ClassParts {
 public:
     explicit ClassBuilder(std::string name)
     {
