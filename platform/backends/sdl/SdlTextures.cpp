@@ -54,6 +54,14 @@ TextureView TextureCache::Get(const std::string& path, float scale)
     return {entry.texture, entry.rasterScale, entry.width, entry.height};
 }
 
+void TextureCache::Release(const std::string& path)
+{
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return;
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    entries_.erase(it);
+}
+
 void TextureCache::Fail(const std::string& path, Entry& entry, const std::string& why)
 {
     entry.failed = true;

@@ -26,6 +26,9 @@ public:
     // read logs one error naming it and gives an empty view from then on.
     TextureView Get(const std::string& path, float scale);
     size_t RasterCount() const { return rasterCount_; }
+    // Frees the texture of `path` and what was kept to make it; drawing it again loads it anew.
+    void Release(const std::string& path);
+    size_t ResidentCount() const { return entries_.size(); }
 
 private:
     struct Entry {
