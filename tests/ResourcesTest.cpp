@@ -337,6 +337,31 @@ TEST_F(DynamicSpriteTest, TheFirstUnloaderIsKeptAcrossScenesAndALaterOneStays)
     EXPECT_EQ(resources.LoadedCount(), 0u);
 }
 
+TEST(CatalogueResourcesTest, EveryPathOfTheCatalogueNamesAPicture)
+{
+    TestSupport::Game game;
+    game.Load(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    size_t pictures = 0, icons = 0;
+    for (const auto& t : game.world().Templates()) {
+        std::vector<SceneObject*> objects = {t.get()};
+        for (size_t i = 0; i < objects.size(); ++i)
+            for (size_t c = 0; c < objects[i]->ChildCount(); ++c) objects.push_back(objects[i]->GetChild(c));
+        for (SceneObject* o : objects)
+            for (DynamicSprite* d : o->GetComponents<DynamicSprite>()) {
+                EXPECT_TRUE(d->FileExist()) << o->Path() << ": " << d->texturePath;
+                ++pictures;
+            }
+        if (auto* item = t->GetComponent<Tovi::SlotDecorator::EquippableItem>()) {
+            std::string name = item->iconTexturePath;
+            PathSetting::MakeImageResourcePath(name);
+            EXPECT_NE(game.resources().LoadSprite(name), nullptr) << t->GetName() << ": " << item->iconTexturePath;
+            ++icons;
+        }
+    }
+    EXPECT_GT(pictures, icons) << "some items have more than one piece";
+    EXPECT_GT(icons, 100u);
+}
+
 TEST(CatalogueResourcesTest, TryingOnEveryItemLeavesOnlyWhatIsShownLoaded)
 {
     LogCapture log;
