@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -359,6 +360,11 @@ bool SettingsStore::Flush()
     if (folder.empty()) folder = ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // A file in the folder's place is "File exists" to libc++ and "Not a directory" to
+    // libstdc++; the second says what is wrong, on every phone.
+    std::error_code probe;
+    if (ec == std::errc::file_exists && !std::filesystem::is_directory(folder, probe))
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return fail("creating folder " + folder.string(), ec.value());
 
     // The temporary file's name in messages is "the temporary file": its number changes
