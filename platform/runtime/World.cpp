@@ -43,12 +43,21 @@ std::unique_ptr<SceneObject> World::RootList::Take(SceneObject& object)
         slots_.pop_back();
         --holes_;
     }
-    if (holes_ > 16 && holes_ * 2 > slots_.size()) {
-        std::erase(slots_, nullptr);
-        for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->rootSlot_ = i;
-        holes_ = 0;
-    }
+    if (holes_ > 16 && holes_ * 2 > slots_.size()) Squeeze();
     return owned;
+}
+
+void World::RootList::Squeeze() const
+{
+    std::erase(slots_, nullptr);
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->rootSlot_ = i;
+    holes_ = 0;
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& World::RootList::Squeezed() const
+{
+    if (holes_ > 0) Squeeze();
+    return slots_;
 }
 
 void World::RootList::Clear()
@@ -255,14 +264,6 @@ std::vector<SceneObject*> World::Roots() const
         for (size_t i = 0; i < scene.roots.SlotCount(); ++i)
             if (SceneObject* root = scene.roots.At(i)) roots.push_back(root);
     return roots;
-}
-
-std::vector<SceneObject*> World::Templates() const
-{
-    std::vector<SceneObject*> templates;
-    for (size_t i = 0; i < templates_.SlotCount(); ++i)
-        if (SceneObject* t = templates_.At(i)) templates.push_back(t);
-    return templates;
 }
 
 // ---- lifecycle -----------------------------------------------------------------------------

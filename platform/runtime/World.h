@@ -103,7 +103,7 @@ public:
     // Calls Awake / OnEnable on everything in `scene` that is active and not yet created.
     void CreateSceneComponents(size_t scene);
     std::vector<SceneObject*> Roots() const;
-    std::vector<SceneObject*> Templates() const; // the root templates, in order
+    const std::vector<std::unique_ptr<SceneObject>>& Templates() const { return templates_.Squeezed(); }
 
     // Queries over the loaded scenes (templates excluded).
     SceneObject* Find(std::string_view name) const;                 // active only
@@ -158,11 +158,15 @@ private:
         // Slots in order; a hole reads as null.
         size_t SlotCount() const { return slots_.size(); }
         SceneObject* At(size_t slot) const { return slots_[slot].get(); }
+        // The roots without holes.
+        const std::vector<std::unique_ptr<SceneObject>>& Squeezed() const;
         void Clear();
 
     private:
-        std::vector<std::unique_ptr<SceneObject>> slots_; // never ends in a hole
-        size_t holes_ = 0;
+        void Squeeze() const;
+        // Squeezing renumbers and moves nothing that a caller holds, so reads may do it.
+        mutable std::vector<std::unique_ptr<SceneObject>> slots_; // never ends in a hole
+        mutable size_t holes_ = 0;
     };
     struct Scene {
         std::string name;
