@@ -80,6 +80,7 @@ int PlayInWindow(Options options)
     settings.insetBottom = options.safeAreaInset.bottom;
     settings.vsync = options.vsync;
     settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = Platform::SdlBackend::CachePath();
     auto backend = std::make_unique<Platform::SdlBackend>(settings);
     if (!backend->Error().empty()) {
         std::fprintf(stderr, "dressup: %s\n", backend->Error().c_str());
