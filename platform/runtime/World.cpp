@@ -491,6 +491,7 @@ void World::RunFrameBody()
     DestroyPending();
 
     if (settings && settings->IsDirty()) (void)settings->Flush();
+    if (app && app->HasRequestedCaptures()) app->TakeRequestedCaptures();
 }
 
 void World::ReleaseComponent(Component& component)
