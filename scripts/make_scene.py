@@ -453,8 +453,8 @@ def menu_panel():
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
-        ui("Window", [rect(size=(540, 940)), image("ui_popup")], [
-            ui("Title", [rect(size=(480, 60), pos=(0, 415)), *localized("Menu", 44)]),
+        ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
+            ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
             *rows,
             ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
             *languages,
