@@ -8,6 +8,7 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimLocalization.h"
@@ -23,6 +24,8 @@ std::string DefaultDataDir();
 std::string ShippedScene();
 // The game's name: its pictures' folder in the gallery.
 constexpr const char* GalleryName = "Pindora";
+// The folder of the content that pictures are loaded from by resource name.
+inline constexpr const char* ResourcesFolder = "sprites";
 
 class GameApp {
 public:
@@ -62,6 +65,7 @@ private:
     std::unique_ptr<Platform::SimPermissions> permissions_;
     std::unique_ptr<Platform::SimScreenshots> screenshots_;
     Platform::ComponentRegistry registry_;
+    Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;
 };
