@@ -296,6 +296,15 @@ TEST_F(ScreenshotTest, PWritesTheScreenSizeAndLocalTimeNamedFileAndClicksOnlyWit
     EXPECT_EQ(TestSupport::ReadFile(expected), "picture 2") << "the same second's second press replaces the first";
 }
 
+TEST_F(ScreenshotTest, TheObjectsAfterTheMakerInItsSceneAreStillCreated)
+{
+    // The maker leaves its scene for the kept-alive objects while the scene is being created.
+    game.Load(R"({"objects": [{"name": "Maker", "components": [{"type": "ScreenshotsMaker"}]},
+                              {"name": "Next", "components": [{"type": "AudioSource"}]},
+                              {"name": "Last", "components": [{"type": "AudioSource"}]}]})");
+    for (const char* name : {"Next", "Last"}) EXPECT_TRUE(game.Object(name).GetComponent<AudioSource>()->IsAwake()) << name;
+}
+
 TEST_F(ScreenshotTest, ALaterScreenshotsMakerRemovesItselfAndTheFirstKeepsWriting)
 {
     game.Load(MakerScene);
