@@ -97,11 +97,11 @@ Json DumpState(const World& world)
     return dump;
 }
 
-std::string WriteStateDump(const World& world, const std::string& path)
+std::string WriteStateDump(const Json& dump, const std::string& path)
 {
     // Texts set in code (names, fields) need not be UTF-8 either; they are written with
     // replacement characters rather than stopping the dump.
-    std::string text = DumpState(world).dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text = dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
     std::string temp = path + ".tmp." + std::to_string(::getpid());
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);

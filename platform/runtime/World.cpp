@@ -43,7 +43,7 @@ std::unique_ptr<SceneObject> World::RootList::Take(SceneObject& object)
         slots_.pop_back();
         --holes_;
     }
-    if (holes_ > 16 && holes_ * 2 > slots_.size()) Squeeze();
+    if (!squeezingHeld_ && holes_ > 16 && holes_ * 2 > slots_.size()) Squeeze();
     return owned;
 }
 
@@ -251,10 +251,13 @@ void World::UnloadScene(size_t scene)
 
 void World::CreateSceneComponents(size_t scene)
 {
-    // Index loop: creation may add roots (copies) to the scene.
-    const RootList& roots = scenes_[scene].roots;
+    // Index loop: creation may add roots (copies) to the scene, and roots that leave it
+    // leave holes; with squeezing held off, every slot keeps its place until the loop ends.
+    RootList& roots = scenes_[scene].roots;
+    roots.HoldSqueezing(true);
     for (size_t i = 0; i < roots.SlotCount(); ++i)
         if (SceneObject* root = roots.At(i); root && root->activeInHierarchy_) CreateTree(*root);
+    roots.HoldSqueezing(false);
 }
 
 std::vector<SceneObject*> World::Roots() const
@@ -533,6 +536,7 @@ void World::RunFrameBody()
     DestroyPending();
 
     if (settings && settings->IsDirty()) (void)settings->Flush();
+    if (app && app->HasRequestedCaptures()) app->TakeRequestedCaptures();
 }
 
 void World::ReleaseComponent(Component& component)

@@ -9,6 +9,7 @@
 //   5. routines whose wait is over take their next step, in the order they were started;
 //   6. objects destroyed during the frame are removed (OnDisable, OnDestroy, freed);
 //   7. the settings store writes the frame's changes to disk;
+//   8. screenshots asked for during the frame are taken;
 // then the backend draws.
 //
 // Creation order within a scene is depth first, parents before children, components in
@@ -160,6 +161,8 @@ private:
         SceneObject* At(size_t slot) const { return slots_[slot].get(); }
         // The roots without holes.
         const std::vector<std::unique_ptr<SceneObject>>& Squeezed() const;
+        // While held, Take leaves the slots where they are, for a walk by index.
+        void HoldSqueezing(bool hold) { squeezingHeld_ = hold; }
         void Clear();
 
     private:
@@ -167,6 +170,7 @@ private:
         // Squeezing renumbers and moves nothing that a caller holds, so reads may do it.
         mutable std::vector<std::unique_ptr<SceneObject>> slots_; // never ends in a hole
         mutable size_t holes_ = 0;
+        bool squeezingHeld_ = false;
     };
     struct Scene {
         std::string name;
