@@ -93,8 +93,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
         ++parent->childrenVersion_;
         parent_ = parent;
     } else {
-        world_->scenes_[world_->currentScene_].roots.push_back(std::move(self));
         sceneIndex_ = world_->currentScene_;
+        world_->scenes_[world_->currentScene_].roots.Add(std::move(self));
     }
     if (keepWorldPosition) {
         SetPosition(worldPosition);
