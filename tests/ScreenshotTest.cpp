@@ -406,3 +406,24 @@ TEST(PermissionDialogTest, ADamagedAnswerFileAsksAgainAndKeepsTheRest)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GalleryFolderTest, TheUserDirsFileNamesThePicturesFolderInItsTwoForms)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ana/Bilder"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/media/photos/\"\r\n", "/media/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},                     // switched off
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/ana/b"},
+        {"XDG_PICTURES_DIR=$HOME/Unquoted\n", ""},
+        {"XDG_PICTURES_DIR=\"relative/dir\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/$(rm -rf ~)\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$OTHER/x\"\n", ""},
+        {"XDG_PICTURES_DIR=\"\"\n", ""},
+        {"", ""},
+    };
+    for (const auto& [text, folder] : cases) EXPECT_EQ(SimScreenshots::PicturesDirFromUserDirs(text, "/home/ana"), folder) << text;
+}
+
+} // namespace
