@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAppServices.h"
@@ -84,7 +87,26 @@ struct SdlBackend::Impl {
     double delta = 0;
 };
 
-SdlBackend::SdlBackend(const SdlBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
+namespace {
+
+// Picture buffers are large, and a worn item's are freed when it is taken off. glibc raises its
+// mmap threshold each time such a buffer is freed, after which later ones come from the heaps of
+// the raster threads and stay resident after freeing. A fixed threshold keeps every picture in
+// a mapping of its own, which goes back to the system when the picture is freed.
+void ReturnFreedPicturesToTheSystem()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(const SdlBackendSettings& settings)
+{
+    ReturnFreedPicturesToTheSystem();
+    impl_ = std::make_unique<Impl>(settings);
+}
 
 SdlBackend::~SdlBackend() = default;
 
