@@ -201,4 +201,47 @@ TEST(StarFxWithoutControllerTest, PlayingBeforeAnyStarControllerExistsSkipsTheLe
     EXPECT_TRUE(log.Errors().empty());
 }
 
+// The picker of the shipped scene, pressed as a player would.
+TEST(ShippedSparklePickerTest, EveryChoiceReplacesTheEffectsAroundTheDoll)
+{
+    TestSupport::LogCapture log;
+    TestSupport::Game game;
+    game.Load(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    game.Frames(2);
+    World& world = game.world();
+    auto press = [&](const std::string& name) {
+        SceneObject* button = nullptr;
+        world.ForEachSceneObject([&](SceneObject& o) {
+            if (o.Path().ends_with(name)) button = &o;
+            return button == nullptr;
+        });
+        ASSERT_NE(button, nullptr) << name;
+        world.BroadcastMessage(*button, "Press");
+        game.Frames(1);
+    };
+    auto effects = [&] {
+        std::vector<std::string> names;
+        for (SceneObject* o : world.FindGameObjectsWithTag("Effects")) names.push_back(o->GetName());
+        return names;
+    };
+    EXPECT_TRUE(effects().empty()) << "nothing plays before a choice";
+    press("BtnSparkles");
+    press("RowSparkles/Family1");
+    EXPECT_EQ(effects(), (std::vector<std::string>{"Light Rays(Clone)", "Heart Crown(Clone)"}));
+    press("RowLight/Background2");
+    press("RowStyle/Style1");
+    press("RowStars/Level2");
+    EXPECT_EQ(effects(), (std::vector<std::string>{"Confetti(Clone)", "Heart Around(Clone)"}));
+    SceneObject& row = *world.Find("Heart Around(Clone)");
+    EXPECT_EQ(row.GetComponent<starFxController>()->ea, 2);
+    game.Frames(90);
+    std::vector<bool> lit;
+    for (size_t i = 0; i < row.ChildCount(); ++i) lit.push_back(row.GetChild(i)->IsActiveSelf());
+    EXPECT_EQ(lit, (std::vector<bool>{true, true, false}));
+    press("RowLight/Background0");
+    press("RowSparkles/Family4");
+    EXPECT_EQ(effects(), std::vector<std::string>{"Petal Around(Clone)"});
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 } // namespace
