@@ -563,7 +563,7 @@ for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_grou
 FX_FAMILIES = ["fx_star", "fx_heart", "fx_sparkle", "fx_bubble", "fx_petal"]
 FX_ARRANGEMENTS = [
     ("Crown", [(-0.85, 4.0), (0.3, 4.4), (1.45, 4.0)]),  # an arc over the head, clear of the tabs
-    ("Around", [(-2.3, 2.0), (2.4, 0.4), (-2.2, -1.6)]),  # beside the body, up and down
+    ("Around", [(-2.1, 1.2), (2.15, -0.9), (-2.1, -2.4)]),  # beside the body, clear of the buttons
 ]
 FX_ORDER = 50  # in front of every item
 FX_DELAY = 0.35
@@ -654,7 +654,8 @@ def sparkle_picker():
         ui("BtnClose", [rect((1, 1), None, (1, 1), (60, 60), (-8, -8)), image("ui_no"), button(picker_call("SetFalse"))]),
     ], oid="sparkle_picker")
     window["scale"] = [0, 0, 1]  # closed until the first frame's animator says so
-    opener = ui("BtnSparkles", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("ui_fx"),
+    # Under the list tabs: the right-hand column is full.
+    opener = ui("BtnSparkles", [rect((0, 1), None, (0, 1), (100, 100), (22, -320)), image("ui_fx"),
                                 button(picker_call("SetTrue"))])
     return opener, window
 
