@@ -52,6 +52,16 @@ def settings():
     write("settings_file", "hex-keys.json", store({"music": 0}, {"ff00": 3, "c3": 2147483647}))
 
 
+def stand_in_files():
+    # The desktop stand-ins read files that the desktop writes, not the game: seeds in their
+    # usual shape.
+    write("user_dirs", "user-dirs.dirs", '# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\n'
+          'XDG_PICTURES_DIR="$HOME/Pictures"\nXDG_MUSIC_DIR="/srv/music"\n')
+    write("user_dirs", "quoted.dirs", 'XDG_PICTURES_DIR="$HOME/My Pictures/Dress up"\n')
+    write("permission_answers", "answers.txt", "android.permission.WRITE_EXTERNAL_STORAGE granted\n"
+          "android.permission.CAMERA denied\n")
+
+
 def copies(folder, files):
     for source in files:
         (CORPUS / folder).mkdir(parents=True, exist_ok=True)
@@ -63,6 +73,7 @@ def main():
         shutil.rmtree(CORPUS)
     scenes()
     settings()
+    stand_in_files()
     copies("replay", sorted((ROOT / "tests" / "replays").glob("*.txt")))
     copies("deployment_config", [ROOT / "content" / "deployment.json"])
     copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))
