@@ -444,9 +444,11 @@ def menu_ui():
 
 def menu_panel():
     close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
-    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
-            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
+    rows = ui("Rows", [rect(size=(440, 460), pos=(0, 130)), {"type": "VerticalLayoutGroup", "spacing": 15}], [
+        ui(name, [rect(size=(440, 80)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+           [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+        for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
                     [ui("Label", [rect(size=(150, 56)),
@@ -455,7 +457,7 @@ def menu_panel():
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
         ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
             ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
-            *rows,
+            rows,
             ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
             *languages,
             ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
