@@ -362,9 +362,9 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
-def localized(term, size, colour="#5A3A6E"):
+def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
     """A text that shows a localisation term (content/localization) in the player's language."""
-    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": alignment},
             {"type": "LocalizedText", "term": term}]
 
 
@@ -623,16 +623,17 @@ def fx_choice(name, x, calls, icon=None, label=None):
     if icon:
         children.append(ui("Icon", [rect(size=(56, 56)), image(icon, raycast=False)]))
     if label:
-        children.append(ui("Label", [rect(size=(120, 40)), {"type": "Text", "text": label, "fontSize": 26,
-                                                             "color": "#5A3A6E", "alignment": "MiddleCenter"}]))
+        # Numbers read the same in every language; words are terms.
+        text = [{"type": "Text", "text": label, "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}] \
+            if label.isdigit() else localized("Fx" + label, 26)
+        children.append(ui("Label", [rect(size=(120, 40)), *text]))
     width = 76 if icon or len(label) < 3 else 130
     return ui(name, [rect(size=(width, 76), pos=(x, 0)), image("ui_btn_item"), button(*calls)], children)
 
 
 def fx_row(title, y, choices):
     return ui("Row" + title, [rect(size=(640, 80), pos=(0, y))], [
-        ui("Title", [rect(size=(130, 40), pos=(-250, 0)),
-                     {"type": "Text", "text": title, "fontSize": 28, "color": "#5A3A6E", "alignment": "MiddleLeft"}]),
+        ui("Title", [rect(size=(130, 40), pos=(-250, 0)), *localized("Fx" + title, 28, alignment="MiddleLeft")]),
         *choices])
 
 

@@ -192,7 +192,8 @@ TEST_F(LanguageChoiceTest, ChoosingALanguageRetranslatesEveryTextAtOnceAndIsStor
 namespace {
 
 // What a player reads comes from the term files: a text in the shipped scene either shows a
-// term or is empty for the code to fill from terms. A term it names is in English.
+// term or is empty for the code to fill from terms (numbers read the same everywhere). A term
+// it names is in English.
 TEST(LocalizationTest, EveryTextOfTheShippedSceneShowsATermThatEnglishHas)
 {
     nlohmann::json scene = nlohmann::json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
@@ -209,7 +210,9 @@ TEST(LocalizationTest, EveryTextOfTheShippedSceneShowsATermThatEnglishHas)
         }
         if (text) {
             ++texts;
-            EXPECT_EQ(text->value("text", std::string()), "") << here << " has words of its own";
+            std::string words = text->value("text", std::string());
+            bool digits = !words.empty() && words.find_first_not_of("0123456789") == std::string::npos;
+            EXPECT_TRUE(words.empty() || digits) << here << " has words of its own: " << words;
         }
         if (localized) {
             EXPECT_TRUE(text) << here << " translates no text";
