@@ -123,6 +123,7 @@ private:
         bool reachable; // callers outside can name its members
         bool publicAccess;
         size_t classIndex = 0;
+        bool specialization = false; // "struct FieldTraits<Colour>": plumbing of a template, no interface
     };
 
     const std::string& At(size_t i) const
@@ -266,6 +267,7 @@ private:
             if (name.text == scope.name) return; // constructor
         }
         if (!hasBody && head.size() >= 2 && head[head.size() - 1].text == "delete" && head[head.size() - 2].text == "=") return;
+        if (scope.specialization) return;
         bool isVirtual = Contains(head, "virtual") || Contains(head, "override");
         if (scope.kind == Scope::Namespace) {
             if (!scope.reachable) return;
@@ -355,15 +357,17 @@ private:
             }
             if (kw == "class" || kw == "struct" || kw == "union") {
                 std::string name;
+                bool specialization = scope.specialization;
                 for (size_t k = 1; k < bare.size(); ++k) {
+                    if (bare[k].text == "<") specialization = true;
                     if (bare[k].text == ":" || bare[k].text == "<") break;
                     if (IsIdentifier(bare[k].text) && bare[k].text != "final") name = bare[k].text;
                 }
                 if (scope.kind == Scope::Class && !name.empty()) result_.classes[scope.classIndex].second.insert(name);
                 bool reachable = scope.reachable && (scope.kind == Scope::Namespace || scope.publicAccess);
-                result_.classes.push_back({name, {}});
+                result_.classes.push_back({specialization ? "" : name, {}});
                 ++pos_;
-                ParseScope(Scope{Scope::Class, name, reachable, kw != "class", result_.classes.size() - 1});
+                ParseScope(Scope{Scope::Class, name, reachable, kw != "class", result_.classes.size() - 1, specialization});
                 afterBlock = true;
                 continue;
             }

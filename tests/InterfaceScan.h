@@ -9,8 +9,9 @@
 //
 // An operation is a member function of a class or struct that callers can reach (public, in a
 // class that is itself reachable) or that an implementation overrides (virtual, any access),
-// and a function at namespace scope. Constructors, destructors, operators and deleted
-// functions are not operations. Members are named `Class::Function` after their innermost
+// and a function at namespace scope. Constructors, destructors, operators, deleted functions
+// and the members of template specializations ("template <> struct FieldTraits<Colour>") are
+// not operations. Members are named `Class::Function` after their innermost
 // class, namespace-scope functions `Namespace::Function` after their innermost namespace.
 // A call of an ALL_CAPS macro at the start of a declaration stands alone (our component
 // macros end without a semicolon).

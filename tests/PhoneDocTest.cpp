@@ -111,6 +111,16 @@ TEST(InterfaceScanTest, FindsTheOperationsCallersReachOrImplementationsOverride)
             std::vector<T*> World::FindObjectsOfType(bool includeInactive) const { return {}; }
             })",
          {"Platform::Clamp", "Platform::RuntimePlatformName", "World::FindObjectsOfType"}},
+        {"a template specialization is plumbing, not an interface",
+         R"(namespace Platform {
+            struct LocalizedString { std::string ToString() const; };
+            template <>
+            struct FieldTraits<LocalizedString> {
+                static std::string TypeName() { return "LocalizedString"; }
+                static bool Load(const Json& json, LocalizedString& out);
+            };
+            })",
+         {"LocalizedString::ToString"}},
         {"comments, strings and preprocessor lines hide nothing real and add nothing",
          R"(#pragma once
             #define DECLARE(name) void name();
