@@ -16,7 +16,9 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace Tovi::SlotDecorator {
@@ -60,6 +62,7 @@ public:
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
     int SelectedItemGroupIndex() const { return selectedItemGroupIndex; }
+    int ViewedItemGroupListIndex() const { return viewedItemGroupListIndex; }
     const std::vector<ItemRef>& ItemsInSelectedGroup() const { return itemsInSelectedGroup; }
     const std::vector<Platform::Ref<Platform::SceneObject>>& ItemGroupButtons() const { return btnItemGroups; }
     EquippableItem* ItemToUnequip() const { return _displayedEquippableItemToUnequip.Get(); }
@@ -101,6 +104,13 @@ private:
     void LerpCameraToPosAndSize(Platform::Vector3 reqPos, float reqSize);
     void SetCameraPosAndSize(Platform::Vector3 reqPos, float reqSize);
     Platform::FrameRoutine LerpCameraToPosAndSizeCoroutine(Platform::Vector3 reqPos, float reqSize);
+    // Where the camera must stand for a framing marker to show its part of the doll inside
+    // `framingArea` (the free space between the panels) as that lies on the screen now.
+    void FitFramingToArea(Platform::Vector3& pos, float& size) const;
+    Platform::Rect FramingAreaOnScreen() const;
+    void RefitFramingIfTheScreenChanged();
+
+    void PlaySfx(const std::shared_ptr<Platform::AudioClip>& clip) const;
 
     // Tap to unequip.
     void HandleOnTouchDownEvent(Platform::Vector3 tapPos);
@@ -124,6 +134,11 @@ private:
     Platform::Ref<Platform::SceneObject> popupUnequipQ;
     Platform::Ref<Platform::Image> imgItemToUnequip;
     Platform::Ref<Platform::SceneObject> popupScreenshot;
+    Platform::Ref<Platform::RectTransform> framingArea; // none: a framing fills the screen
+    Platform::Ref<Platform::AudioSource> sfxSource;
+    std::shared_ptr<Platform::AudioClip> sfxItemOn;
+    std::shared_ptr<Platform::AudioClip> sfxItemOff;
+    std::shared_ptr<Platform::AudioClip> sfxPopup;
 
     // Run-time state.
     std::vector<ItemRef> itemPrefabsForSlots = std::vector<ItemRef>(SlotCount); // the slot table
@@ -137,6 +152,13 @@ private:
     Platform::Event<Platform::Vector3>::Token touchDownToken = 0;
     Platform::Vector3 defaultCameraPos{0, 0, -10};
     float defaultCameraOrthoSize = 8;
+    // The marker framed last and the framing area it was fitted to, to fit it again when the
+    // screen or its safe area changes.
+    bool framingFitted = false;
+    Platform::Vector3 framedMarkerPos;
+    float framedMarkerSize = 0;
+    Platform::Rect framedArea;
+    Platform::Vector2 framedScreen;
 };
 
 } // namespace Tovi::SlotDecorator

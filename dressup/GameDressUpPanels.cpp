@@ -160,9 +160,12 @@ void GameDressUp::ResetItemsScrollRect()
 void GameDressUp::RefreshEquipStateOfItemsPanel()
 {
     size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
-    for (size_t i = 0; i < count; ++i)
-        if (Image* background = ImageOn(btnItems[i].Get()))
-            background->sprite = HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()) ? btn_item_equipped : btn_item;
+    for (size_t i = 0; i < count; ++i) {
+        bool worn = HasItemPrefabEquipped(itemsInSelectedGroup[i].Get());
+        if (Image* background = ImageOn(btnItems[i].Get())) background->sprite = worn ? btn_item_equipped : btn_item;
+        // A worn mark as child 2 is drawn after the icon, so no icon hides it.
+        if (SceneObject* button = btnItems[i].Get(); button && button->ChildCount() > 2) button->GetChild(2)->SetActive(worn);
+    }
 }
 
 void GameDressUp::OnItemBtnPressed(SceneObject* btnItem)
