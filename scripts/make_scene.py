@@ -471,16 +471,43 @@ canvas = ui("Canvas", [
     ]),
 ], oid="canvas")
 
+# ---- tap areas -------------------------------------------------------------------------------
+# A tap finds an item by its colliders: polygons along the drawn outline of each piece (in
+# content/sprites/outlines.json, made by scripts/make_outlines.sh from the art), so that a tap
+# beside a balloon's string or on the forehead under cat ears finds what is drawn there.
+# Art without an outline gets its rectangle.
+OUTLINES = json.load(open(os.path.join(ROOT, "sprites", "outlines.json")))
+
+
+def clip_below(ring, cut):
+    """The part of a ring (texture pixels, y down) above the line y = cut."""
+    out = []
+    for i, (x1, y1) in enumerate(ring):
+        x0, y0 = ring[i - 1]
+        if (y0 <= cut) != (y1 <= cut):
+            out.append((x0 + (x1 - x0) * (cut - y0) / (y1 - y0), cut))
+        if y1 <= cut:
+            out.append((x1, y1))
+    return out
+
+
+def colliders(name, top, w, h, tap_down_to):
+    cut = h if tap_down_to is None else min(h, tap_down_to - top)
+    rings = [clip_below(r, cut) for r in OUTLINES.get(name, [])]
+    rings = [r for r in rings if len(r) >= 3]
+    if not rings:
+        return [{"type": "BoxCollider2D", "size": [w / PPU, cut / PPU], "offset": [0, round((h - cut) / 2 / PPU, 4)]}]
+    # Points from the sprite's centre (its pivot), y up.
+    return [{"type": "PolygonCollider2D",
+             "points": [[round((px - w / 2) / PPU, 3), round((h / 2 - py) / PPU, 3)] for px, py in r]} for r in rings]
+
+
 def piece(name, order, origin, tap_down_to=None):
-    """Sprite, collider and place of one piece of an item's art; taps find an item by its colliders."""
+    """Sprite, colliders and place of one piece of an item's art."""
     _, top, w, h = svg_box(name)
     x, y = doll_position(name)
-    collider = {"type": "BoxCollider2D", "size": [w / PPU, h / PPU]}
-    if tap_down_to is not None and top + h > tap_down_to:
-        tap_h = tap_down_to - top
-        collider = {"type": "BoxCollider2D", "size": [w / PPU, tap_h / PPU], "offset": [0, round((h - tap_h) / 2 / PPU, 4)]}
     return [x - origin[0], y - origin[1], 0], [
-        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, collider]
+        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to)]
 
 
 def template(iid, name, slots, flags):

@@ -25,10 +25,18 @@ std::string WithFillRule(const std::string& text, FillRule rule)
            "</g>" + plain.substr(close);
 }
 
-SDL_Surface* Load(const std::string& text, std::string& error)
+SDL_Surface* Load(const std::string& text, std::string& error, int maxSide = 0)
 {
     SDL_RWops* source = SDL_RWFromConstMem(text.data(), int(text.size()));
-    SDL_Surface* loaded = source ? IMG_LoadSVG_RW(source) : nullptr;
+    SDL_Surface* loaded = nullptr;
+    std::smatch size;
+    static const std::regex sizeAttributes(R"re(<svg[^>]*?width="([\d.]+)" height="([\d.]+)")re");
+    if (source && maxSide > 0 && std::regex_search(text, size, sizeAttributes)) {
+        float w = std::stof(size[1]), h = std::stof(size[2]), k = std::min(1.0f, float(maxSide) / std::max(w, h));
+        loaded = IMG_LoadSizedSVG_RW(source, std::max(1, int(w * k)), std::max(1, int(h * k)));
+    } else if (source) {
+        loaded = IMG_LoadSVG_RW(source);
+    }
     if (source) SDL_RWclose(source);
     if (!loaded) {
         error = std::string("cannot read the SVG: ") + IMG_GetError();
@@ -42,10 +50,10 @@ SDL_Surface* Load(const std::string& text, std::string& error)
 
 } // namespace
 
-Mask Rasterise(const std::string& svgText, FillRule rule, std::string& error)
+Mask Rasterise(const std::string& svgText, FillRule rule, std::string& error, int maxSide)
 {
     Mask mask;
-    SDL_Surface* s = Load(WithFillRule(svgText, rule), error);
+    SDL_Surface* s = Load(WithFillRule(svgText, rule), error, maxSide);
     if (!s) return mask;
     mask.width = s->w;
     mask.height = s->h;
@@ -62,9 +70,11 @@ int FillRuleDifference(const std::string& svgText, std::string& error)
 {
     // Art that names its rule (a face opening drawn even-odd) means it.
     if (svgText.find("fill-rule=") != std::string::npos) return 0;
-    Mask a = Rasterise(svgText, FillRule::NonZero, error);
+    // Small enough to be quick, large enough for a crossing a player would see.
+    const int side = 400;
+    Mask a = Rasterise(svgText, FillRule::NonZero, error, side);
     if (!error.empty()) return 0;
-    Mask b = Rasterise(svgText, FillRule::EvenOdd, error);
+    Mask b = Rasterise(svgText, FillRule::EvenOdd, error, side);
     if (!error.empty() || a.alpha.size() != b.alpha.size()) return 0;
     int differ = 0;
     for (size_t i = 0; i < a.alpha.size(); ++i)

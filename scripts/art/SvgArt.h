@@ -15,8 +15,9 @@ struct Mask {
 
 enum class FillRule { AsWritten, NonZero, EvenOdd };
 
-// The SVG text drawn at its own size; an empty mask and `error` when SDL_image cannot read it.
-Mask Rasterise(const std::string& svgText, FillRule rule, std::string& error);
+// The SVG text drawn at its own size, or made smaller to fit `maxSide` pixels when that is
+// set; an empty mask and `error` when SDL_image cannot read it.
+Mask Rasterise(const std::string& svgText, FillRule rule, std::string& error, int maxSide = 0);
 
 // Pixels covered under one fill rule and not the other (0 for art that names its rule): a path that crosses itself or runs
 // over itself shows up here, since both rules agree on every simple shape.
