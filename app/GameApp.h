@@ -8,6 +8,7 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 
@@ -18,6 +19,8 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry);
 // The per-user data folder, or empty when the environment names none.
 std::string DefaultDataDir();
 std::string ShippedScene();
+// The folder of the content that pictures are loaded from by resource name.
+inline constexpr const char* ResourcesFolder = "sprites";
 
 class GameApp {
 public:
@@ -48,6 +51,7 @@ private:
     Platform::AppServices app_;
     std::unique_ptr<Platform::SettingsStore> settings_;
     Platform::ComponentRegistry registry_;
+    Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;
 };

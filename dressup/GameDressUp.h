@@ -94,6 +94,7 @@ private:
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
+    void ReleaseHiddenItemIcons();
     void RefreshEquipStateOfItemsPanel();
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);

@@ -471,6 +471,27 @@ canvas = ui("Canvas", [
     ]),
 ], oid="canvas")
 
+# ---- pictures loaded by path ----------------------------------------------------------------
+# Item art and item icons are not listed with the scene's sprites: the displayed copy of a worn
+# item loads its picture by project path before its first frame and frees it when taken off,
+# and the item panel loads the icons of the group it shows. content/sprites is the resources
+# folder; a project path "Assets/Resources/<name>" loads content/sprites/<name>.svg.
+RESOURCES_PREFIX = "Assets/Resources/"
+
+
+def resource_path(name):
+    assert art_exists(name), name
+    return RESOURCES_PREFIX + name
+
+
+def dynamic_sprite(name):
+    return {"type": "DynamicSprite", "texturePath": resource_path(name)}
+
+
+# The one unloader: frees the pictures nothing shows any more, a little after they go.
+unloader = {"name": "DynamicUnloader", "components": [{"type": "DynamicUnloader"}]}
+
+
 # ---- tap areas -------------------------------------------------------------------------------
 # A tap finds an item by its colliders: polygons along the drawn outline of each piece (in
 # content/sprites/outlines.json, made by scripts/make_outlines.sh from the art), so that a tap
@@ -507,7 +528,7 @@ def piece(name, order, origin, tap_down_to=None):
     _, top, w, h = svg_box(name)
     x, y = doll_position(name)
     return [x - origin[0], y - origin[1], 0], [
-        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to)]
+        {"type": "SpriteRenderer", "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to), dynamic_sprite(name)]
 
 
 def template(iid, name, slots, flags):
@@ -515,8 +536,7 @@ def template(iid, name, slots, flags):
     order = ORDER[slots[0]]
     origin = doll_position(iid)
     item = {"type": "EquippableItem", "neededSlots": slots}
-    if art_exists(iid + "_icon"):
-        item["iconSprite"] = sprite(iid + "_icon")
+    item["iconTexturePath"] = resource_path(iid + "_icon" if art_exists(iid + "_icon") else iid)
     if LOCK in flags:
         item["locking"] = True
     pos, components = piece(iid, order, origin, TAP_DOWN_TO.get(slots[0]))
@@ -587,6 +607,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,
+        unloader,
     ],
     "templates": templates,
 }
