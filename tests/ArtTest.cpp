@@ -62,9 +62,12 @@ TEST(ArtTest, TapOutlinesStillCoverTheirPictures)
     Json scene = Json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
     std::map<std::string, std::vector<std::vector<Art::Point>>> rings; // sprite -> polygons, in world units from its centre
     std::function<void(const Json&)> walk = [&](const Json& o) {
+        // The picture, by its project path ("Assets/Resources/<name>") or as a scene sprite.
         std::string sprite;
-        for (const Json& c : o.value("components", Json::array()))
-            if (c["type"] == "SpriteRenderer") sprite = c["sprite"];
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c["type"] == "SpriteRenderer" && c.contains("sprite")) sprite = c["sprite"];
+            if (c["type"] == "DynamicSprite") sprite = c["texturePath"].get<std::string>().substr(c["texturePath"].get<std::string>().rfind('/') + 1);
+        }
         for (const Json& c : o.value("components", Json::array()))
             if (c["type"] == "PolygonCollider2D") {
                 std::vector<Art::Point> ring;
