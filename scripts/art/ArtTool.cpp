@@ -1,10 +1,11 @@
 // art_tool: the art checks and the tap outlines that scripts/make_outlines.sh runs.
 //   art_tool check FILE.svg...           names the files whose paths cross themselves
-//   art_tool render FILE.svg OUT.png     draws one file as the game does
+//   art_tool render FILE.svg OUT.png [SIDE]  draws one file as the game does (SIDE: longest side)
 //   art_tool outlines OUT.json FILE.svg...  writes the tap outlines of the files
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ std::string Read(const std::string& path)
 
 int Usage()
 {
-    std::fputs("usage: art_tool check FILE.svg... | render FILE.svg OUT.png | outlines OUT.json FILE.svg...\n", stderr);
+    std::fputs("usage: art_tool check FILE.svg... | render FILE.svg OUT.png [SIDE] | outlines OUT.json FILE.svg...\n", stderr);
     return 2;
 }
 
@@ -54,8 +55,8 @@ int main(int argc, char** argv)
         }
         return bad ? 1 : 0;
     }
-    if (command == "render" && argc == 4) {
-        if (!Art::SavePng({}, Read(argv[2]), argv[3], error)) {
+    if (command == "render" && (argc == 4 || argc == 5)) {
+        if (!Art::SavePng(Read(argv[2]), argv[3], error, argc == 5 ? std::atoi(argv[4]) : 0)) {
             std::fprintf(stderr, "%s: %s\n", argv[2], error.c_str());
             return 1;
         }

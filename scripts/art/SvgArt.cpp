@@ -185,10 +185,9 @@ std::vector<Polygon> Outlines(const Mask& mask, int cell, int grow, float tolera
     return result;
 }
 
-bool SavePng(const Mask& mask, const std::string& svgText, const std::string& path, std::string& error)
+bool SavePng(const std::string& svgText, const std::string& path, std::string& error, int maxSide)
 {
-    (void)mask;
-    SDL_Surface* s = Load(svgText, error);
+    SDL_Surface* s = Load(svgText, error, maxSide);
     if (!s) return false;
     bool ok = IMG_SavePNG(s, path.c_str()) == 0;
     if (!ok) error = IMG_GetError();

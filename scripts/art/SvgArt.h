@@ -37,6 +37,7 @@ std::vector<std::string> SelfCrossingPaths(const std::string& svgText);
 // square pixels are left out.
 std::vector<Polygon> Outlines(const Mask& mask, int cell = 4, int grow = 1, float tolerance = 5, float minArea = 120);
 
-bool SavePng(const Mask& mask, const std::string& svgText, const std::string& path, std::string& error);
+// Draws the SVG into a PNG file, at its own size or fitted to `maxSide` pixels.
+bool SavePng(const std::string& svgText, const std::string& path, std::string& error, int maxSide = 0);
 
 } // namespace Art
