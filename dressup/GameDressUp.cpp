@@ -38,6 +38,8 @@ const ClassDescription& GameDressUp::Description()
             .Field("sfxItemOn", &GameDressUp::sfxItemOn, CanBeNull | Private)
             .Field("sfxItemOff", &GameDressUp::sfxItemOff, CanBeNull | Private)
             .Field("sfxPopup", &GameDressUp::sfxPopup, CanBeNull | Private)
+            .Field("canvas", &GameDressUp::canvas, CanBeNull | Private)
+            .Field("audioMakeScreenshot", &GameDressUp::audioMakeScreenshot, CanBeNull | Private)
             .Field("itemPrefabsForSlots", &GameDressUp::itemPrefabsForSlots, CanHaveNullElements | RunTime)
             .Field("displayedItemsForPrefabs", &GameDressUp::displayedItemsForPrefabs, RunTime)
             .Field("viewedItemGroupListIndex", &GameDressUp::viewedItemGroupListIndex, RunTime)
@@ -64,7 +66,10 @@ const ClassDescription& GameDressUp::Description()
             .Operation("ScrollLeftItemsList", &GameDressUp::ScrollLeftItemsList)
             .Operation("ScrollRightItemsList", &GameDressUp::ScrollRightItemsList)
             .Operation("OnUnequipItemA", &GameDressUp::OnUnequipItemA)
-            .Operation("OnBtnResetPressed", &GameDressUp::OnBtnResetPressed)};
+            .Operation("OnBtnResetPressed", &GameDressUp::OnBtnResetPressed)
+            .Operation("MakeScreenshotToGallery", &GameDressUp::MakeScreenshotToGallery)
+            .Operation("ShowScreenshotStatusPopup", &GameDressUp::ShowScreenshotStatusPopup)
+            .Operation("CloseScreenshotStatusPopup", &GameDressUp::CloseScreenshotStatusPopup)};
     return d;
 }
 

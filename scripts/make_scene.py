@@ -390,6 +390,12 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
+def localized(term, size, colour="#5A3A6E"):
+    """A text that shows a localisation term (content/localization) in the player's language."""
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+            {"type": "LocalizedText", "term": term}]
+
+
 group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
                                  button(call("OnItemGroupBtnPressed", "btn_stub_group")), click()], [
     ui("Icon", [*icon((80, 80))]),
@@ -409,7 +415,7 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
     ui("Window", [rect(size=(520, 420)), image("ui_popup")], [
         ui("ItemImage", [*icon((200, 200), (0, 70))], oid="img_unequip"),
         ui("Question", [rect(size=(460, 60), pos=(0, -60)),
-                        {"type": "Text", "text": "Take it off?", "fontSize": 40, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+                        *localized("TakeItOff", 40)]),
         ui("BtnYes", [rect(size=(200, 90), pos=(-115, -145)), image("ui_yes"), button(call("OnUnequipItemA", True))]),
         ui("BtnNo", [rect(size=(200, 90), pos=(115, -145)), image("ui_no"), button(call("OnUnequipItemA", False)), click()]),
     ]),
@@ -427,14 +433,77 @@ def tab(index, label, icon_name):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (20 + (TAB_W + 10) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
         ui("Icon", [*icon((56, 56), (-TAB_W / 2 + 36, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 70, TAB_H - 8), pos=(30, 0)),
-                     {"type": "Text", "text": label, "fontSize": 23, "color": "#4A2A5E", "alignment": "MiddleCenter"}]),
+        ui("Label", [rect(size=(TAB_W - 70, TAB_H - 8), pos=(30, 0)), *localized("Tab" + label, 23, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
 # ---- the free space for framings ------------------------------------------------------------
 # Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
 FREE_TOP, FREE_BOTTOM = 240, 205
+
+
+# --- Screenshots: the camera button and the result popup ---------------------------------
+# The popup's message is set by ScreenPopupLocalize from the terms "ScreenSuccessed" and
+# "ScreenFailed"; the screenshot package's manager sits on the "Screenshots" object.
+
+def screenshot_ui():
+    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("icon_camera"),
+                                 {"type": "Button"}, {"type": "ScreenshotButton"}])]
+
+
+def screenshot_popup():
+    return ui("PopupScreenshot", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
+        ui("Window", [rect(size=(560, 380)), image("ui_popup")], [
+            ui("Message", [rect(size=(500, 200), pos=(0, 50)),
+                           {"type": "Text", "text": "", "fontSize": 36, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -125)), image("ui_yes"),
+                            button({"target": "screenshots", "component": "ScreenPopupLocalize",
+                                    "method": "CloseScreenshotStatusPopup"})]),
+        ]),
+    ], oid="popup_screenshot", active=False)
+
+
+screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
+    {"type": "ScreenshotManager"},
+    {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
+    {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
+
+
+# --- The menu: shell links, exit and the language choice ----------------------------------
+# A round button opens a panel; the languages are the term files in content/localization.
+
+LANGUAGES = ["en", "es", "fr", "de", "pt"]
+MENU_ROWS = [("BtnMoreGames", "ButtonMoreGames", "MenuMoreGames"), ("BtnRateGame", "ButtonRateGame", "MenuRateGame"),
+             ("BtnPatreon", "ButtonPatreon", "MenuPatreon"), ("BtnPrivacyPolicy", "ButtonPrivacyPolicy", "MenuPrivacyPolicy"),
+             ("BtnExit", "ButtonExit", "MenuExit")]
+
+
+def menu_ui():
+    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-20, -500)), image("icon_menu"),
+                           {"type": "ButtonMenu", "menuPanel": "menu_panel"},
+                           button({"target": "btn_menu", "component": "ButtonMenu", "method": "ToggleMenu"})],
+               oid="btn_menu")]
+
+
+def menu_panel():
+    close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
+    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
+                                            image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
+                    [ui("Label", [rect(size=(150, 56)),
+                                  {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
+                 for i, code in enumerate(LANGUAGES)]
+    return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
+        ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
+            ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
+            *rows,
+            ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
+            *languages,
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
+        ]),
+    ], oid="menu_panel", active=False)
 
 
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
@@ -467,7 +536,11 @@ canvas = ui("Canvas", [
                     {"type": "ItemGroupListTabs", "gameDressUp": "camera", "tabs": ["tab_" + l[1].lower() for l in LISTS],
                      "tabNormal": sprite("ui_tab"), "tabSelected": sprite("ui_tab_selected")}],
            [tab(i, name, icon_name) for i, (_, name, icon_name, _) in enumerate(LISTS)]),
+        *screenshot_ui(),
+        *menu_ui(),
         popup,
+        screenshot_popup(),
+        menu_panel(),
     ]),
 ], oid="canvas")
 
@@ -592,7 +665,8 @@ scene = {
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
              "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
              "framingArea": "framing_area",
-             "sfxSource": "sounds", "sfxItemOn": "sfx_pop", "sfxItemOff": "sfx_unpop", "sfxPopup": "sfx_chime"}]},
+             "sfxSource": "sounds", "sfxItemOn": "sfx_pop", "sfxItemOff": "sfx_unpop", "sfxPopup": "sfx_chime",
+             "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
             {"type": "BackGroundScaler"}]},
@@ -607,6 +681,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,
+        screenshots_object,
         unloader,
     ],
     "templates": templates,
