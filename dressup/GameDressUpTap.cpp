@@ -60,7 +60,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
         PlaySfx(sfxItemOff);
-        RefreshEquipStateOfItemsPanel();
+        RefreshChangedEquipState();
     }
     _displayedEquippableItemToUnequip = nullptr;
 }
