@@ -155,6 +155,7 @@ TEST_F(DressUpScreenTest, AWornTickAfterTheIconFollowsEveryOutfitChange)
     Press(GroupButton(6)); // another group reuses the buttons: ticks for its own items
     for (size_t i = 0; i < controller->ItemsInSelectedGroup().size(); ++i)
         EXPECT_EQ(ItemButton(int(i)).GetChild(2)->IsActiveSelf(), controller->HasItemPrefabEquipped(controller->ItemsInSelectedGroup()[i].Get()));
+}
 
 // The marks follow every change of the outfit, however it came, while only the buttons of
 // changed items are refreshed after a tap.
