@@ -1,6 +1,7 @@
 #include "dressup/GameDressUp.h"
 
 #include "platform/runtime/World.h"
+#include "platform/app/AppServices.h"
 
 namespace Tovi::SlotDecorator {
 
