@@ -238,6 +238,25 @@ TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)
     EXPECT_NEAR(top.y + top.height, 720 - 40, 0.5);
 }
 
+TEST_F(AppTest, TheReadmesReplayExampleIsTheFileItNames)
+{
+    // Printed as the README shows it, the example must be the file that the tests run.
+    std::string readme = TestSupport::ReadFile(DRESSUP_TEST_DIR "/../README.md");
+    const std::string intro = "(`tests/replays/dress_and_unequip.txt`, written for the test scene `tests/scenes/screen.json`):\n\n";
+    size_t start = readme.find(intro);
+    ASSERT_NE(start, std::string::npos) << "the README names the example file";
+    start += intro.size();
+    std::string printed;
+    for (size_t at = start; at < readme.size() && (readme.compare(at, 4, "    ") == 0 || readme[at] == '\n');) {
+        size_t end = readme.find('\n', at);
+        std::string line = readme.substr(at, end - at);
+        if (line.empty() && readme.compare(end + 1, 4, "    ") != 0) break;
+        printed += (line.empty() ? "" : line.substr(4)) + "\n";
+        at = end + 1;
+    }
+    EXPECT_EQ(printed, TestSupport::ReadFile(DRESSUP_TEST_DIR "/replays/dress_and_unequip.txt"));
+}
+
 TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
 {
     std::string scene = Scene("wrong.json", R"({
