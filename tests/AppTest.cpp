@@ -255,6 +255,8 @@ TEST_F(AppTest, TheReadmesReplayExampleIsTheFileItNames)
         at = end + 1;
     }
     EXPECT_EQ(printed, TestSupport::ReadFile(DRESSUP_TEST_DIR "/replays/dress_and_unequip.txt"));
+}
+
 TEST_F(AppTest, TheMenusQuitEndsTheGameOnAndroid)
 {
     std::string replay = Scene("quit.txt", "wait 3\ntap BtnMenu\nwait 3\ntap MenuPanel/Window/Rows/BtnExit\nwait 3\n");
