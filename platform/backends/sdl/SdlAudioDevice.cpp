@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlAudioDevice.h"
 
+#include "platform/backends/sdl/QuietStderr.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -169,6 +171,9 @@ SdlAudioDevice::SdlAudioDevice(std::string contentDir) : impl_(std::make_unique<
 {
     Impl& d = *impl_;
     d.contentDir = std::move(contentDir);
+    // Without a sound card ALSA prints its probing to standard error; the caller reports
+    // the failure once, from SDL's own error text.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         d.error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return;
