@@ -51,6 +51,7 @@ struct SdlAudioDevice::Impl {
     std::map<std::string, Mix_Music*> tracks; // streamed clips by path; null for files that did not open
     Handle musicOwner = 0;                      // the source whose clip the stream plays
     bool musicPaused = false;
+    bool leaveOpen = false;
     // What we last started on each mixer channel. A finished channel keeps its entry until it
     // is used again, which is harmless: halting or pausing an idle channel does nothing.
     std::vector<Channel> channels;
@@ -199,6 +200,8 @@ SdlAudioDevice::~SdlAudioDevice()
             if (chunk) Mix_FreeChunk(chunk);
         for (auto& [path, music] : d.tracks)
             if (music) Mix_FreeMusic(music);
+        // Halted under the mixer's lock: the thread mixes silence until the process ends.
+        if (d.leaveOpen) return;
         Mix_CloseAudio();
     }
     if (d.audioStarted) {
@@ -259,6 +262,8 @@ void SdlAudioDevice::SetVolume(Handle source, float volume)
 }
 
 void SdlAudioDevice::Release(Handle source) { Stop(source); }
+
+void SdlAudioDevice::LeaveOutputToProcessExit() { impl_->leaveOpen = true; }
 
 bool SdlAudioDevice::IsStreaming(Handle source) const
 {

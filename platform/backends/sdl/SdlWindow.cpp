@@ -110,7 +110,13 @@ SdlWindow::~SdlWindow()
     if (window_) SDL_DestroyWindow(window_);
     if (ttfStarted_) TTF_Quit();
     if (imageStarted_) IMG_Quit();
-    if (sdlStarted_) SDL_Quit();
+    // Speakers left open for the process's exit stay so: SDL_Quit would wait for their thread.
+    if (sdlStarted_) {
+        if (SDL_WasInit(SDL_INIT_AUDIO))
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        else
+            SDL_Quit();
+    }
 }
 
 SDL_Point SdlWindow::PixelSize() const
