@@ -16,6 +16,7 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollRect.h"
 
@@ -56,6 +57,11 @@ public:
     void OnUnequipItemA(bool wantsToUnequip);
     void OnBtnResetPressed();
 
+    // Raised after the player changed the outfit: an item button, a take-off from the doll, a
+    // reset. Changes made through EquipItemPrefab / UnequipItemPrefab by code do not raise it.
+    Platform::Event<> onOutfitChangedByPlayer;
+    void RefreshEquipStateOfItemsPanel();
+
     // Read-only views for the screen's other parts and for tests.
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
@@ -91,7 +97,6 @@ private:
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
-    void RefreshEquipStateOfItemsPanel();
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
     void CheckingUnlockItem(int itemIndex);

@@ -92,6 +92,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item)
         // Otherwise it stays on: only another item for the same slot replaces it.
     }
     RefreshEquipStateOfItemsPanel();
+    if (item) onOutfitChangedByPlayer.Raise();
 }
 
 void GameDressUp::UnequipAllItems()

@@ -59,6 +59,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
         RefreshEquipStateOfItemsPanel();
+        onOutfitChangedByPlayer.Raise();
     }
     _displayedEquippableItemToUnequip = nullptr;
 }
@@ -66,6 +67,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
 void GameDressUp::OnBtnResetPressed()
 {
     ResetEverything();
+    onOutfitChangedByPlayer.Raise();
     MediatonControl::ShowInterstitial();
 }
 

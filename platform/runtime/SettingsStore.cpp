@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/DurableFile.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -134,20 +135,6 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
     return std::nullopt;
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
 } // namespace
 
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { Read(); }
@@ -257,49 +244,8 @@ bool SettingsStore::Flush()
     }
     std::string text = root.dump(2) + "\n";
 
-    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return fail("creating folder " + folder.string(), ec.value());
-
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("opening " + temp, errno);
-    if (!WriteAll(fd, text)) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail("writing " + temp, error);
-    }
-    // The data must be on disk before the rename makes it the store, or a power cut
-    // could leave an empty file under the real name.
-    if (::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail("syncing " + temp, error);
-    }
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return fail("closing " + temp, error);
-    }
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return fail("renaming " + temp, error);
-    }
-
-    // The rename itself lives in the folder; sync that too so it survives a power cut.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return fail("opening folder " + folder.string(), errno);
-    int syncResult = ::fsync(dir);
-    int syncError = errno;
-    ::close(dir);
-    // Some file systems cannot sync a folder at all; the rename is as safe as it gets there.
-    if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP)
-        return fail("syncing folder " + folder.string(), syncError);
+    if (DurableWriteResult written = WriteFileDurably(path_, text); !written.Ok())
+        return fail(written.step, written.error);
 
     dirty_ = false;
     lastFailure_.clear();

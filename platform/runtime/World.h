@@ -33,6 +33,7 @@
 namespace Platform {
 
 class AudioDevice;
+class Clipboard;
 
 // Loaded assets (sprites, clips) by kind and name.
 class AssetStore {
@@ -70,6 +71,7 @@ public:
     AppServices* app = nullptr;         // set by the backend
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
+    Clipboard* clipboard = nullptr;     // set by the app or the backend
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock
 

@@ -7,6 +7,7 @@
 
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAppServices.h"
+#include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlSceneDrawer.h"
@@ -73,6 +74,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SceneDrawer> drawer;
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<SdlAppServices> services;
+    SdlClipboard clipboard;
     DrawList list;
     World* world = nullptr;
     Uint64 frameStart = 0; // performance counter at the last BeginFrame
@@ -95,6 +97,7 @@ void SdlBackend::Attach(World& world)
         services.openedUrls = world.app->openedUrls;
     }
     world.app = &services;
+    world.clipboard = &impl_->clipboard;
     impl_->world = &world;
     impl_->UpdateScreen(world.screen);
 }

@@ -1,0 +1,35 @@
+#pragma once
+// Colour variants of an item: on a catalogue template, copied with it to the doll. The art's
+// main colours (the first is the main fill, the others its shades) are swapped for each
+// swatch when the art is drawn; the shades follow the swatch in proportion.
+
+#include <memory>
+#include <vector>
+
+#include "framework/CheckedScriptlet.h"
+#include "platform/graphics/Recolour.h"
+#include "platform/graphics/Sprite.h"
+
+namespace Tovi::Looks {
+
+class ColourVariants : public CheckedScriptlet {
+    PLATFORM_COMPONENT(ColourVariants)
+public:
+    int SwatchCount() const { return int(swatches.size()); }
+    const std::vector<Platform::Colour>& Swatches() const { return swatches; }
+    Platform::Colour MainColour() const { return mainColours.empty() ? Platform::Colour::White() : mainColours[0]; }
+    // 0: the art's own colours; 1..SwatchCount(): that swatch. Out of range reads as 0.
+    int Current() const { return current; }
+    void SetColour(int colour);
+    // The sprite as it is drawn in a colour (the sprite itself for colour 0).
+    std::shared_ptr<Platform::Sprite> Recoloured(const std::shared_ptr<Platform::Sprite>& sprite, int colour) const;
+    std::vector<Platform::ColourSwap> Swaps(int colour) const;
+
+private:
+    std::vector<Platform::Colour> mainColours;
+    std::vector<Platform::Colour> swatches;
+    int current = 0;
+    std::vector<std::shared_ptr<Platform::Sprite>> originals; // per renderer, in the order found
+};
+
+} // namespace Tovi::Looks
