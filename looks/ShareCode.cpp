@@ -7,7 +7,7 @@ namespace Tovi::Looks {
 namespace {
 
 constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
-constexpr size_t kCheckChars = 3;
+constexpr size_t kCheckChars = 2;
 
 int ValueOf(char c)
 {
@@ -57,22 +57,37 @@ private:
 
 // Per slot: the items whose first slot it is, and where each one's values start.
 struct SlotDigit {
+    Slot slot = Slot::NUM_OF;
     std::vector<int> items;
     std::vector<uint32_t> first; // value of items[k] in its own colours
-    uint32_t radix = 1;          // 1 + every item's colours
+    uint32_t radix = 0;          // every item's colours, and one for none where a slot may be empty
 };
 
+// The digits from the lowest: first the slots that are always filled, then the others in
+// slot order, so that a look without the rarer slots makes a shorter number.
 std::vector<SlotDigit> Digits(const Catalogue& catalogue)
 {
+    std::vector<size_t> order;
+    for (size_t s = 0; s < SlotDecorator::SlotCount; ++s)
+        if (catalogue.SlotCantBeEmpty(Slot(s))) order.push_back(s);
+    for (size_t s = 0; s < SlotDecorator::SlotCount; ++s)
+        if (!catalogue.SlotCantBeEmpty(Slot(s))) order.push_back(s);
+    std::vector<size_t> position(SlotDecorator::SlotCount);
+    for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
+
     std::vector<SlotDigit> digits(SlotDecorator::SlotCount);
+    // A slot that can't be empty needs no value for none: 0 is its first item.
+    for (size_t k = 0; k < order.size(); ++k) digits[k].radix = catalogue.SlotCantBeEmpty(Slot(order[k])) ? 0 : 1;
     for (size_t i = 0; i < catalogue.items.size(); ++i) {
         const CatalogueItem& item = catalogue.items[i];
         if (item.slots.empty() || size_t(item.slots[0]) >= digits.size()) continue;
-        SlotDigit& d = digits[size_t(item.slots[0])];
+        SlotDigit& d = digits[position[size_t(item.slots[0])]];
+        d.slot = item.slots[0];
         d.items.push_back(int(i));
         d.first.push_back(d.radix);
         d.radix += uint32_t(1 + std::max(0, item.swatches));
     }
+    for (SlotDigit& d : digits) d.radix = std::max(d.radix, 1u); // a slot nothing starts at
     return digits;
 }
 
@@ -90,31 +105,36 @@ size_t PayloadChars(const std::vector<SlotDigit>& digits)
     return chars;
 }
 
-uint32_t Check(std::string_view text)
+// Multiplication in GF(32), modulo x^5 + x^2 + 1.
+uint32_t GfMul(uint32_t a, uint32_t b)
 {
-    // CRC-16/CCITT: a changed character or two neighbours swapped always change it.
-    uint32_t crc = 0xFFFF;
-    for (char c : text) {
-        crc ^= uint32_t(uint8_t(c)) << 8;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+    uint32_t product = 0;
+    for (; b; b >>= 1) {
+        if (b & 1) product ^= a;
+        a <<= 1;
+        if (a & 32) a ^= 0x25;
     }
-    return crc & 0x7FFF; // 15 bits: three characters
+    return product;
 }
 
+// Two check characters: the sums of the characters times a^i and a^2i in GF(32). Any one or
+// two wrong characters (two neighbours swapped among them) change the sums, for codes
+// shorter than 31 characters.
 std::string CheckChars(std::string_view text)
 {
-    uint32_t check = Check(text);
-    std::string out(kCheckChars, '0');
-    for (size_t i = kCheckChars; i-- > 0;) {
-        out[i] = kAlphabet[check % 32];
-        check /= 32;
+    uint32_t s1 = 0, s2 = 0, power = 1;
+    for (char c : text) {
+        uint32_t v = uint32_t(ValueOf(c));
+        s1 ^= GfMul(v, power);
+        s2 ^= GfMul(v, GfMul(power, power));
+        power = GfMul(power, 2);
     }
-    return out;
+    return {kAlphabet[s1], kAlphabet[s2]};
 }
 
 } // namespace
 
-size_t ShareCode::Length(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
+size_t ShareCode::MaxLength(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
 
 std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look)
 {
@@ -122,20 +142,20 @@ std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look)
     std::vector<uint32_t> values(digits.size(), 0);
     for (const LookItem& worn : look.items) {
         int index = catalogue.Find(worn.id);
-        if (index < 0 || catalogue.items[size_t(index)].slots.empty()) continue;
+        if (index < 0) continue;
         const CatalogueItem& item = catalogue.items[size_t(index)];
-        SlotDigit& d = digits[size_t(item.slots[0])];
-        for (size_t k = 0; k < d.items.size(); ++k)
-            if (d.items[k] == index) {
-                int colour = worn.colour >= 0 && worn.colour <= item.swatches ? worn.colour : 0;
-                values[size_t(item.slots[0])] = d.first[k] + uint32_t(colour);
-            }
+        for (size_t at = 0; at < digits.size(); ++at)
+            for (size_t k = 0; k < digits[at].items.size(); ++k)
+                if (digits[at].items[k] == index) {
+                    int colour = worn.colour >= 0 && worn.colour <= item.swatches ? worn.colour : 0;
+                    values[at] = digits[at].first[k] + uint32_t(colour);
+                }
     }
-    // Horner from the last slot, so that slot 0 is the lowest digit.
+    // Horner from the highest digit.
     BigNumber payload;
-    for (size_t s = digits.size(); s-- > 0;) payload.MulAdd(digits[s].radix, values[s]);
-    std::string chars(PayloadChars(digits), '0');
-    for (size_t i = chars.size(); i-- > 0;) chars[i] = kAlphabet[payload.DivMod(32)];
+    for (size_t at = digits.size(); at-- > 0;) payload.MulAdd(digits[at].radix, values[at]);
+    std::string chars;
+    while (!payload.IsZero()) chars.insert(chars.begin(), kAlphabet[payload.DivMod(32)]);
     std::string code(1, kAlphabet[Version]);
     code += chars;
     return code + CheckChars(code);
@@ -171,10 +191,8 @@ ShareDecodeResult ShareCode::Decode(const Catalogue& catalogue, std::string_view
         return result;
     }
     std::vector<SlotDigit> digits = Digits(catalogue);
-    size_t expected = 1 + PayloadChars(digits) + kCheckChars;
-    if (code.size() != expected) {
-        result.error = "The share code is " + std::to_string(code.size()) + " characters long; it should be " +
-                       std::to_string(expected) + ".";
+    if (code.size() < 1 + kCheckChars) {
+        result.error = "The share code is too short: it has " + std::to_string(code.size()) + " characters.";
         return result;
     }
     std::string_view body(code.data(), code.size() - kCheckChars);
@@ -192,7 +210,7 @@ ShareDecodeResult ShareCode::Decode(const Catalogue& catalogue, std::string_view
     }
     for (const SlotDigit& d : digits) {
         uint32_t value = payload.DivMod(d.radix);
-        if (value == 0) continue;
+        if (value == 0 && (d.items.empty() || d.first[0] != 0)) continue; // none
         for (size_t k = d.items.size(); k-- > 0;)
             if (value >= d.first[k]) {
                 result.look.Add({catalogue.items[size_t(d.items[k])].id, int(value - d.first[k])});

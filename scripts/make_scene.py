@@ -400,9 +400,10 @@ def tab(index, label, icon):
 LOOK_SLOTS = 6
 # Groups that dress the scene, not the doll: the dice leaves them alone, thumbnails leave them out.
 SCENE_GROUPS = ["backgrounds", "decor"]
-# Groups whose items offer colour swatches, and the swatches they choose from (the one nearest
-# the art's own colour is left out, so five remain beside the original).
-SWATCH_GROUPS = {"dresses": "clothes", "tops": "clothes", "bottoms": "clothes", "hair": "hair", "hats": "clothes"}
+# Items whose first slot is one of these offer colour swatches, from these palettes (the one
+# nearest the art's own colour is left out, so five remain beside the original). Tops,
+# dresses, skirts, hair and hats: more would make share codes longer than 24 characters.
+SWATCH_SLOTS = {"Shirt": "clothes", "TShirt": "clothes", "Skirt": "clothes", "Hair": "hair", "Hat": "clothes"}
 SWATCHES = {
     "clothes": ["#f06292", "#4fc3f7", "#81c784", "#b39ddb", "#ffd54f", "#ff8a65"],
     "hair": ["#3b2a20", "#8d5a3b", "#e8c170", "#c8612e", "#f48fb1", "#4db6ac"],
@@ -442,26 +443,24 @@ def main_colours(iid):
     return sorted(found, key=light, reverse=True)
 
 
-def colour_variants(iid, gid):
-    """The swatches of an item, or None when its group offers none or its art has no main colour."""
-    if gid not in SWATCH_GROUPS:
+def colour_variants(iid, first_slot):
+    """The swatches of an item, or None when its slot offers none or its art has no main colour."""
+    if first_slot not in SWATCH_SLOTS:
         return None
     mains = main_colours(iid)
     if not mains:
         return None
-    palette = SWATCHES[SWATCH_GROUPS[gid]]
+    palette = SWATCHES[SWATCH_SLOTS[first_slot]]
     base = hex_rgb(mains[0])
     nearest = min(palette, key=lambda c: sum((a - b) ** 2 for a, b in zip(hex_rgb(c), base)))
     return {"type": "ColourVariants", "mainColours": mains, "swatches": [c for c in palette if c != nearest]}
 
 
-def add_colour_variants(templates_by_id, lists):
-    for _, _, _, list_groups in lists:
-        for gid, _, _, _, rows in list_groups:
-            for row in rows:
-                variants = colour_variants(row[0], gid)
-                if variants:
-                    templates_by_id[row[0]]["components"].append(variants)
+def add_colour_variants(templates):
+    for t in templates:
+        variants = colour_variants(t["id"], t["components"][0]["neededSlots"][0])
+        if variants:
+            t["components"].append(variants)
 
 
 def text(content, size, colour="#5A3A6E", raycast=False):
@@ -598,7 +597,7 @@ for lid, lname, licon, list_groups in LISTS:
     lists.append({"id": lid, "name": lname, "components": [
         {"type": "EquippableItemGroupList", "icon": sprite(licon), "groups": ["group_" + g[0] for g in list_groups]}]})
 
-add_colour_variants({t["id"]: t for t in templates}, LISTS)
+add_colour_variants(templates)
 
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)
