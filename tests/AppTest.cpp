@@ -140,3 +140,12 @@ TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
 }
 
 } // namespace
+
+#ifndef DRESSUP_WITH_SDL
+TEST_F(AppTest, AWindowlessBuildRefusesAWindowedRunAndNamesTheWayOut)
+{
+    RunResult run = Dressup("--frames 1 --data-dir '" + dir + "'", "env SDL_VIDEODRIVER=offscreen");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "dressup: this build has no window (configured with -DDRESSUP_SDL=OFF); run with --headless\n");
+}
+#endif

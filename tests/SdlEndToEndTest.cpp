@@ -138,7 +138,8 @@ protected:
 
     std::string Command(const std::string& args, const std::string& env = Offscreen) const
     {
-        return env + " '" DRESSUP_BINARY "' " + args + " 2>'" + dir + "/stderr.txt' >/dev/null";
+        // Its own picture cache, not the user's.
+        return env + " XDG_CACHE_HOME='" + dir + "/cache' '" DRESSUP_BINARY "' " + args + " 2>'" + dir + "/stderr.txt' >/dev/null";
     }
     int Exit(const std::string& command) const
     {

@@ -32,6 +32,11 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
     if (folder.empty()) folder = ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // A file in the folder's place is "File exists" to libc++ and "Not a directory" to
+    // libstdc++; the second says what is wrong, on every phone.
+    std::error_code probe;
+    if (ec == std::errc::file_exists && !std::filesystem::is_directory(folder, probe))
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return {"creating folder " + folder.string(), ec.value()};
 
     std::string temp = path + ".tmp";

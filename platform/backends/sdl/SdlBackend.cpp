@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAppServices.h"
@@ -29,7 +30,7 @@ struct SdlBackend::Impl {
         : settings(s), window(WindowRequest{s.windowWidth, s.windowHeight, s.vsync, "Dress-up"})
     {
         if (!window.Error().empty()) return;
-        textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir);
+        textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
         texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
@@ -57,7 +58,10 @@ struct SdlBackend::Impl {
 
     bool Capture(const World& w, const std::string& path, float scale)
     {
-        drawer->Build(w, list);
+        // The picture as it settles: every image at its drawn size.
+        DrawerOptions exact;
+        exact.waitForExactSizes = true;
+        drawer->Build(w, list, exact);
         list.Submit(window.Renderer());
         std::string error;
         if (!SaveRendererPng(window.Renderer(), path, scale, error)) {
@@ -126,6 +130,7 @@ void SdlBackend::EndFrame(World& world)
     impl_->list.Submit(renderer);
     SDL_RenderPresent(renderer);
     impl_->texts->EndFrame();
+    impl_->textures->EndFrame();
     // Without a display to wait for, frames are paced to the game's rate rather than spun.
     if (impl_->settings.vsync && !impl_->window.HasVsync()) {
         double frequency = double(SDL_GetPerformanceFrequency());
@@ -143,6 +148,27 @@ bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, 
     return impl_->Capture(world, path, scale);
 }
 
+bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float rasterScale)
+{
+    if (!Error().empty()) return false;
+    DrawerOptions options;
+    options.cull = cull;
+    options.waitForExactSizes = true;
+    options.rasterScale = rasterScale;
+    impl_->drawer->Build(world, impl_->list, options);
+    SDL_Renderer* renderer = impl_->window.Renderer();
+    impl_->list.Submit(renderer);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(size_t(w) * size_t(h), Pixel{});
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) == 0;
+}
+
+size_t SdlBackend::RasterisedCount() const { return impl_->textures->Pool().RasterisedCount(); }
+size_t SdlBackend::CacheHitCount() const { return impl_->textures->Pool().DiskHitCount(); }
+
 std::string SdlBackend::PrefPath()
 {
     char* path = SDL_GetPrefPath("Tovi", "DressUp");
@@ -151,6 +177,16 @@ std::string SdlBackend::PrefPath()
     SDL_free(path);
     while (result.size() > 1 && result.back() == '/') result.pop_back();
     return result;
+}
+
+std::string SdlBackend::CachePath()
+{
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.cache";
+    return base.empty() ? "" : base + "/Tovi/DressUp/pictures";
 }
 
 size_t SdlBackend::LastFrameDrawCount() const { return impl_->list.Count(); }
