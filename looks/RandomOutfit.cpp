@@ -5,8 +5,8 @@
 namespace Tovi::Looks {
 namespace {
 
-// Half the optional groups are worn: a dice outfit of every group at once looks crowded.
-constexpr int kOptionalGroupPercent = 50;
+// Not every optional group is worn: a dice outfit of every group at once looks crowded.
+constexpr int kOptionalGroupPercent = 60;
 
 class Picker {
 public:

@@ -508,23 +508,23 @@ def looks_ui():
         side_button("BtnLooks", "ui_looks", 1, -25, -400, "BtnToggleLooksPanel", label="My looks"),
         side_button("BtnShare", "ui_share", 1, -25, -520, "BtnShare", label="Share"),
         side_button("BtnPaste", "ui_paste", 1, -25, -640, "BtnPaste", label="Paste"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_pill", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
-            ui("Window", [rect(size=(660, 900)), image("ui_popup")], [
+            ui("Window", [rect(size=(660, 900)), image("ui_window")], [
                 ui("Title", [rect(size=(500, 60), pos=(0, 400)), text("My looks", 40)]),
                 ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
             ]),
         ], oid="looks_panel", active=False),
         ui("PopupConfirm", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
-            ui("Window", [rect(size=(520, 340)), image("ui_popup")], [
+            ui("Window", [rect(size=(520, 340)), image("ui_window_small")], [
                 ui("Question", [rect(size=(470, 120), pos=(0, 55)), text("", 34)], oid="looks_confirm_text"),
                 ui("BtnYes", [rect(size=(200, 90), pos=(-115, -95)), image("ui_yes"), button(looks_call("BtnConfirm", True))]),
                 ui("BtnNo", [rect(size=(200, 90), pos=(115, -95)), image("ui_no"), button(looks_call("BtnConfirm", False))]),
             ]),
         ], oid="looks_confirm", active=False),
-        ui("Message", [rect((0.5, 1), None, (0.5, 1), (620, 120), (0, -300)), image("ui_bubble", raycast=False)], [
+        ui("Message", [rect((0.5, 1), None, (0.5, 1), (620, 120), (0, -160)), image("ui_bubble", raycast=False)], [
             ui("Text", [rect(size=(590, 110)), text("", 26, "#FFFFFF")], oid="looks_message_text"),
         ], oid="looks_message", active=False),
     ], oid="looks")
