@@ -337,11 +337,13 @@ Json& FindById(Json& list, const std::string& id)
     return *found;
 }
 
-Json Ui(const std::string& name, Json components, Json children = Json::array(), const std::string& id = "")
+// A UI object with a rectangle and at most one more component.
+Json Ui(const std::string& name, Json component, Json children = Json::array(), const std::string& id = "")
 {
-    Json rect = {{"type", "RectTransform"}, {"sizeDelta", {100, 100}}};
-    components.insert(components.begin(), rect);
-    Json o = {{"name", name}, {"components", components}};
+    Json components = Json::array();
+    components.push_back(Json::object({{"type", "RectTransform"}, {"sizeDelta", Json::array({100, 100})}}));
+    if (!component.is_null()) components.push_back(component);
+    Json o = Json::object({{"name", name}, {"components", components}});
     if (!children.empty()) o["children"] = children;
     if (!id.empty()) o["id"] = id;
     return o;
@@ -354,32 +356,32 @@ Json LooksScene()
     Json scene = Json::parse(TestSupport::ReadFile(DRESSUP_TEST_DIR "/scenes/screen.json"));
     Json slots = Json::array(), slotIds = Json::array();
     for (int i = 0; i < 3; ++i) {
-        slots.push_back(Ui("LookSlot" + std::to_string(i), Json::array(),
-                           {Ui("Thumbnail", Json::array()), Ui("Empty", {{{"type", "Text"}, {"text", "Empty"}}})},
+        slots.push_back(Ui("LookSlot" + std::to_string(i), nullptr,
+                           Json::array({Ui("Thumbnail", nullptr), Ui("Empty", Json::object({{"type", "Text"}, {"text", "Empty"}}))}),
                            "slot_" + std::to_string(i)));
         slotIds.push_back("slot_" + std::to_string(i));
     }
     Json swatches = Json::array(), swatchIds = Json::array();
     for (int i = 0; i < 4; ++i) {
-        swatches.push_back(Ui("Swatch" + std::to_string(i), {{{"type", "Image"}}}, Json::array(), "swatch_" + std::to_string(i)));
+        swatches.push_back(Ui("Swatch" + std::to_string(i), Json::object({{"type", "Image"}}), Json::array(), "swatch_" + std::to_string(i)));
         swatchIds.push_back("swatch_" + std::to_string(i));
     }
-    Json controller = {{"type", "LooksController"}, {"dressUp", "camera"}, {"panelLooks", "panel"},
-                       {"lookSlots", slotIds}, {"popupConfirm", "confirm"}, {"textConfirm", "confirm_text"},
-                       {"messageBox", "message"}, {"textMessage", "message_text"},
-                       {"swatchRow", "swatches"}, {"swatchImages", swatchIds}};
-    Json looks = Ui("Looks", {controller},
-                    {Ui("Swatches", Json::array(), swatches, "swatches"),
-                     Ui("Panel", Json::array(), slots, "panel"),
-                     Ui("Confirm", Json::array(), {Ui("Text", {{{"type", "Text"}}}, Json::array(), "confirm_text")}, "confirm"),
-                     Ui("Message", Json::array(), {Ui("Text", {{{"type", "Text"}}}, Json::array(), "message_text")}, "message")});
+    Json controller = Json::object({{"type", "LooksController"}, {"dressUp", "camera"}, {"panelLooks", "panel"},
+                                    {"lookSlots", slotIds}, {"popupConfirm", "confirm"}, {"textConfirm", "confirm_text"},
+                                    {"messageBox", "message"}, {"textMessage", "message_text"},
+                                    {"swatchRow", "swatches"}, {"swatchImages", swatchIds}});
+    Json text = Json::object({{"type", "Text"}});
+    Json looks = Ui("Looks", controller,
+                    Json::array({Ui("Swatches", nullptr, swatches, "swatches"), Ui("Panel", nullptr, slots, "panel"),
+                                 Ui("Confirm", nullptr, Json::array({Ui("Text", text, Json::array(), "confirm_text")}), "confirm"),
+                                 Ui("Message", nullptr, Json::array({Ui("Text", text, Json::array(), "message_text")}), "message")}));
     FindById(scene["objects"], "canvas")["children"].push_back(looks);
     for (Json& t : scene["templates"]) {
         if (t["id"] == "tshirt_purple") t["components"][0]["locking"] = true;
         if (t["id"] == "tshirt_red")
-            t["components"].push_back({{"type", "ColourVariants"},
-                                       {"mainColours", {"#e74c3c"}},
-                                       {"swatches", {"#4fc3f7", "#81c784", "#b39ddb"}}});
+            t["components"].push_back(Json::object({{"type", "ColourVariants"},
+                                                    {"mainColours", Json::array({"#e74c3c"})},
+                                                    {"swatches", Json::array({"#4fc3f7", "#81c784", "#b39ddb"})}}));
     }
     return scene;
 }
