@@ -9,6 +9,7 @@
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "looks/LooksComponents.h"
+#include "resources/ResourcesComponents.h"
 #include "shell/ShellComponents.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/StateDump.h"
@@ -23,6 +24,7 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     RegisterShellComponents(registry);
     Tovi::Audio::RegisterAudioComponents(registry);
     Tovi::Looks::RegisterLooksComponents(registry);
+    RegisterResourcesComponents(registry);
 }
 
 std::string DefaultDataDir()
@@ -36,10 +38,12 @@ std::string ShippedScene() { return std::string(DRESSUP_CONTENT_DIR) + "/scenes/
 
 GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
                  std::unique_ptr<Platform::AudioDevice> audio)
-    : options_(options), backend_(std::move(backend)), audio_(std::move(audio))
+    : options_(options), backend_(std::move(backend)), audio_(std::move(audio)),
+      resources_(DRESSUP_CONTENT_DIR, ResourcesFolder)
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
+    world_->resources = &resources_;
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";

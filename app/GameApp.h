@@ -9,6 +9,7 @@
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessClipboard.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 
@@ -19,6 +20,8 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry);
 // The per-user data folder, or empty when the environment names none.
 std::string DefaultDataDir();
 std::string ShippedScene();
+// The folder of the content that pictures are loaded from by resource name.
+inline constexpr const char* ResourcesFolder = "sprites";
 
 class GameApp {
 public:
@@ -50,6 +53,7 @@ private:
     Platform::HeadlessClipboard clipboard_; // until a backend brings the system's
     std::unique_ptr<Platform::SettingsStore> settings_;
     Platform::ComponentRegistry registry_;
+    Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;
 };

@@ -97,6 +97,7 @@ private:
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
+    void ReleaseHiddenItemIcons();
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
     void CheckingUnlockItem(int itemIndex);

@@ -550,6 +550,27 @@ canvas = ui("Canvas", [
     ]),
 ], oid="canvas")
 
+# ---- pictures loaded by path ----------------------------------------------------------------
+# Item art and item icons are not listed with the scene's sprites: the displayed copy of a worn
+# item loads its picture by project path before its first frame and frees it when taken off,
+# and the item panel loads the icons of the group it shows. content/sprites is the resources
+# folder; a project path "Assets/Resources/<name>" loads content/sprites/<name>.svg.
+RESOURCES_PREFIX = "Assets/Resources/"
+
+
+def resource_path(name):
+    assert art_exists(name), name
+    return RESOURCES_PREFIX + name
+
+
+def dynamic_sprite(name):
+    return {"type": "DynamicSprite", "texturePath": resource_path(name)}
+
+
+# The one unloader: frees the pictures nothing shows any more, a little after they go.
+unloader = {"name": "DynamicUnloader", "components": [{"type": "DynamicUnloader"}]}
+
+
 def piece(name, order, origin, tap_down_to=None):
     """Sprite, collider and place of one piece of an item's art; taps find an item by its colliders."""
     _, top, w, h = svg_box(name)
@@ -559,7 +580,7 @@ def piece(name, order, origin, tap_down_to=None):
         tap_h = tap_down_to - top
         collider = {"type": "BoxCollider2D", "size": [w / PPU, tap_h / PPU], "offset": [0, round((h - tap_h) / 2 / PPU, 4)]}
     return [x - origin[0], y - origin[1], 0], [
-        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, collider]
+        {"type": "SpriteRenderer", "sortingOrder": order}, collider, dynamic_sprite(name)]
 
 
 def template(iid, name, slots, flags):
@@ -567,8 +588,7 @@ def template(iid, name, slots, flags):
     order = ORDER[slots[0]]
     origin = doll_position(iid)
     item = {"type": "EquippableItem", "neededSlots": slots}
-    if art_exists(iid + "_icon"):
-        item["iconSprite"] = sprite(iid + "_icon")
+    item["iconTexturePath"] = resource_path(iid + "_icon" if art_exists(iid + "_icon") else iid)
     if LOCK in flags:
         item["locking"] = True
     pos, components = piece(iid, order, origin, TAP_DOWN_TO.get(slots[0]))
@@ -638,6 +658,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,
+        unloader,
     ],
     "templates": templates,
 }

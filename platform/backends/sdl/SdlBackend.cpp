@@ -15,6 +15,7 @@
 #include "platform/backends/sdl/SdlText.h"
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 
@@ -125,6 +126,9 @@ bool SdlBackend::BeginFrame(World& world)
 void SdlBackend::EndFrame(World& world)
 {
     if (!Error().empty()) return;
+    // Pictures of resources unloaded during the frame leave video memory before drawing.
+    if (world.resources)
+        for (const std::string& texture : world.resources->TakeUnloadedTextures()) impl_->textures->Release(texture);
     SDL_Renderer* renderer = impl_->window.Renderer();
     impl_->drawer->Build(world, impl_->list);
     impl_->list.Submit(renderer);

@@ -70,6 +70,15 @@ TextureCache::Entry* TextureCache::Find(const std::string& path)
     return it->second.failed ? nullptr : &it->second;
 }
 
+void TextureCache::Release(const std::string& path)
+{
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return;
+    // A job on its way keeps its own share of the source and finishes into nothing.
+    for (Raster& r : it->second.rasters) SDL_DestroyTexture(r.texture);
+    entries_.erase(it);
+}
+
 void TextureCache::Fail(const std::string& path, Entry& entry, const std::string& why)
 {
     entry.failed = true;

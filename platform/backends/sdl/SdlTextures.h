@@ -44,6 +44,10 @@ public:
     TextureView Get(const std::string& path, int width, int height, bool wait);
     // Lets go of sizes not drawn for a while.
     void EndFrame();
+    // Frees every texture of `path` and what was kept to make them; drawing it again loads it
+    // anew. For pictures whose resource was unloaded.
+    void Release(const std::string& path);
+    size_t ResidentCount() const { return entries_.size(); }
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     RasterPool& Pool() { return pool_; }
