@@ -33,7 +33,9 @@ const ClassDescription& ColourVariants::Description()
                                         .Field("mainColours", &ColourVariants::mainColours)
                                         .Field("swatches", &ColourVariants::swatches)
                                         .Field("current", &ColourVariants::current, RunTime)
-                                        .Field("originals", &ColourVariants::originals, RunTime | CanHaveNullElements)};
+                                        .Field("renderers", &ColourVariants::renderers, RunTime | CanHaveNullElements)
+                                        .Field("originals", &ColourVariants::originals, RunTime | CanHaveNullElements)
+                                        .Field("shown", &ColourVariants::shown, RunTime | CanHaveNullElements)};
     return d;
 }
 
@@ -64,15 +66,30 @@ std::shared_ptr<Sprite> ColourVariants::Recoloured(const std::shared_ptr<Sprite>
 
 void ColourVariants::SetColour(int colour)
 {
-    if (colour < 0 || colour > SwatchCount()) colour = 0;
-    std::vector<SpriteRenderer*> renderers;
-    Renderers(GetSceneObject(), renderers);
-    if (originals.size() != renderers.size()) {
-        originals.clear();
-        for (SpriteRenderer* r : renderers) originals.push_back(r->sprite);
+    current = colour < 0 || colour > SwatchCount() ? 0 : colour;
+    Apply(true);
+}
+
+void ColourVariants::Update() { Apply(false); }
+
+void ColourVariants::Apply(bool force)
+{
+    if (renderers.empty()) {
+        std::vector<SpriteRenderer*> found;
+        Renderers(GetSceneObject(), found);
+        for (SpriteRenderer* r : found) renderers.emplace_back(r);
+        originals.assign(renderers.size(), nullptr);
+        shown.assign(renderers.size(), nullptr);
     }
-    current = colour;
-    for (size_t i = 0; i < renderers.size(); ++i) renderers[i]->sprite = Recoloured(originals[i], colour);
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        SpriteRenderer* r = renderers[i].Get();
+        if (!r) continue;
+        // A picture put there by someone else (the loader) is the new original.
+        if (r->sprite != shown[i]) originals[i] = r->sprite;
+        else if (!force) continue;
+        shown[i] = Recoloured(originals[i], current);
+        r->sprite = shown[i];
+    }
 }
 
 } // namespace Tovi::Looks

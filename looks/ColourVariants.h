@@ -1,7 +1,9 @@
 #pragma once
 // Colour variants of an item: on a catalogue template, copied with it to the doll. The art's
 // main colours (the first is the main fill, the others its shades) are swapped for each
-// swatch when the art is drawn; the shades follow the swatch in proportion.
+// swatch when the art is drawn; the shades follow the swatch in proportion. The copy's
+// pictures load by name before its first frame, after the colour may have been chosen, so
+// each frame it recolours a picture that arrived since.
 
 #include <memory>
 #include <vector>
@@ -9,6 +11,10 @@
 #include "framework/CheckedScriptlet.h"
 #include "platform/graphics/Recolour.h"
 #include "platform/graphics/Sprite.h"
+
+namespace Platform {
+class SpriteRenderer;
+}
 
 namespace Tovi::Looks {
 
@@ -25,11 +31,18 @@ public:
     std::shared_ptr<Platform::Sprite> Recoloured(const std::shared_ptr<Platform::Sprite>& sprite, int colour) const;
     std::vector<Platform::ColourSwap> Swaps(int colour) const;
 
+protected:
+    void Update() override;
+
 private:
+    void Apply(bool force);
+
     std::vector<Platform::Colour> mainColours;
     std::vector<Platform::Colour> swatches;
     int current = 0;
-    std::vector<std::shared_ptr<Platform::Sprite>> originals; // per renderer, in the order found
+    std::vector<Platform::Ref<Platform::SpriteRenderer>> renderers; // found once: the art never changes shape
+    std::vector<std::shared_ptr<Platform::Sprite>> originals;       // per renderer: its picture as loaded
+    std::vector<std::shared_ptr<Platform::Sprite>> shown;           // per renderer: what was put on it
 };
 
 } // namespace Tovi::Looks

@@ -10,7 +10,11 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/resources/Resources.h"
 #include "platform/ui/RectTransform.h"
+#include "resources/DynamicSprite.h"
+#include "resources/DynamicUnloader.h"
+#include "resources/PathSetting.h"
 
 namespace Tovi::Looks {
 
@@ -34,8 +38,19 @@ void CollectRenderers(const SceneObject& object, std::vector<const SpriteRendere
 {
     if (!object.IsActiveSelf()) return;
     for (const SpriteRenderer* r : object.GetComponents<SpriteRenderer>())
-        if (r->IsEnabled() && r->sprite) out.push_back(r);
+        if (r->IsEnabled()) out.push_back(r);
     for (size_t i = 0; i < object.ChildCount(); ++i) CollectRenderers(*object.GetChild(i), out);
+}
+
+// A template's renderer has no picture of its own: copies on the doll load theirs by name.
+std::shared_ptr<Sprite> PictureOf(const SpriteRenderer& renderer, Resources* resources)
+{
+    if (renderer.sprite) return renderer.sprite;
+    auto* dynamic = renderer.GetSceneObject().GetComponent<DynamicSprite>();
+    if (!dynamic || !resources || dynamic->texturePath.empty()) return nullptr;
+    std::string name = dynamic->texturePath;
+    PathSetting::MakeImageResourcePath(name);
+    return resources->LoadSprite(name);
 }
 
 } // namespace
@@ -198,7 +213,10 @@ void LooksController::BtnToggleLooksPanel()
 {
     if (!panelLooks) return;
     panelLooks->SetActive(!panelLooks->IsActiveSelf());
-    if (panelLooks->IsActiveSelf()) Refresh();
+    if (panelLooks->IsActiveSelf())
+        Refresh();
+    else
+        ReleaseThumbnails();
 }
 
 void LooksController::BtnSaveLook(int slot)
@@ -227,6 +245,7 @@ void LooksController::BtnWearLook(int slot)
     Look look = *stored_.saved[size_t(slot)];
     Wear(look, true);
     if (panelLooks) panelLooks->SetActive(false);
+    ReleaseThumbnails();
 }
 
 void LooksController::BtnDeleteLook(int slot)
@@ -304,8 +323,10 @@ void LooksController::RefreshThumbnail(size_t slot)
             std::vector<const SpriteRenderer*> renderers;
             CollectRenderers(prefab->GetSceneObject(), renderers);
             auto* variants = prefab->GetComponent<ColourVariants>();
-            for (const SpriteRenderer* r : renderers)
-                pieces.push_back({r, variants ? variants->Recoloured(r->sprite, item.colour) : r->sprite});
+            for (const SpriteRenderer* r : renderers) {
+                std::shared_ptr<Sprite> picture = PictureOf(*r, GetWorld().resources);
+                if (picture) pieces.push_back({r, variants ? variants->Recoloured(picture, item.colour) : picture});
+            }
         }
     std::stable_sort(pieces.begin(), pieces.end(),
                      [](const Piece& a, const Piece& b) { return a.renderer->sortingOrder < b.renderer->sortingOrder; });
@@ -321,16 +342,33 @@ void LooksController::RefreshThumbnail(size_t slot)
             img.raycastTarget = false;
         }
         image->SetActive(true);
-        Bounds bounds = pieces[i].renderer->GetBounds();
+        const Sprite& sprite = *pieces[i].sprite;
+        const SceneObject& placed = pieces[i].renderer->GetSceneObject();
+        Vector3 at = placed.GetPosition(), size = placed.GetLossyScale();
+        float w = sprite.rect.width / sprite.pixelsPerUnit * size.x, h = sprite.rect.height / sprite.pixelsPerUnit * size.y;
+        Vector2 centre{at.x + (0.5f - sprite.pivot.x) * w, at.y + (0.5f - sprite.pivot.y) * h};
         auto* rect = image->GetComponent<RectTransform>();
         rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
-        rect->anchoredPosition = {bounds.center.x * scale, bounds.center.y * scale};
-        rect->sizeDelta = {2 * bounds.extents.x * scale, 2 * bounds.extents.y * scale};
+        rect->anchoredPosition = {centre.x * scale, centre.y * scale};
+        rect->sizeDelta = {w * scale, h * scale};
         auto* img = image->GetComponent<Image>();
         img->sprite = pieces[i].sprite;
         img->color = pieces[i].renderer->color;
     }
-    for (size_t i = pieces.size(); i < thumb->ChildCount(); ++i) thumb->GetChild(i)->SetActive(false);
+    for (size_t i = pieces.size(); i < thumb->ChildCount(); ++i) {
+        thumb->GetChild(i)->SetActive(false);
+        thumb->GetChild(i)->GetComponent<Image>()->sprite = nullptr;
+    }
+}
+
+void LooksController::ReleaseThumbnails()
+{
+    // Closed, the panel holds no pictures: the unloader may free what nothing else shows.
+    for (const auto& slot : lookSlots)
+        if (SceneObject* thumb = slot ? slot->GetChild(0) : nullptr)
+            for (size_t i = 0; i < thumb->ChildCount(); ++i)
+                if (auto* img = thumb->GetChild(i)->GetComponent<Image>()) img->sprite = nullptr;
+    DynamicUnloader::ConfirmNeedUnload();
 }
 
 void LooksController::RefreshSwatches()

@@ -61,6 +61,7 @@ private:
     void Save();
     void Refresh();
     void RefreshThumbnail(size_t slot);
+    void ReleaseThumbnails();
     void RefreshSwatches();
     void Say(const std::string& text);
     Platform::FrameRoutine CorHideMessage(float seconds);
