@@ -11,7 +11,10 @@
 #include "looks/LooksComponents.h"
 #include "resources/ResourcesComponents.h"
 #include "shell/ShellComponents.h"
+#include "screenshots/ScreenshotComponents.h"
+#include "shell/ButtonLanguage.h"
 #include "platform/runtime/SceneLoader.h"
+#include "platform/sdk/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
 
 namespace DressUpApp {
@@ -19,11 +22,13 @@ namespace DressUpApp {
 void RegisterAllComponents(Platform::ComponentRegistry& registry)
 {
     Platform::RegisterPlatformComponents(registry);
+    Platform::RegisterSdkComponents(registry);
     Tovi::RegisterFrameworkComponents(registry);
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
     RegisterShellComponents(registry);
     Tovi::Audio::RegisterAudioComponents(registry);
     Tovi::Looks::RegisterLooksComponents(registry);
+    RegisterScreenshotComponents(registry);
     RegisterResourcesComponents(registry);
 }
 
@@ -61,7 +66,21 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = problem;
         return;
     }
+    if (std::string problem = localization_.LoadFolder(std::string(DRESSUP_CONTENT_DIR) + "/localization"); !problem.empty()) {
+        error_ = problem;
+        return;
+    }
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
+    std::string language = ChooseLanguage();
+    if (language.empty()) return;
+    (void)localization_.SetCurrentLanguage(language);
+    permissions_ = std::make_unique<Platform::SimPermissions>(options_.platform, dataDir + "/permissions.txt", &localization_);
+    permissions_->autoAnswer = options_.permissionAnswer;
+    screenshots_ = std::make_unique<Platform::SimScreenshots>(
+        options_.galleryDir.empty() ? Platform::SimScreenshots::DefaultGalleryDir(GalleryName) : options_.galleryDir);
+    app_.localization = &localization_;
+    app_.permissions = permissions_.get();
+    app_.screenshots = screenshots_.get();
     world_->app = &app_;
     world_->settings = settings_.get();
     world_->audio = audio_.get();
@@ -70,6 +89,29 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
     }
+}
+
+std::string GameApp::ChooseLanguage()
+{
+    auto known = [&](const std::string& code) {
+        for (const std::string& language : localization_.Languages())
+            if (language == code) return true;
+        return false;
+    };
+    if (!options_.language.empty()) {
+        if (known(options_.language)) return options_.language;
+        error_ = "--language " + options_.language + ": there are no texts in that language; there are";
+        for (const std::string& language : localization_.Languages()) error_ += " " + language;
+        return "";
+    }
+    int stored = settings_->GetInt(Tovi::ButtonLanguage::LanguageKey, 0);
+    if (stored != 0) {
+        std::string code = Platform::UnpackLanguageCode(stored);
+        if (known(code)) return code;
+        Platform::Log::Warning("the stored language choice " + std::to_string(stored) + " names no language there are texts in; following the system's");
+    }
+    std::string system = Platform::SimLocalization::SystemLanguage();
+    return known(system) ? system : "en";
 }
 
 GameApp::~GameApp()
@@ -101,6 +143,8 @@ bool GameApp::Run()
                 return false;
             }
         }
+        // The system's dialog sits over the game and answers before the game sees the pointer.
+        if (permissions_) permissions_->BeginFrame(world.input, world.screen);
         if (backend_->UsesFixedStep())
             world.RunFrame();
         else
@@ -114,7 +158,9 @@ bool GameApp::WriteDump()
 {
     if (options_.dumpState.empty()) return true;
     std::ofstream out(options_.dumpState);
-    out << Platform::DumpState(*world_).dump(2) << "\n";
+    nlohmann::json dump = Platform::DumpState(*world_);
+    dump["language"] = localization_.CurrentLanguage();
+    out << dump.dump(2) << "\n";
     out.close();
     if (!out) {
         error_ = "cannot write the state dump to " + options_.dumpState;

@@ -12,6 +12,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/sim/SimLocalization.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimScreenshots.h"
 
 namespace DressUpApp {
 
@@ -20,6 +23,8 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry);
 // The per-user data folder, or empty when the environment names none.
 std::string DefaultDataDir();
 std::string ShippedScene();
+// The game's name: its pictures' folder in the gallery.
+constexpr const char* GalleryName = "Pindora";
 // The folder of the content that pictures are loaded from by resource name.
 inline constexpr const char* ResourcesFolder = "sprites";
 
@@ -41,8 +46,13 @@ public:
     bool WriteDump();
 
     Platform::World& World() { return *world_; }
+    Platform::SimPermissions* Permissions() { return permissions_.get(); }
+    Platform::SimScreenshots* Screenshots() { return screenshots_.get(); }
 
 private:
+    // The language of the texts: the option's, the player's stored choice, the system's.
+    std::string ChooseLanguage();
+
     Options options_;
     std::string error_;
     std::unique_ptr<Platform::Backend> backend_;
@@ -52,6 +62,10 @@ private:
     Platform::AppServices app_;
     Platform::HeadlessClipboard clipboard_; // until a backend brings the system's
     std::unique_ptr<Platform::SettingsStore> settings_;
+    // The phone's packages, as the desktop has them.
+    Platform::SimLocalization localization_;
+    std::unique_ptr<Platform::SimPermissions> permissions_;
+    std::unique_ptr<Platform::SimScreenshots> screenshots_;
     Platform::ComponentRegistry registry_;
     Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;

@@ -362,6 +362,12 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
+def localized(term, size, colour="#5A3A6E"):
+    """A text that shows a localisation term (content/localization) in the player's language."""
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+            {"type": "LocalizedText", "term": term}]
+
+
 group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
                                  button(call("OnItemGroupBtnPressed", "btn_stub_group"))], [
     ui("Icon", [rect(size=(90, 90)), image(raycast=False)]),
@@ -378,7 +384,7 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
     ui("Window", [rect(size=(520, 420)), image("ui_popup")], [
         ui("ItemImage", [rect(size=(200, 200), pos=(0, 70)), image(raycast=False)], oid="img_unequip"),
         ui("Question", [rect(size=(460, 60), pos=(0, -60)),
-                        {"type": "Text", "text": "Take it off?", "fontSize": 40, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+                        *localized("TakeItOff", 40)]),
         ui("BtnYes", [rect(size=(200, 90), pos=(-115, -145)), image("ui_yes"), button(call("OnUnequipItemA", True))]),
         ui("BtnNo", [rect(size=(200, 90), pos=(115, -145)), image("ui_no"), button(call("OnUnequipItemA", False))]),
     ]),
@@ -389,8 +395,7 @@ def tab(index, label, icon):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (104, 104), (20 + 118 * index, -166)), image("ui_btn_group"),
                               button(call("ViewItemGroupList", index))], [
         ui("Icon", [rect(size=(84, 84)), image(icon, raycast=False)]),
-        ui("Label", [rect(size=(130, 34), pos=(0, -68)),
-                     {"type": "Text", "text": label, "fontSize": 24, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+        ui("Label", [rect(size=(130, 34), pos=(0, -68)), *localized("Tab" + label, 24)]),
     ])
 
 
@@ -505,15 +510,15 @@ def looks_ui():
         side_button("BtnUndo", "ui_undo", 0, 25, -320, "BtnUndo", "btn_undo", "Undo"),
         side_button("BtnRedo", "ui_redo", 0, 25, -440, "BtnRedo", "btn_redo", "Redo"),
         side_button("BtnRandom", "ui_dice", 0, 25, -560, "BtnRandom", label="Surprise"),
-        side_button("BtnLooks", "ui_looks", 1, -25, -400, "BtnToggleLooksPanel", label="My looks"),
-        side_button("BtnShare", "ui_share", 1, -25, -520, "BtnShare", label="Share"),
-        side_button("BtnPaste", "ui_paste", 1, -25, -640, "BtnPaste", label="Paste"),
+        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="My looks"),
+        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="Share"),
+        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="Paste"),
         ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
             ui("Window", [rect(size=(660, 900)), image("ui_window")], [
                 ui("Title", [rect(size=(500, 60), pos=(0, 400)), text("My looks", 40)]),
-                ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close"), button(looks_call("BtnToggleLooksPanel"))]),
+                ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
             ]),
         ], oid="looks_panel", active=False),
@@ -528,6 +533,70 @@ def looks_ui():
             ui("Text", [rect(size=(590, 110)), text("", 26, "#FFFFFF")], oid="looks_message_text"),
         ], oid="looks_message", active=False),
     ], oid="looks")
+
+
+# --- Screenshots: the camera button and the result popup ---------------------------------
+# The popup's message is set by ScreenPopupLocalize from the terms "ScreenSuccessed" and
+# "ScreenFailed"; the screenshot package's manager sits on the "Screenshots" object.
+
+def screenshot_ui():
+    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("icon_camera"),
+                                 {"type": "Button"}, {"type": "ScreenshotButton"}])]
+
+
+def screenshot_popup():
+    return ui("PopupScreenshot", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
+        ui("Window", [rect(size=(560, 380)), image("ui_popup")], [
+            ui("Message", [rect(size=(500, 200), pos=(0, 50)),
+                           {"type": "Text", "text": "", "fontSize": 36, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -125)), image("ui_yes"),
+                            button({"target": "screenshots", "component": "ScreenPopupLocalize",
+                                    "method": "CloseScreenshotStatusPopup"})]),
+        ]),
+    ], oid="popup_screenshot", active=False)
+
+
+screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
+    {"type": "ScreenshotManager"},
+    {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
+    {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
+
+
+# --- The menu: shell links, exit and the language choice ----------------------------------
+# A round button opens a panel; the languages are the term files in content/localization.
+
+LANGUAGES = ["en", "es", "fr", "de", "pt"]
+MENU_ROWS = [("BtnMoreGames", "ButtonMoreGames", "MenuMoreGames"), ("BtnRateGame", "ButtonRateGame", "MenuRateGame"),
+             ("BtnPatreon", "ButtonPatreon", "MenuPatreon"), ("BtnPrivacyPolicy", "ButtonPrivacyPolicy", "MenuPrivacyPolicy"),
+             ("BtnExit", "ButtonExit", "MenuExit")]
+
+
+def menu_ui():
+    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-20, -500)), image("icon_menu"),
+                           {"type": "ButtonMenu", "menuPanel": "menu_panel"},
+                           button({"target": "btn_menu", "component": "ButtonMenu", "method": "ToggleMenu"})],
+               oid="btn_menu")]
+
+
+def menu_panel():
+    close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
+    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
+                                            image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
+                    [ui("Label", [rect(size=(150, 56)),
+                                  {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
+                 for i, code in enumerate(LANGUAGES)]
+    return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
+        ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
+            ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
+            *rows,
+            ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
+            *languages,
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
+        ]),
+    ], oid="menu_panel", active=False)
 
 
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
@@ -546,7 +615,11 @@ canvas = ui("Canvas", [
            oid="btn_music"),
         *[tab(i, name, icon) for i, (_, name, icon, _) in enumerate(LISTS)],
         looks_ui(),
+        *screenshot_ui(),
+        *menu_ui(),
         popup,
+        screenshot_popup(),
+        menu_panel(),
     ]),
 ], oid="canvas")
 
@@ -644,7 +717,8 @@ scene = {
              "scrollRectItemGroups": "group_scroll", "scrollRectItems": "item_scroll",
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
-             "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip"}]},
+             "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
+             "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
             {"type": "BackGroundScaler"}]},
@@ -658,6 +732,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         canvas,
+        screenshots_object,
         unloader,
     ],
     "templates": templates,

@@ -9,6 +9,7 @@
 //   5. routines whose wait is over take their next step, in the order they were started;
 //   6. objects destroyed during the frame are removed (OnDisable, OnDestroy, freed);
 //   7. the settings store writes the frame's changes to disk;
+//   8. screenshots asked for during the frame are taken;
 // then the backend draws.
 //
 // Creation order within a scene is depth first, parents before children, components in

@@ -18,6 +18,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/sdk/Permissions.h"
 
 namespace Platform {
 
@@ -36,7 +37,8 @@ struct SdlBackend::Impl {
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
         services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale) {
-            return world && Capture(*world, path, scale);
+            if (!world) return CaptureResult{false, 0, 0, "the window shows no game yet"};
+            return Capture(*world, path, scale);
         });
     }
 
@@ -57,20 +59,26 @@ struct SdlBackend::Impl {
             screen.dpi = dpi * perWindowPixel.x;
     }
 
-    bool Capture(const World& w, const std::string& path, float scale)
+    // Draws the World as it is now, as the player will see it, and writes the picture.
+    CaptureResult Capture(const World& w, const std::string& path, float scale)
     {
         // The picture as it settles: every image at its drawn size.
         DrawerOptions exact;
         exact.waitForExactSizes = true;
-        drawer->Build(w, list, exact);
-        list.Submit(window.Renderer());
-        std::string error;
-        if (!SaveRendererPng(window.Renderer(), path, scale, error)) {
-            Log::Error("cannot write the screenshot " + path + ": " + error);
-            return false;
-        }
-        return true;
+        Draw(w, exact);
+        CaptureResult result;
+        result.ok = SaveRendererPng(window.Renderer(), path, scale, result.error, &result.width, &result.height);
+        return result;
     }
+
+    // The scene, and over it the system's dialog when one is open.
+    void Draw(const World& w, const DrawerOptions& options = {})
+    {
+        drawer->Build(w, list, options);
+        if (w.app && w.app->permissions) AddPermissionDialog(*w.app->permissions, w.screen);
+        list.Submit(window.Renderer());
+    }
+    void AddPermissionDialog(const Permissions& permissions, const Screen& screen);
 
     SdlBackendSettings settings;
     SdlWindow window;
@@ -86,6 +94,40 @@ struct SdlBackend::Impl {
     double delta = 0;
 };
 
+// The system's permission dialog, drawn over the game the way a phone draws its own: the game
+// dimmed, a plain white card, the question, and two text buttons at its lower right.
+void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const Screen& screen)
+{
+    const Permissions::Dialog* dialog = permissions.OpenDialog();
+    if (!dialog) return;
+    PermissionDialogLayout layout = LayOutPermissionDialog(screen.width, screen.height);
+    auto fill = [&](float x, float y, float w, float h, SDL_Color colour) {
+        DrawCommand c;
+        c.target = {x, y, w, h};
+        c.colour = colour;
+        list.Add(c);
+    };
+    auto text = [&](const std::string& words, const DialogRect& box, int pixels, Rgba8 colour, LineAlignment lines, bool centred) {
+        TextTexture t = texts->Get(words, pixels, colour, int(box.width), lines);
+        if (!t.texture) return;
+        DrawCommand c;
+        c.texture = t.texture;
+        c.source = {0, 0, t.width, t.height};
+        float x = centred ? box.x + (box.width - float(t.width)) / 2 : box.x;
+        float y = centred ? box.y + (box.height - float(t.height)) / 2 : box.y;
+        c.target = {x, y, float(t.width), float(t.height)};
+        list.Add(c);
+    };
+    float unit = layout.panel.height / 300;
+    fill(0, 0, float(screen.width), float(screen.height), {0, 0, 0, 140});
+    const DialogRect& p = layout.panel;
+    fill(p.x, p.y + 2 * unit, p.width, p.height, {0, 0, 0, 60}); // a soft shadow under the card
+    fill(p.x, p.y, p.width, p.height, {250, 250, 250, 255});
+    text(dialog->message, layout.message, std::max(12, int(34 * unit)), {32, 33, 36, 255}, LineAlignment::Left, false);
+    for (auto [label, box] : {std::pair{&dialog->deny, &layout.deny}, std::pair{&dialog->allow, &layout.allow}})
+        text(*label, *box, std::max(12, int(30 * unit)), {0, 121, 107, 255}, LineAlignment::Centre, true);
+}
+
 SdlBackend::SdlBackend(const SdlBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 
 SdlBackend::~SdlBackend() = default;
@@ -96,11 +138,8 @@ void SdlBackend::Attach(World& world)
 {
     if (!Error().empty()) return;
     SdlAppServices& services = *impl_->services;
-    if (world.app && world.app != &services) {
-        services.platform = world.app->platform;
-        services.persistentDataPath = world.app->persistentDataPath;
-        services.openedUrls = world.app->openedUrls;
-    }
+    // Everything the app had set up (platform, data folder, deployment, phone services) carries over.
+    if (world.app && world.app != &services) static_cast<AppServices&>(services) = *world.app;
     world.app = &services;
     world.clipboard = &impl_->clipboard;
     impl_->world = &world;
@@ -130,8 +169,7 @@ void SdlBackend::EndFrame(World& world)
     if (world.resources)
         for (const std::string& texture : world.resources->TakeUnloadedTextures()) impl_->textures->Release(texture);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->drawer->Build(world, impl_->list);
-    impl_->list.Submit(renderer);
+    impl_->Draw(world);
     SDL_RenderPresent(renderer);
     impl_->texts->EndFrame();
     impl_->textures->EndFrame();
@@ -149,7 +187,9 @@ double SdlBackend::FrameDelta() { return impl_->delta; }
 bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, float scale)
 {
     if (!Error().empty()) return false;
-    return impl_->Capture(world, path, scale);
+    CaptureResult result = impl_->Capture(world, path, scale);
+    if (!result.ok) Log::Error("cannot write the screenshot " + path + ": " + result.error);
+    return result.ok;
 }
 
 bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float rasterScale)
