@@ -90,8 +90,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
         parent->children_.push_back(std::move(self));
         parent_ = parent;
     } else {
-        world_->scenes_[world_->currentScene_].roots.push_back(std::move(self));
         sceneIndex_ = world_->currentScene_;
+        world_->scenes_[world_->currentScene_].roots.Add(std::move(self));
     }
     if (keepWorldPosition) {
         SetPosition(worldPosition);

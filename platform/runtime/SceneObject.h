@@ -87,6 +87,7 @@ private:
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     size_t sceneIndex_ = 0; // which loaded scene a root belongs to
+    size_t rootSlot_ = 0;   // a root's place in its RootList
     SceneObject* parent_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -79,8 +79,9 @@ std::string FieldTraits<RectOffset>::Load(RectOffset& v, const Json& j, LoadCont
             const Json& value = item.value();
             auto at = std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
             if (at == std::end(names)) return "unknown key \"" + key + "\" (expected left, right, top, bottom)";
-            if (!value.is_number()) return "\"" + key + "\": " + Detail::Expected("a number", value);
-            sides[at - std::begin(names)] = value.get<float>();
+            std::optional<float> side = JsonFloat(value);
+            if (!side) return "\"" + key + "\": " + Detail::Expected("a number", value);
+            sides[at - std::begin(names)] = *side;
         }
     } else {
         return Detail::Expected(what, j);
