@@ -1,4 +1,6 @@
 // The platform runtime: duplication, destruction, lifecycle order, routines and the executor.
+#include <functional>
+
 #include "TestSupport.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
@@ -198,6 +200,62 @@ TEST_F(RuntimeTest, LifecycleFollowsCreationOrderAndActivation)
                                                "hidden:OnDisable"}));
     EXPECT_EQ(w.Find("Child"), nullptr) << "inactive objects are not found";
     EXPECT_EQ(w.FindObjectOfType<Recorder>(true)->tagName, "root");
+}
+
+// Writes its Start and each Update to the journal.
+class UpdateNoter : public Behaviour {
+    PLATFORM_COMPONENT(UpdateNoter)
+public:
+    std::string name;
+
+protected:
+    void Start() override { journal->push_back(name + ":Start"); }
+    void Update() override { journal->push_back(name); }
+};
+
+const ClassDescription& UpdateNoter::Description()
+{
+    static const ClassDescription d{ClassBuilder<UpdateNoter, Behaviour>("UpdateNoter")};
+    return d;
+}
+
+TEST_F(RuntimeTest, UpdatesKeepCreationOrderHoweverLateEachStarts)
+{
+    World& w = world();
+    std::vector<UpdateNoter*> noters;
+    for (const char* name : {"a", "b", "c"}) {
+        SceneObject& o = w.CreateObject(name);
+        // Components without an Update of their own around them change nothing.
+        w.AddComponent<SpriteRenderer>(o);
+        noters.push_back(&w.AddComponent<UpdateNoter>(o));
+        noters.back()->name = name;
+    }
+    noters[0]->SetEnabled(false); // before it could start
+    game.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:Start", "c:Start", "b", "c"}));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Step> steps = {
+        {"the first one starts late and updates first", [&] { noters[0]->SetEnabled(true); }, {"a:Start", "a", "b", "c"}},
+        {"a hidden one is left out", [&] { noters[1]->GetSceneObject().SetActive(false); }, {"a", "c"}},
+        {"shown again it takes its place, not started twice", [&] { noters[1]->GetSceneObject().SetActive(true); }, {"a", "b", "c"}},
+        {"a destroyed one is gone",
+         [&] {
+             w.Destroy(noters[2]->GetSceneObject());
+             game.Frames(1);
+         },
+         {"a", "b"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        calls.clear();
+        game.Frames(1);
+        EXPECT_EQ(calls, step.frame);
+    }
 }
 
 // ---- routines ------------------------------------------------------------------------------

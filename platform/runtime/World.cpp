@@ -76,6 +76,7 @@ SceneObject& World::MakeObject(std::string name, SceneObject* parent, bool isTem
         object->parent_ = parent;
         object->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
+        ++parent->childrenVersion_;
     } else if (ref.isTemplate_) {
         object->activeInHierarchy_ = true;
         templates_.Add(std::move(object));
@@ -120,6 +121,7 @@ std::unique_ptr<SceneObject> World::Detach(SceneObject& object)
             owned = std::move(*it);
             list.erase(std::next(it).base());
         }
+        ++object.parent_->childrenVersion_;
     } else if (object.isTemplate_) {
         owned = templates_.Take(object);
     } else {
@@ -274,14 +276,34 @@ std::vector<SceneObject*> World::Roots() const
 void World::Create(Component& component)
 {
     component.awake_ = true;
-    updateOrder_.push_back(&component);
-    startPending_.push_back(&component);
+    component.creationIndex_ = ++creations_;
+    QueueStart(component);
     component.Awake();
     if (component.enabled_ && component.object_->activeInHierarchy_ && !component.enableSent_) SendEnable(component);
 }
 
+void World::QueueStart(Component& component)
+{
+    if (component.started_ || component.startQueued_) return;
+    component.startQueued_ = true;
+    startPending_.push_back(&component);
+}
+
+void World::AddToUpdateOrder(Component& component)
+{
+    if (updateOrderHasGaps_) {
+        std::erase(updateOrder_, nullptr);
+        updateOrderHasGaps_ = false;
+    }
+    auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), component.creationIndex_,
+                               [](uint64_t index, const Component* c) { return index < c->creationIndex_; });
+    updateOrder_.insert(at, &component);
+}
+
 void World::SendEnable(Component& component)
 {
+    // One that could not start while disabled or hidden is queued again.
+    QueueStart(component);
     component.enableSent_ = true;
     component.OnEnable();
 }
@@ -499,18 +521,28 @@ void World::RunFrameBody()
     size_t pending = startPending_.size();
     for (size_t i = 0; i < pending; ++i) {
         Component* c = startPending_[i];
-        if (c && c->enabled_ && c->object_->activeInHierarchy_) {
-            startPending_[i] = nullptr;
-            c->started_ = true;
-            c->Start();
-        }
+        if (!c) continue;
+        startPending_[i] = nullptr;
+        c->startQueued_ = false;
+        // A disabled or hidden one leaves the list; its next OnEnable queues it again.
+        if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        c->started_ = true;
+        AddToUpdateOrder(*c);
+        c->Start();
     }
     std::erase(startPending_, nullptr);
 
     size_t count = updateOrder_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateOrder_[i];
-        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->Update();
+        if (c && c->enabled_ && c->object_->activeInHierarchy_) {
+            c->Update();
+            // The base class's empty Update said so: this component is not called again.
+            if (c->withoutUpdate_) {
+                updateOrder_[i] = nullptr;
+                updateOrderHasGaps_ = true;
+            }
+        }
     }
 
     size_t routineCount = routines_.size();
@@ -545,10 +577,18 @@ void World::ReleaseComponent(Component& component)
     if (!component.awake_) return;
     StopAllRoutines(component);
     // Searched from the back: short-lived components are the recently created ones.
-    auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
-    if (it != updateOrder_.rend()) *it = nullptr;
-    auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
-    if (pending != startPending_.rend()) *pending = nullptr;
+    if (component.started_) {
+        auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
+        if (it != updateOrder_.rend()) {
+            *it = nullptr;
+            updateOrderHasGaps_ = true;
+        }
+    }
+    if (component.startQueued_) {
+        auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
+        if (pending != startPending_.rend()) *pending = nullptr;
+        component.startQueued_ = false;
+    }
 }
 
 void World::DestroyNow(SceneObject& object)
@@ -582,7 +622,10 @@ void World::DestroyPending()
     for (size_t i = 0; i < destroyObjects_.size(); ++i)
         if (SceneObject* o = destroyObjects_[i].Get()) DestroyNow(*o);
     destroyObjects_.clear();
-    std::erase(updateOrder_, nullptr);
+    if (updateOrderHasGaps_) {
+        std::erase(updateOrder_, nullptr);
+        updateOrderHasGaps_ = false;
+    }
     std::erase(startPending_, nullptr);
 }
 

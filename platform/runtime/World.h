@@ -186,6 +186,8 @@ private:
     void DisableTree(SceneObject& object);  // OnDisable of a deactivated subtree
     void Create(Component& component);
     void SendEnable(Component& component);
+    void QueueStart(Component& component);
+    void AddToUpdateOrder(Component& component);
     void SendDisable(Component& component);
     void StepRoutine(FrameRoutine::State& state);
     void ScheduleWake(FrameRoutine::State& state);
@@ -199,8 +201,12 @@ private:
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;
     RootList templates_;
-    std::vector<Component*> updateOrder_;  // created components, creation order; nulls compacted
-    std::vector<Component*> startPending_;
+    // Started components that have an Update, in creation order; nulls compacted. Components
+    // that wait to start, and those without an Update of their own, cost the frame nothing.
+    std::vector<Component*> updateOrder_;
+    bool updateOrderHasGaps_ = false;
+    uint64_t creations_ = 0;
+    std::vector<Component*> startPending_; // created and enabled, not yet started
     std::vector<std::shared_ptr<FrameRoutine::State>> routines_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;

@@ -17,9 +17,27 @@ const ClassDescription& LayoutGroup::Description()
 
 void LayoutGroup::Rebuild()
 {
-    // Two walks over the children rather than lists of them: this runs every frame.
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
+    SceneObject& object = GetSceneObject();
+    Rect rect = self->GetRect();
+    if (!dirty_ && childrenVersion_ == object.ChildrenVersion() && placedPadding == padding &&
+        placedSpacing == spacing && placedRect == rect)
+        return;
+    dirty_ = false;
+    childrenVersion_ = object.ChildrenVersion();
+    placedPadding = padding;
+    placedSpacing = spacing;
+    Place();
+    // Children anchored to this object's edges follow its new size: placed once more.
+    if (!(self->GetRect() == rect)) Place();
+    placedRect = self->GetRect();
+}
+
+void LayoutGroup::Place()
+{
+    // Two walks over the children rather than lists of them.
+    auto* self = GetComponent<RectTransform>();
     SceneObject& object = GetSceneObject();
     auto laidOut = [&](size_t i) -> RectTransform* {
         SceneObject& child = *object.GetChild(i);
@@ -40,6 +58,9 @@ void LayoutGroup::Rebuild()
     }
     if (count > 0) total += spacing * float(count - 1);
     self->SetSizeWithCurrentAnchors(vertical ? 1 : 0, total);
+    // Grown or shrunk inside another group: that one places its children again.
+    if (SceneObject* parent = object.GetParent(); parent && !(self->GetRect() == before))
+        if (auto* outer = parent->GetComponent<LayoutGroup>()) outer->dirty_ = true;
 
     // Positions from the content's top left corner, y growing downwards.
     const Rect area = self->GetRect();
