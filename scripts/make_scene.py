@@ -507,9 +507,9 @@ def looks_ui():
         "messageBox": "looks_message", "textMessage": "looks_message_text",
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
         "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)]}], [
-        side_button("BtnUndo", "ui_undo", 0, 25, -320, "BtnUndo", "btn_undo", "Undo"),
-        side_button("BtnRedo", "ui_redo", 0, 25, -440, "BtnRedo", "btn_redo", "Redo"),
-        side_button("BtnRandom", "ui_dice", 0, 25, -560, "BtnRandom", label="Surprise"),
+        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "Undo"),
+        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "Redo"),
+        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="Surprise"),
         side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="My looks"),
         side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="Share"),
         side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="Paste"),
