@@ -58,8 +58,12 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (popupUnequipQ) popupUnequipQ->SetActive(false);
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
+<<<<<<< HEAD
         RefreshEquipStateOfItemsPanel();
         onOutfitChangedByPlayer.Raise();
+=======
+        RefreshChangedEquipState();
+>>>>>>> main
     }
     _displayedEquippableItemToUnequip = nullptr;
 }
