@@ -58,12 +58,8 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (popupUnequipQ) popupUnequipQ->SetActive(false);
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
-<<<<<<< HEAD
-        RefreshEquipStateOfItemsPanel();
-        onOutfitChangedByPlayer.Raise();
-=======
         RefreshChangedEquipState();
->>>>>>> main
+        onOutfitChangedByPlayer.Raise();
     }
     _displayedEquippableItemToUnequip = nullptr;
 }
