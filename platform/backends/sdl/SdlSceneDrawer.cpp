@@ -307,7 +307,7 @@ void SceneDrawer::AddCanvas(SceneObject& root, DrawList& list)
 
 void SceneDrawer::AddImage(const Image& image, int clip)
 {
-    Rect rect = image.GetScreenRect();
+    Rect rect = image.DrawnRect(image.GetScreenRect());
     if (rect.width <= 0 || rect.height <= 0 || image.color.a <= 0) return;
     float fill = image.type == ImageType::Filled ? Clamp01(image.fillAmount) : 1;
     if (fill <= 0) return;
