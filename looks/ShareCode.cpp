@@ -76,8 +76,14 @@ std::vector<SlotDigit> Digits(const Catalogue& catalogue)
     for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
 
     std::vector<SlotDigit> digits(SlotDecorator::SlotCount);
-    // A slot that can't be empty needs no value for none: 0 is its first item.
-    for (size_t k = 0; k < order.size(); ++k) digits[k].radix = catalogue.SlotCantBeEmpty(Slot(order[k])) ? 0 : 1;
+    // A slot that can't be empty needs no value for none (0 is its first item), unless an
+    // item that starts elsewhere can cover it, as a hijab covers the hair.
+    std::vector<bool> coveredFromElsewhere(SlotDecorator::SlotCount, false);
+    for (const CatalogueItem& item : catalogue.items)
+        for (size_t k = 1; k < item.slots.size(); ++k)
+            if (size_t(item.slots[k]) < coveredFromElsewhere.size()) coveredFromElsewhere[size_t(item.slots[k])] = true;
+    for (size_t k = 0; k < order.size(); ++k)
+        digits[k].radix = catalogue.SlotCantBeEmpty(Slot(order[k])) && !coveredFromElsewhere[order[k]] ? 0 : 1;
     for (size_t i = 0; i < catalogue.items.size(); ++i) {
         const CatalogueItem& item = catalogue.items[i];
         if (item.slots.empty() || size_t(item.slots[0]) >= digits.size()) continue;

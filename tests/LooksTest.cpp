@@ -51,7 +51,8 @@ Catalogue SmallCatalogue()
                {"skirt", {Slot::Skirt}, 5, false, 1},
                {"hat", {Slot::Hat}, 0, true, 2}};
     c.groups = {{"skin", {0, 1}, false}, {"clothes", {2, 3}, false}, {"hats", {4}, false}};
-    c.slotsThatCantBeEmpty = {Slot::Skin};
+    // The skirt's slot can't be empty either, but the dress fills it from the shirt's slot.
+    c.slotsThatCantBeEmpty = {Slot::Skin, Slot::Skirt};
     return c;
 }
 
