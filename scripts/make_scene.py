@@ -390,9 +390,9 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
-def localized(term, size, colour="#5A3A6E"):
+def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
     """A text that shows a localisation term (content/localization) in the player's language."""
-    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": alignment},
             {"type": "LocalizedText", "term": term}]
 
 
@@ -579,11 +579,12 @@ def looks_ui():
 
 
 # --- Screenshots: the camera button and the result popup ---------------------------------
-# The popup's message is set by ScreenPopupLocalize from the terms "ScreenSuccessed" and
-# "ScreenFailed"; the screenshot package's manager sits on the "Screenshots" object.
+# The camera mirrors the sparkle wand on the left. The popup's message is set by
+# ScreenPopupLocalize from the terms "ScreenSuccessed" and "ScreenFailed"; the screenshot
+# package's manager sits on the "Screenshots" object.
 
 def screenshot_ui():
-    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("icon_camera"),
+    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-22, -320)), image("icon_camera"),
                                  {"type": "Button"}, {"type": "ScreenshotButton"}])]
 
 
@@ -615,7 +616,7 @@ MENU_ROWS = [("BtnMoreGames", "ButtonMoreGames", "MenuMoreGames"), ("BtnRateGame
 
 
 def menu_ui():
-    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-20, -500)), image("icon_menu"),
+    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-22, -430)), image("icon_menu"),
                            {"type": "ButtonMenu", "menuPanel": "menu_panel"},
                            button({"target": "btn_menu", "component": "ButtonMenu", "method": "ToggleMenu"})],
                oid="btn_menu")]
@@ -623,9 +624,11 @@ def menu_ui():
 
 def menu_panel():
     close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
-    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
-            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
+    rows = ui("Rows", [rect(size=(440, 460), pos=(0, 130)), {"type": "VerticalLayoutGroup", "spacing": 15}], [
+        ui(name, [rect(size=(440, 80)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+           [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+        for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
                     [ui("Label", [rect(size=(150, 56)),
@@ -634,7 +637,7 @@ def menu_panel():
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
         ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
             ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
-            *rows,
+            rows,
             ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
             *languages,
             ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
@@ -845,16 +848,17 @@ def fx_choice(name, x, calls, icon=None, label=None):
     if icon:
         children.append(ui("Icon", [rect(size=(56, 56)), image(icon, raycast=False)]))
     if label:
-        children.append(ui("Label", [rect(size=(120, 40)), {"type": "Text", "text": label, "fontSize": 26,
-                                                             "color": "#5A3A6E", "alignment": "MiddleCenter"}]))
+        # Numbers read the same in every language; words are terms.
+        text = [{"type": "Text", "text": label, "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}] \
+            if label.isdigit() else localized("Fx" + label, 26)
+        children.append(ui("Label", [rect(size=(120, 40)), *text]))
     width = 76 if icon or len(label) < 3 else 130
     return ui(name, [rect(size=(width, 76), pos=(x, 0)), image("ui_btn_item"), button(*calls)], children)
 
 
 def fx_row(title, y, choices):
     return ui("Row" + title, [rect(size=(640, 80), pos=(0, y))], [
-        ui("Title", [rect(size=(130, 40), pos=(-250, 0)),
-                     {"type": "Text", "text": title, "fontSize": 28, "color": "#5A3A6E", "alignment": "MiddleLeft"}]),
+        ui("Title", [rect(size=(130, 40), pos=(-250, 0)), *localized("Fx" + title, 28, alignment="MiddleLeft")]),
         *choices])
 
 

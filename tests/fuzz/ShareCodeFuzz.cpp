@@ -1,11 +1,13 @@
 // libFuzzer target: share codes and the looks file on arbitrary bytes. A code that decodes
-// must encode back to a code naming the same look.
+// must encode back to a code naming the same look; and the bytes read as pairs of (item,
+// colour) make a look whose code must decode to it, so valid codes get fuzzed too.
 //   cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DDRESSUP_FUZZ=ON && cmake --build build/fuzz --target share_code_fuzz
 //   build/fuzz/tests/fuzz/share_code_fuzz
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "looks/LookFile.h"
 #include "looks/ShareCode.h"
@@ -47,6 +49,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!back.Ok() || !(back.look == decoded.look)) std::abort();
     } else if (decoded.error.empty() || !decoded.look.Empty()) {
         std::abort();
+    }
+
+    // A look as a slot table can hold it: later items take the slots of earlier ones.
+    Look look;
+    std::vector<size_t> worn;
+    for (size_t i = 0; i + 1 < size && i < 64; i += 2) {
+        size_t item = data[i] % catalogue.items.size();
+        std::erase_if(worn, [&](size_t other) { return catalogue.Conflict(int(item), int(other)); });
+        worn.push_back(item);
+        look.items.clear();
+        for (size_t w : worn) look.Add({catalogue.items[w].id, data[i + 1] % (catalogue.items[w].swatches + 1)});
+    }
+    bool filled = true;
+    for (Slot s : catalogue.slotsThatCantBeEmpty) {
+        bool covered = false;
+        for (size_t w : worn)
+            for (Slot t : catalogue.items[w].slots) covered |= t == s;
+        filled &= covered;
+    }
+    if (filled) {
+        std::string code = ShareCode::Encode(catalogue, look);
+        ShareDecodeResult back = ShareCode::Decode(catalogue, code);
+        if (!back.Ok() || !(back.look == look) || code.size() > ShareCode::MaxLength(catalogue)) std::abort();
     }
 
     LooksParseResult parsed = LookFile::Parse(text);
