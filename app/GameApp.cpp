@@ -13,6 +13,7 @@
 #include "shell/ShellComponents.h"
 #include "screenshots/ScreenshotComponents.h"
 #include "shell/ButtonLanguage.h"
+#include "platform/app/PlatformRegistration.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
