@@ -5,6 +5,7 @@
 #include "looks/ColourVariants.h"
 #include "looks/RandomOutfit.h"
 #include "looks/ShareCode.h"
+#include "platform/app/AppServices.h"
 #include "platform/app/Clipboard.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
