@@ -7,6 +7,7 @@
 #include "looks/ShareCode.h"
 #include "platform/app/AppServices.h"
 #include "platform/app/Clipboard.h"
+#include "platform/sdk/Localization.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
@@ -55,6 +56,17 @@ std::shared_ptr<Sprite> PictureOf(const SpriteRenderer& renderer, Resources* res
 }
 
 } // namespace
+
+std::string LooksController::Term(const char* term, const char* english, const std::string& argument) const
+{
+    std::string text = english;
+    if (AppServices* app = GetWorld().app; app && app->localization) {
+        std::string translated = app->localization->GetTranslation(term);
+        if (translated != term) text = translated; // a term no language has reads as itself
+    }
+    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    return text;
+}
 
 const ClassDescription& LooksController::Description()
 {
@@ -176,9 +188,9 @@ void LooksController::BtnShare()
 {
     Clipboard* clipboard = GetWorld().clipboard;
     if (clipboard && clipboard->SetText(shareCode))
-        Say("Code copied: " + shareCode);
+        Say(Term("LooksCodeCopied", "Code copied: {0}", shareCode));
     else
-        Say("Your code: " + shareCode);
+        Say(Term("LooksYourCode", "Your code: {0}", shareCode));
 }
 
 void LooksController::BtnPaste()
@@ -186,7 +198,7 @@ void LooksController::BtnPaste()
     Clipboard* clipboard = GetWorld().clipboard;
     std::optional<std::string> text = clipboard ? clipboard->GetText() : std::nullopt;
     if (!text || text->empty()) {
-        Say("There is no code on the clipboard. Copy a share code first.");
+        Say(Term("LooksNoCode", "There is no code on the clipboard. Copy a share code first."));
         return;
     }
     (void)PasteCode(*text);
@@ -197,15 +209,16 @@ bool LooksController::PasteCode(const std::string& code)
     const Catalogue& catalogue = wardrobe_.Read(GetWorld().settings);
     ShareDecodeResult decoded = ShareCode::Decode(catalogue, code);
     if (!decoded.Ok()) {
-        Say(decoded.error + " Nothing was changed.");
+        Say(decoded.error + " " + Term("LooksNothingChanged", "Nothing was changed."));
         return false;
     }
     ApplyReport report = wardrobe_.Apply(decoded.look);
     Changed();
-    std::string text = "Look put on from the code.";
-    if (!report.locked.empty())
-        text += " Left out " + std::to_string(report.locked.size()) +
-                (report.locked.size() == 1 ? " item that is" : " items that are") + " still locked.";
+    std::string text = Term("LooksPasted", "Look put on from the code.");
+    if (report.locked.size() == 1)
+        text += " " + Term("LooksLockedOne", "Left out 1 item that is still locked.");
+    else if (!report.locked.empty())
+        text += " " + Term("LooksLockedMany", "Left out {0} items that are still locked.", std::to_string(report.locked.size()));
     Say(text);
     return true;
 }
@@ -226,21 +239,21 @@ void LooksController::BtnSaveLook(int slot)
     if (stored_.saved[size_t(slot)]) {
         pending_ = Pending::Save;
         pendingSlot_ = slot;
-        if (textConfirm) textConfirm->text = "Replace the look in slot " + std::to_string(slot + 1) + "?";
+        if (textConfirm) textConfirm->text = Term("LooksReplaceQuestion", "Replace the look in slot {0}?", std::to_string(slot + 1));
         if (popupConfirm) popupConfirm->SetActive(true);
         return;
     }
     stored_.saved[size_t(slot)] = wardrobe_.Worn();
     Save();
     Refresh();
-    Say("Look saved in slot " + std::to_string(slot + 1) + ".");
+    Say(Term("LooksSaved", "Look saved in slot {0}.", std::to_string(slot + 1)));
 }
 
 void LooksController::BtnWearLook(int slot)
 {
     if (slot < 0 || size_t(slot) >= lookSlots.size()) return;
     if (!stored_.saved[size_t(slot)]) {
-        Say("Slot " + std::to_string(slot + 1) + " is empty. Press Save to keep the look you wear there.");
+        Say(Term("LooksSlotEmpty", "Slot {0} is empty. Press Save to keep the look you wear there.", std::to_string(slot + 1)));
         return;
     }
     Look look = *stored_.saved[size_t(slot)];
@@ -254,7 +267,7 @@ void LooksController::BtnDeleteLook(int slot)
     if (slot < 0 || size_t(slot) >= lookSlots.size() || !stored_.saved[size_t(slot)]) return;
     pending_ = Pending::Delete;
     pendingSlot_ = slot;
-    if (textConfirm) textConfirm->text = "Delete the look in slot " + std::to_string(slot + 1) + "?";
+    if (textConfirm) textConfirm->text = Term("LooksDeleteQuestion", "Delete the look in slot {0}?", std::to_string(slot + 1));
     if (popupConfirm) popupConfirm->SetActive(true);
 }
 
@@ -268,10 +281,10 @@ void LooksController::BtnConfirm(bool yes)
     if (!yes || what == Pending::None || slot < 0 || size_t(slot) >= stored_.saved.size()) return;
     if (what == Pending::Save) {
         stored_.saved[size_t(slot)] = wardrobe_.Worn();
-        Say("Look saved in slot " + std::to_string(slot + 1) + ".");
+        Say(Term("LooksSaved", "Look saved in slot {0}.", std::to_string(slot + 1)));
     } else {
         stored_.saved[size_t(slot)].reset();
-        Say("Look deleted from slot " + std::to_string(slot + 1) + ".");
+        Say(Term("LooksDeleted", "Look deleted from slot {0}.", std::to_string(slot + 1)));
     }
     Save();
     Refresh();

@@ -64,6 +64,8 @@ private:
     void ReleaseThumbnails();
     void RefreshSwatches();
     void Say(const std::string& text);
+    // A term's text in the player's language, "{0}" replaced; English without a localization.
+    std::string Term(const char* term, const char* english, const std::string& argument = "") const;
     Platform::FrameRoutine CorHideMessage(float seconds);
     std::string ReportText(const ApplyReport& report) const;
 

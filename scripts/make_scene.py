@@ -519,8 +519,8 @@ def text(content, size, colour="#5A3A6E", raycast=False):
 
 
 def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
-    """A round button of the side columns, with a small label under it."""
-    children = [ui("Label", [rect(size=(130, 30), pos=(0, -64)), text(label, 20)])] if label else []
+    """A round button of the side columns, with a small label (a localisation term) under it."""
+    children = [ui("Label", [rect(size=(130, 30), pos=(0, -64)), *localized(label, 20)])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (90, 90), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -531,11 +531,11 @@ def look_slot(i):
     x, y = (-205 + 205 * col), (175 - 390 * row)
     return ui(f"LookSlot{i}", [rect(size=(180, 250), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
         ui("Thumbnail", [rect(size=(160, 230))]),
-        ui("Empty", [rect(size=(160, 60)), text("Empty", 26, "#C9A3BD")]),
+        ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
         ui("BtnSave", [rect(size=(86, 46), pos=(-46, -152)), image("ui_pill", [0.30, 0.76, 0.54, 1]),
-                       button(looks_call("BtnSaveLook", i))], [ui("Label", [rect(size=(86, 46)), text("Save", 22, "#FFFFFF")])]),
+                       button(looks_call("BtnSaveLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksSave", 22, "#FFFFFF")])]),
         ui("BtnDelete", [rect(size=(86, 46), pos=(46, -152)), image("ui_pill", [0.88, 0.38, 0.49, 1]),
-                         button(looks_call("BtnDeleteLook", i))], [ui("Label", [rect(size=(86, 46)), text("Delete", 22, "#FFFFFF")])]),
+                         button(looks_call("BtnDeleteLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksDelete", 22, "#FFFFFF")])]),
     ], oid=f"look_slot_{i}")
 
 
@@ -550,17 +550,17 @@ def looks_ui():
         "messageBox": "looks_message", "textMessage": "looks_message_text",
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
         "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)]}], [
-        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "Undo"),
-        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "Redo"),
-        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="Surprise"),
-        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="My looks"),
-        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="Share"),
-        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="Paste"),
+        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "LooksUndo"),
+        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "LooksRedo"),
+        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="LooksSurprise"),
+        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="LooksMyLooks"),
+        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="LooksShare"),
+        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="LooksPaste"),
         ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
             ui("Window", [rect(size=(660, 900)), image("ui_window")], [
-                ui("Title", [rect(size=(500, 60), pos=(0, 400)), text("My looks", 40)]),
+                ui("Title", [rect(size=(500, 60), pos=(0, 400)), *localized("LooksMyLooks", 40)]),
                 ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
             ]),
