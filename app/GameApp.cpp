@@ -49,6 +49,8 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
+    // A window measures its own screen when it attaches; a headless run sees the options'.
+    world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/AppServices.h"
+#include "platform/runtime/Screen.h"
 
 namespace DressUpApp {
 
@@ -19,7 +20,7 @@ struct Options {
     std::string dumpState;
     std::string replay;
     bool help = false;
-    // The window (ignored with --headless).
+    // The window, or with --headless the screen that the game sees.
     int windowWidth = 720;
     int windowHeight = 1280;
     struct Inset {
@@ -38,6 +39,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// The screen of --window and --safe-area, for a headless run (a window measures its own).
+Platform::Screen ScreenFor(const Options& options);
 std::string UsageText();
 
 } // namespace DressUpApp
