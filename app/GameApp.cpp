@@ -5,10 +5,12 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsComponents.h"
 #include "audio/AudioComponents.h"
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
 #include "shell/ShellComponents.h"
+#include "unlock/UnlockComponents.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/StateDump.h"
 
@@ -21,6 +23,8 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
     RegisterShellComponents(registry);
     Tovi::Audio::RegisterAudioComponents(registry);
+    RegisterUnlockComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 std::string DefaultDataDir()
@@ -55,6 +59,24 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = problem;
         return;
     }
+    Platform::SimAdsProfileResult ads = Platform::LoadSimAdsProfile(options_.ads, DRESSUP_CONTENT_DIR);
+    if (!ads.Ok()) {
+        error_ = ads.error;
+        return;
+    }
+    // One run of the app: the advertising and unlocking singletons start afresh.
+    ResetAdvertisingForNewRun();
+    ResetUnlockingForNewRun();
+    adScreen_.viewer = ads.profile.viewer;
+    adScreen_.viewerAfter = ads.profile.viewerAfter;
+    primaryAds_ = std::make_unique<Platform::SimPrimaryAds>(ads.profile, world_->executor, adScreen_);
+    fallbackAds_ = std::make_unique<Platform::SimFallbackAds>(ads.profile, world_->executor, adScreen_);
+    // The card goes before the SDKs hear of it; the SDKs report before the executor drains.
+    world_->AddFrameService(adScreen_);
+    world_->AddFrameService(*primaryAds_);
+    world_->AddFrameService(*fallbackAds_);
+    app_.primaryAds = primaryAds_.get();
+    app_.fallbackAds = fallbackAds_.get();
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_->app = &app_;
     world_->settings = settings_.get();
@@ -62,6 +84,12 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
+        replay_->AddTarget("AdClose", [this](const Platform::World& world, Platform::Vector2& at) {
+            if (!adScreen_.IsShowing()) return false;
+            Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
+            at = {r.x + r.width / 2, r.y + r.height / 2};
+            return true;
+        });
     }
 }
 
@@ -107,7 +135,19 @@ bool GameApp::WriteDump()
 {
     if (options_.dumpState.empty()) return true;
     std::ofstream out(options_.dumpState);
-    out << Platform::DumpState(*world_).dump(2) << "\n";
+    nlohmann::json dump = Platform::DumpState(*world_);
+    dump["advertising"] = DumpAdvertisingState(*world_);
+    nlohmann::json banners = nlohmann::json::array();
+    for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
+        const Platform::SimBanner& b = adScreen_.Banners()[i];
+        if (!b.network.empty())
+            banners.push_back({{"network", b.network}, {"visible", b.visible}, {"width", b.widthPx}, {"height", b.heightPx}});
+    }
+    dump["advertising"]["screen"] = {{"showing", adScreen_.IsShowing()},
+                                     {"network", adScreen_.IsShowing() ? adScreen_.Card().network : ""},
+                                     {"kind", adScreen_.IsShowing() ? adScreen_.Card().kind : ""},
+                                     {"banners", banners}};
+    out << dump.dump(2) << "\n";
     out.close();
     if (!out) {
         error_ = "cannot write the state dump to " + options_.dumpState;

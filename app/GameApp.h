@@ -10,6 +10,9 @@
 #include "platform/audio/AudioDevice.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/sim/SimAdScreen.h"
+#include "platform/sim/SimFallbackAds.h"
+#include "platform/sim/SimPrimaryAds.h"
 
 namespace DressUpApp {
 
@@ -37,6 +40,10 @@ public:
     bool WriteDump();
 
     Platform::World& World() { return *world_; }
+    // What the advertising stand-ins show; the window draws it and lets a person close it.
+    Platform::SimAdScreen& AdScreen() { return adScreen_; }
+    Platform::SimPrimaryAds* PrimaryAds() { return primaryAds_.get(); }
+    Platform::SimFallbackAds* FallbackAds() { return fallbackAds_.get(); }
 
 private:
     Options options_;
@@ -48,6 +55,10 @@ private:
     Platform::AppServices app_;
     std::unique_ptr<Platform::SettingsStore> settings_;
     Platform::ComponentRegistry registry_;
+    // The stand-ins outlive the World: its components hold on to them until they go.
+    Platform::SimAdScreen adScreen_;
+    std::unique_ptr<Platform::SimPrimaryAds> primaryAds_;
+    std::unique_ptr<Platform::SimFallbackAds> fallbackAds_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;
 };

@@ -28,7 +28,10 @@ int Play(GameApp& game, const Options& options, Platform::SdlBackend* window)
         return 1;
     }
     // The screen has its size before the scene's components wake up and measure it.
-    if (window) window->Attach(game.World());
+    if (window) {
+        window->Attach(game.World());
+        window->ShowAdvertising(game.AdScreen());
+    }
     if (!game.LoadScene()) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;

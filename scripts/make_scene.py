@@ -362,6 +362,80 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
+# ---- locked items and the reward dialog ----------------------------------------------------
+# Texts shown to the player; each is one entry, so that a localisation term can replace it.
+REWARD_TEXTS = {
+    "question": "Watch a short video to unlock this item?",
+    "waiting": "Finding a video for you...",
+}
+
+
+def locking_call(method, argument=None):
+    c = {"target": "canvas", "component": "Locking", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def lock_icon():
+    """Child 1 of the item button: a padlock badge over the button's corner; pressing it opens
+    the reward dialog for this icon. "StarExit" pops it up and fades it out."""
+    return ui("LockIcon", [
+        rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"),
+        button(locking_call("BtnLock", "lock_stub")),
+        {"type": "LockIcon"},
+        {"type": "Animator", "clips": [
+            {"flag": "StarExit", "property": "scale", "from": [1, 1, 1], "to": [1.6, 1.6, 1], "duration": 0.35},
+            {"flag": "StarExit", "property": "alpha", "from": 1, "to": 0, "duration": 0.5}]}], oid="lock_stub", active=False)
+
+
+def reward_dialog():
+    """Modal: the dim backdrop takes every touch, so nothing behind it can start a second wait."""
+    return ui("DialogReward", [
+        rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"),
+        {"type": "LoadingReward", "fillLoading": "reward_fill", "btnNo": "reward_no", "btnYes": "reward_yes",
+         "dialog": "dialog_reward"}], [
+        ui("Window", [rect(size=(580, 600)), image("ui_popup")], [
+            ui("Video", [rect(size=(160, 130), pos=(0, 185)), image("ui_reward_video", raycast=False)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 55)),
+                            {"type": "Text", "text": REWARD_TEXTS["question"], "fontSize": 36, "color": "#5A3A6E",
+                             "alignment": "MiddleCenter"}]),
+            # Scale 0 while idle; "inDownload" pops it in for the wait.
+            ui("Loading", [rect(size=(440, 120), pos=(0, -70)),
+                           {"type": "Animator", "clips": [
+                               {"flag": "inDownload", "property": "scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.25}]}], [
+                ui("Dots", [rect(size=(120, 40), pos=(0, 38)), image("ui_loading", raycast=False)]),
+                ui("Label", [rect(size=(440, 36), pos=(0, -2)),
+                             {"type": "Text", "text": REWARD_TEXTS["waiting"], "fontSize": 26, "color": "#7A4DE0",
+                              "alignment": "MiddleCenter"}]),
+                ui("Bar", [rect(size=(400, 36), pos=(0, -42)), image("ui_progress_bg", raycast=False)], [
+                    ui("Fill", [rect(size=(388, 24)),
+                                dict(image("ui_progress_fill", raycast=False), imageType="Filled", fillAmount=0)],
+                       oid="reward_fill"),
+                ]),
+            ]),
+            ui("BtnYes", [rect(size=(200, 90), pos=(-115, -220)), image("ui_yes"), button(locking_call("BtnReward"))],
+               oid="reward_yes"),
+            ui("BtnNo", [rect(size=(200, 90), pos=(115, -220)), image("ui_no"), button(locking_call("BtnNoReward"))],
+               oid="reward_no"),
+        ]),
+    ], oid="dialog_reward")
+
+
+# ---- advertising -------------------------------------------------------------------------------
+def ads_object():
+    """The two networks' controllers. Ad unit ids, game ids and test mode come from
+    content/deployment.json."""
+    return {"name": "Ads", "components": [
+        {"type": "CarefulAdmobIniter"},
+        {"type": "CarefulRewardAdmobAds"},
+        {"type": "OstraAdsIniter"},
+        {"type": "OstraAdsInterstitial"},
+        {"type": "OstraAdsBanner"},
+        {"type": "OstraAdsReward"},
+    ]}
+
+
 group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
                                  button(call("OnItemGroupBtnPressed", "btn_stub_group"))], [
     ui("Icon", [rect(size=(90, 90)), image(raycast=False)]),
@@ -369,9 +443,7 @@ group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
 
 item_stub = ui("BtnItem", [rect(size=(150, 150)), image("ui_btn_item"), button(call("OnItemBtnPressed", "btn_stub_item"))], [
     ui("Icon", [rect(size=(130, 130)), image(raycast=False)]),
-    ui("LockIcon", [rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"), {"type": "Button"},
-                    {"type": "Animator", "clips": [{"flag": "StarExit", "property": "scale", "from": [1, 1, 1],
-                                                    "to": [0, 0, 1], "duration": 0.5}]}], active=False),
+    lock_icon(),
 ], oid="btn_stub_item", active=False)
 
 popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
@@ -399,7 +471,8 @@ canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
     {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
     {"type": "GraphicRaycaster"},
-    {"type": "SafeArea"}], [
+    {"type": "SafeArea"},
+    {"type": "Locking", "dialogReward": "dialog_reward"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
@@ -410,6 +483,7 @@ canvas = ui("Canvas", [
            oid="btn_music"),
         *[tab(i, name, icon) for i, (_, name, icon, _) in enumerate(LISTS)],
         popup,
+        reward_dialog(),
     ]),
 ], oid="canvas")
 
@@ -498,6 +572,7 @@ scene = {
              "playOnAwake": True}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
+        ads_object(),
         canvas,
     ],
     "templates": templates,

@@ -9,6 +9,9 @@
 
 namespace Platform {
 
+class PrimaryAdsSdk;
+class FallbackAdsSdk;
+
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 const char* RuntimePlatformName(RuntimePlatform);
 
@@ -19,6 +22,9 @@ public:
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string persistentDataPath;
     DeploymentConfig deployment;
+    // The advertising networks' SDKs; none where the machine has no such network.
+    PrimaryAdsSdk* primaryAds = nullptr;
+    FallbackAdsSdk* fallbackAds = nullptr;
 
     // The frame loop ends after the frame in which this was called.
     virtual void Quit() { quitRequested_ = true; }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/backends/sdl/ImageFile.h"
+#include "platform/backends/sdl/SdlAdOverlay.h"
 #include "platform/backends/sdl/SdlAppServices.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlInput.h"
@@ -15,6 +16,7 @@
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/sim/SimAdScreen.h"
 
 namespace Platform {
 
@@ -54,9 +56,15 @@ struct SdlBackend::Impl {
             screen.dpi = dpi * perWindowPixel.x;
     }
 
-    bool Capture(const World& w, const std::string& path, float scale)
+    void Build(const World& w)
     {
         drawer->Build(w, list);
+        if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
+    }
+
+    bool Capture(const World& w, const std::string& path, float scale)
+    {
+        Build(w);
         list.Submit(window.Renderer());
         std::string error;
         if (!SaveRendererPng(window.Renderer(), path, scale, error)) {
@@ -75,6 +83,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlAppServices> services;
     DrawList list;
     World* world = nullptr;
+    SimAdScreen* adScreen = nullptr;
     Uint64 frameStart = 0; // performance counter at the last BeginFrame
     double delta = 0;
 };
@@ -93,6 +102,9 @@ void SdlBackend::Attach(World& world)
         services.platform = world.app->platform;
         services.persistentDataPath = world.app->persistentDataPath;
         services.openedUrls = world.app->openedUrls;
+        services.deployment = world.app->deployment;
+        services.primaryAds = world.app->primaryAds;
+        services.fallbackAds = world.app->fallbackAds;
     }
     world.app = &services;
     impl_->world = &world;
@@ -119,7 +131,7 @@ void SdlBackend::EndFrame(World& world)
 {
     if (!Error().empty()) return;
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->drawer->Build(world, impl_->list);
+    impl_->Build(world);
     impl_->list.Submit(renderer);
     SDL_RenderPresent(renderer);
     impl_->texts->EndFrame();
@@ -133,6 +145,13 @@ void SdlBackend::EndFrame(World& world)
 }
 
 double SdlBackend::FrameDelta() { return impl_->delta; }
+
+void SdlBackend::ShowAdvertising(SimAdScreen& screen)
+{
+    impl_->adScreen = &screen;
+    // A person watches the window: the close button is theirs to press.
+    screen.interactive = true;
+}
 
 bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, float scale)
 {

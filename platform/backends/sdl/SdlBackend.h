@@ -9,6 +9,8 @@
 
 namespace Platform {
 
+class SimAdScreen;
+
 struct SdlBackendSettings {
     int windowWidth = 720; // window pixels, before fitting to the desktop
     int windowHeight = 1280;
@@ -35,6 +37,9 @@ public:
     void EndFrame(World& world) override;
     bool UsesFixedStep() const override { return false; }
     double FrameDelta() override;
+    // Draws the advertising stand-ins' cards and banners over the game, and lets the player
+    // close a card with its button.
+    void ShowAdvertising(SimAdScreen& screen);
 
     // Draws the World as it is now and writes it as PNG; false (and a logged error) on failure.
     bool CaptureScreenshot(const World& world, const std::string& path, float scale);
