@@ -61,10 +61,22 @@ public:
 
     bool Kind(const Json& j, const std::string& where, SimAdKindProfile& kind)
     {
-        return Object(j, where, {"fill", "loadDelay", "loadError", "showFailure", "showError", "length"}) &&
-               Number(j, "fill", where, kind.fill, 0, 1) && Number(j, "loadDelay", where, kind.loadDelay, 0, 3600) &&
-               Text(j, "loadError", where, kind.loadError) && Number(j, "showFailure", where, kind.showFailure, 0, 1) &&
-               Text(j, "showError", where, kind.showError) && Number(j, "length", where, kind.length, 0.1, 600);
+        std::string errorKind = "noFill";
+        if (!Object(j, where, {"fill", "loadDelay", "loadError", "loadErrorKind", "failFirst", "showFailure", "showError", "length"}) ||
+            !Number(j, "fill", where, kind.fill, 0, 1) || !Number(j, "loadDelay", where, kind.loadDelay, 0, 3600) ||
+            !Text(j, "loadError", where, kind.loadError) || !Text(j, "loadErrorKind", where, errorKind) ||
+            !Number(j, "showFailure", where, kind.showFailure, 0, 1) || !Text(j, "showError", where, kind.showError) ||
+            !Number(j, "length", where, kind.length, 0.1, 600))
+            return false;
+        double failFirst = kind.failFirst;
+        if (!Number(j, "failFirst", where, failFirst, 0, 1e6)) return false;
+        kind.failFirst = int(failFirst);
+        if (errorKind == "noFill") kind.loadErrorKind = SimLoadErrorKind::NoFill;
+        else if (errorKind == "internal") kind.loadErrorKind = SimLoadErrorKind::Internal;
+        else if (errorKind == "network") kind.loadErrorKind = SimLoadErrorKind::Network;
+        else if (errorKind == "timeout") kind.loadErrorKind = SimLoadErrorKind::Timeout;
+        else return Fail(where + ".loadErrorKind", "expected \"noFill\", \"internal\", \"network\" or \"timeout\"");
+        return true;
     }
 
     bool Network(const Json& j, const std::string& where, SimNetworkProfile& net)

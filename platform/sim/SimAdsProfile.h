@@ -9,6 +9,8 @@
 //    "fallback": {"name": "Ostra Ads", "initDelay": 0.5, "initError": "...", ...the three kinds}}
 //
 //   KIND: {"fill": 1 (chance 0 to 1), "loadDelay": 1.5, "loadError": "No fill.",
+//          "loadErrorKind": "noFill" | "internal" | "network" | "timeout",
+//          "failFirst": 0 (loads that fail before the fill chance counts),
 //          "showFailure": 0 (chance), "showError": "...", "length": 5 (seconds the ad runs)}
 //
 // Missing entries take the values of a working phone. Chances are drawn from the seed, so a
@@ -22,8 +24,12 @@
 
 namespace Platform {
 
+enum class SimLoadErrorKind { NoFill, Internal, Network, Timeout };
+
 struct SimAdKindProfile {
     double fill = 1;
+    SimLoadErrorKind loadErrorKind = SimLoadErrorKind::NoFill;
+    int failFirst = 0;
     double loadDelay = 1.5;
     std::string loadError = "No fill.";
     double showFailure = 0;

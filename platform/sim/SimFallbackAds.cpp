@@ -156,14 +156,19 @@ void SimFallbackAds::Load(const std::string& adUnitId, FallbackLoadListener* lis
         return;
     }
     const SimAdKindProfile& p = KindProfile(adUnitId);
+    int& loads = IsRewarded(adUnitId) ? rewardedLoads_ : interstitialLoads_;
     bool fills = Chance() < p.fill;
+    fills = loads++ >= p.failFirst && fills;
     std::string error = p.loadError;
-    scheduler_.At(frameNow_ + p.loadDelay, [this, owner, hasOwner, listener, adUnitId, fills, error] {
+    FallbackLoadError kind = p.loadErrorKind == SimLoadErrorKind::NoFill    ? FallbackLoadError::NoFill
+                             : p.loadErrorKind == SimLoadErrorKind::Timeout ? FallbackLoadError::Timeout
+                                                                            : FallbackLoadError::InternalError;
+    scheduler_.At(frameNow_ + p.loadDelay, [this, owner, hasOwner, listener, adUnitId, fills, error, kind] {
         if (fills) executor_.Post([this, adUnitId] { loadedUnits_.insert(adUnitId); });
-        auto report = [listener, adUnitId, fills, error] {
+        auto report = [listener, adUnitId, fills, error, kind] {
             if (!listener) return;
             if (fills) listener->OnFallbackAdLoaded(adUnitId);
-            else listener->OnFallbackAdFailedToLoad(adUnitId, FallbackLoadError::NoFill, error);
+            else listener->OnFallbackAdFailedToLoad(adUnitId, kind, error);
         };
         if (hasOwner) executor_.Post(owner, report);
         else executor_.Post(report);
@@ -243,6 +248,7 @@ void SimFallbackAds::BannerLoad(const std::string& adUnitId, FallbackBannerLoadO
     loads_.push_back(adUnitId);
     const SimAdKindProfile& p = profile_.fallback.banner;
     bool fills = initialized_ && Chance() < p.fill;
+    fills = bannerLoads_++ >= p.failFirst && fills;
     std::string error = initialized_ ? p.loadError : "The SDK is not initialized.";
     scheduler_.At(frameNow_ + (initialized_ ? p.loadDelay : 0), [this, options = std::move(options), fills, error] {
         executor_.Post([this, options, fills, error] {

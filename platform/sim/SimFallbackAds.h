@@ -76,6 +76,7 @@ private:
     FallbackBannerPosition bannerPosition_ = FallbackBannerPosition::BottomCenter;
     bool bannerLoaded_ = false, bannerVisible_ = false;
     std::function<void()> bannerHideCallback_;
+    int rewardedLoads_ = 0, interstitialLoads_ = 0, bannerLoads_ = 0;
 
     mutable std::mutex recordMutex_;
     std::vector<std::thread::id> callerThreads_;

@@ -9,6 +9,18 @@ const char* AdapterStateName(AdapterState state) { return state == AdapterState:
 
 namespace {
 
+// The phone SDK's load error codes.
+int32_t PrimaryErrorCode(SimLoadErrorKind kind)
+{
+    switch (kind) {
+    case SimLoadErrorKind::Internal: return 0;
+    case SimLoadErrorKind::Network: return 2;
+    case SimLoadErrorKind::NoFill: return 3;
+    case SimLoadErrorKind::Timeout: return 2;
+    }
+    return 3;
+}
+
 enum class AdState { Idle, Loading, Loaded, Showing, Done };
 
 // What the frame and the SDK thread share of one full-screen advertisement.
@@ -64,15 +76,16 @@ public:
             sdk.requests_.push_back({"banner", adUnitId, request});
         }
         const SimAdKindProfile& p = sdk.profile_.primary.banner;
-        bool fills = sdk.Chance() < p.fill;
+        bool fills = sdk.NextLoadFills(p, sdk.bannerLoads_);
         auto self = shared_from_this();
         std::string error = p.loadError;
-        sdk.scheduler_.At(sdk.frameNow_ + p.loadDelay, [self, fills, error] {
+        int32_t code = PrimaryErrorCode(p.loadErrorKind);
+        sdk.scheduler_.At(sdk.frameNow_ + p.loadDelay, [self, fills, error, code] {
             if (fills) {
                 self->loaded = true;
                 if (self->OnAdLoaded) self->OnAdLoaded(*self);
             } else if (self->OnAdFailedToLoad) {
-                self->OnAdFailedToLoad(*self, {3, error});
+                self->OnAdFailedToLoad(*self, {code, error});
             }
         });
     }
@@ -122,9 +135,11 @@ double SimPrimaryAds::Chance()
     return double(random_() >> 11) * 0x1.0p-53;
 }
 
-const SimAdKindProfile& SimPrimaryAds::KindProfile(const std::string& kind) const
+bool SimPrimaryAds::NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar)
 {
-    return kind == "rewarded" ? profile_.primary.rewarded : profile_.primary.interstitial;
+    // The chance is drawn for every load, so that failing first loads do not shift the rest.
+    bool fills = Chance() < kind.fill;
+    return loadsSoFar++ >= kind.failFirst && fills;
 }
 
 void SimPrimaryAds::SetRequestConfiguration(const RequestConfiguration& configuration)
@@ -155,12 +170,11 @@ MainThreadExecutor& SimPrimaryAds::MainThread()
 namespace {
 
 template <class Ad>
-void Load(SimPrimaryAds& sdk, SimAdScheduler& scheduler, double now, double chance, Ad& ad)
+void Load(SimPrimaryAds& sdk, SimAdScheduler& scheduler, double now, bool fills, Ad& ad)
 {
     AdState expected = AdState::Idle;
     // A second load of one object is ignored, as phone SDKs do while one is under way.
     if (!ad.state.compare_exchange_strong(expected, AdState::Loading)) return;
-    bool fills = chance < ad.profile.fill;
     auto self = ad.shared_from_this();
     scheduler.At(now + ad.profile.loadDelay, [self, fills] {
         if (fills) {
@@ -168,7 +182,7 @@ void Load(SimPrimaryAds& sdk, SimAdScheduler& scheduler, double now, double chan
             if (self->OnAdLoaded) self->OnAdLoaded(*self);
         } else {
             self->state = AdState::Done;
-            if (self->OnAdFailedToLoad) self->OnAdFailedToLoad(*self, {3, self->profile.loadError});
+            if (self->OnAdFailedToLoad) self->OnAdFailedToLoad(*self, {PrimaryErrorCode(self->profile.loadErrorKind), self->profile.loadError});
         }
     });
     (void)sdk;
@@ -226,10 +240,11 @@ std::shared_ptr<RewardedAd> SimPrimaryAds::CreateRewardedAd(const std::string& a
                 std::lock_guard lock(recordMutex_);
                 requests_.push_back({"rewarded", a.adUnitId, a.lastRequest});
             }
-            Load(*this, scheduler_, frameNow_, Chance(), a);
+            Load(*this, scheduler_, frameNow_, NextLoadFills(a.profile, rewardedLoads_), a);
         },
         [this](SimRewarded& a) { Platform::Show(scheduler_, screen_, profile_.primary.name, frameNow_, Chance(), a, true); });
     ad->noteCall = [this] { NoteCall(); };
+    created_.push_back(ad);
     return ad;
 }
 
@@ -243,10 +258,11 @@ std::shared_ptr<InterstitialAd> SimPrimaryAds::CreateInterstitialAd(const std::s
                 std::lock_guard lock(recordMutex_);
                 requests_.push_back({"interstitial", a.adUnitId, a.lastRequest});
             }
-            Load(*this, scheduler_, frameNow_, Chance(), a);
+            Load(*this, scheduler_, frameNow_, NextLoadFills(a.profile, interstitialLoads_), a);
         },
         [this](SimInterstitial& a) { Platform::Show(scheduler_, screen_, profile_.primary.name, frameNow_, Chance(), a, false); });
     ad->noteCall = [this] { NoteCall(); };
+    created_.push_back(ad);
     return ad;
 }
 

@@ -51,6 +51,10 @@ public:
     // Reports an event of an advertisement object again later, as a phone SDK sometimes
     // does for an object the game has already let go: "loaded", "failedToLoad", "closed".
     void ReportLate(const std::shared_ptr<FullScreenAd>& ad, const std::string& event, double delay);
+    // Every full-screen advertisement object made so far, oldest first.
+    std::vector<std::weak_ptr<FullScreenAd>> CreatedAds() const { return created_; }
+    // Whether the next load of a kind fills; counts the load.
+    bool NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar);
     // Screen size in pixels, for the adaptive banner size; the frame updates it.
     int screenWidth = 720, screenHeight = 1280;
 
@@ -62,7 +66,6 @@ private:
     friend class Banner;
     void NoteCall();
     double Chance();
-    const SimAdKindProfile& KindProfile(const std::string& kind) const;
 
     SimAdsProfile profile_;
     MainThreadExecutor& executor_;
@@ -77,6 +80,8 @@ private:
     std::vector<Request> requests_;
     std::vector<std::thread::id> callerThreads_;
     std::vector<std::shared_ptr<Banner>> banners_;
+    std::vector<std::weak_ptr<FullScreenAd>> created_;
+    int rewardedLoads_ = 0, interstitialLoads_ = 0, bannerLoads_ = 0;
 };
 
 } // namespace Platform

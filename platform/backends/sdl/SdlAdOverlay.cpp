@@ -54,7 +54,7 @@ void AddCard(const SimAdScreen& screen, const World& world, TextCache& texts, Dr
     std::string hint = card.rewarded ? (seconds > 0 ? "Watch to the end to earn the reward" : "Reward earned: close the ad")
                                      : (seconds > 0 ? "The ad ends in a moment" : "You can close the ad");
     AddCentredText(list, texts, hint, int(30 * unit), {90, 58, 110, 255},
-                   {panel.x + 20 * unit, panel.y + panel.h - 120 * unit, panel.w - 40 * unit, 90 * unit});
+                   {panel.x + 20 * unit, panel.y + panel.h - 160 * unit, panel.w - 40 * unit, 100 * unit});
     // Bar of the time watched.
     float watched = card.length > 0 ? float(std::clamp(1 - remaining / card.length, 0.0, 1.0)) : 1;
     SDL_FRect bar{panel.x + 40 * unit, panel.y + panel.h - 30 * unit - 14 * unit, panel.w - 80 * unit, 14 * unit};
