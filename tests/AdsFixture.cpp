@@ -86,7 +86,7 @@ Json UnlockScene()
     second["components"][0]["groups"] = {"group_shoes", "group_bottoms", "group_tops_b"};
     catalogue["children"].push_back(second);
     for (Json& o : objects)
-        for (Json& c : o["components"])
+        for (Json& c : o.value("components", Json::array()).empty() ? Json::array_t{} : o["components"].get_ref<Json::array_t&>())
             if (c["type"] == "GameDressUp") c["itemGroupsLists"] = {"list_clothes", "list_second"};
 
     Json& lockIcon = *FindNamed(objects, "LockIcon");

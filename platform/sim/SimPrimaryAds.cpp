@@ -135,6 +135,12 @@ double SimPrimaryAds::Chance()
     return double(random_() >> 11) * 0x1.0p-53;
 }
 
+void SimPrimaryAds::Keep(std::shared_ptr<FullScreenAd> ad)
+{
+    if (recent_.size() == 8) recent_.erase(recent_.begin());
+    recent_.push_back(std::move(ad));
+}
+
 bool SimPrimaryAds::NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar)
 {
     // The chance is drawn for every load, so that failing first loads do not shift the rest.
@@ -244,7 +250,7 @@ std::shared_ptr<RewardedAd> SimPrimaryAds::CreateRewardedAd(const std::string& a
         },
         [this](SimRewarded& a) { Platform::Show(scheduler_, screen_, profile_.primary.name, frameNow_, Chance(), a, true); });
     ad->noteCall = [this] { NoteCall(); };
-    created_.push_back(ad);
+    Keep(ad);
     return ad;
 }
 
@@ -262,7 +268,7 @@ std::shared_ptr<InterstitialAd> SimPrimaryAds::CreateInterstitialAd(const std::s
         },
         [this](SimInterstitial& a) { Platform::Show(scheduler_, screen_, profile_.primary.name, frameNow_, Chance(), a, false); });
     ad->noteCall = [this] { NoteCall(); };
-    created_.push_back(ad);
+    Keep(ad);
     return ad;
 }
 

@@ -51,8 +51,9 @@ public:
     // Reports an event of an advertisement object again later, as a phone SDK sometimes
     // does for an object the game has already let go: "loaded", "failedToLoad", "closed".
     void ReportLate(const std::shared_ptr<FullScreenAd>& ad, const std::string& event, double delay);
-    // Every full-screen advertisement object made so far, oldest first.
-    std::vector<std::weak_ptr<FullScreenAd>> CreatedAds() const { return created_; }
+    // The last few full-screen advertisement objects made, oldest first; the stand-in keeps
+    // them, as a phone SDK keeps objects that may still report.
+    std::vector<std::shared_ptr<FullScreenAd>> RecentAds() const { return recent_; }
     // Whether the next load of a kind fills; counts the load.
     bool NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar);
     // Screen size in pixels, for the adaptive banner size; the frame updates it.
@@ -80,7 +81,8 @@ private:
     std::vector<Request> requests_;
     std::vector<std::thread::id> callerThreads_;
     std::vector<std::shared_ptr<Banner>> banners_;
-    std::vector<std::weak_ptr<FullScreenAd>> created_;
+    std::vector<std::shared_ptr<FullScreenAd>> recent_;
+    void Keep(std::shared_ptr<FullScreenAd> ad);
     int rewardedLoads_ = 0, interstitialLoads_ = 0, bannerLoads_ = 0;
 };
 
