@@ -64,7 +64,7 @@ void AddCard(const SimAdScreen& screen, const World& world, TextCache& texts, Dr
     // The close button; input has it from the bottom left, the screen from the top left.
     Rect close = SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
     SDL_FRect button{close.x, h - close.y - close.height, close.width, close.height};
-    AddRect(list, button, {255, 255, 255, 235});
+    AddRect(list, button, {255, 255, 255, 255});
     AddCentredText(list, texts, "X", int(close.height * 0.6f), {43, 24, 64, 255}, button);
 }
 
