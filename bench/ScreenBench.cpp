@@ -1,4 +1,5 @@
-// The dress-up screen: selecting a large group on a warm panel, and one idle frame.
+// The dress-up screen: selecting a large group on a warm panel, and one idle frame, without
+// advertising and with both simulated networks.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -7,7 +8,11 @@
 #include <new>
 #include <nlohmann/json.hpp>
 
+#include "ads/fallback/OstraAdsIniter.h"
+#include "ads/fallback/OstraAdsReward.h"
+#include "ads/primary/CarefulRewardAdmobAds.h"
 #include "app/GameApp.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "dressup/GameDressUp.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneLoader.h"
@@ -82,5 +87,45 @@ void BM_SteadyFrameOfTheShippedScene(benchmark::State& state)
     state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameOfTheShippedScene)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The shipped scene in a headless run of the app, with both simulated networks: the primary
+// rewarded ad loaded and its loop stepping every frame, the fallback network started beside
+// it with its ads loaded and its banner up. Set `nothingFills` for networks that never fill,
+// whose loops keep retrying: those frames include the retries' requests and reports.
+void SteadyFrameWithAdvertising(benchmark::State& state, bool nothingFills)
+{
+    Platform::Log::SetStandardErrorEnabled(false);
+    DressUpApp::Options options;
+    options.headless = true;
+    char dir[] = "/tmp/dressup-bench-XXXXXX";
+    if (!mkdtemp(dir)) std::abort();
+    options.dataDir = dir;
+    options.ads = nothingFills ? "no_fill" : "fast";
+    DressUpApp::GameApp app(options, std::make_unique<Platform::HeadlessBackend>());
+    if (!app.Error().empty() || !app.LoadScene()) std::abort();
+    Platform::World& world = app.World();
+    for (int i = 0; i < 120; ++i) world.RunFrame();
+    if (OstraAdsIniter* fallback = OstraAdsIniter::inst(world)) fallback->InitializeAds();
+    for (int i = 0; i < 600; ++i) world.RunFrame(); // everything has loaded or failed at least once
+    if (!nothingFills && (!CarefulRewardAdmobAds::instance->IsReadyToShow() || !OstraAdsReward::Inst(world)->IsReadyToShow()))
+        std::abort();
+    long before = allocations.load();
+    for (auto _ : state) {
+        world.input.BeginFrame();
+        world.RunFrame();
+    }
+    state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+}
+
+void BM_SteadyFrameWithBothNetworks(benchmark::State& state) { SteadyFrameWithAdvertising(state, false); }
+BENCHMARK(BM_SteadyFrameWithBothNetworks)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithBothNetworksRetrying(benchmark::State& state) { SteadyFrameWithAdvertising(state, true); }
+BENCHMARK(BM_FrameWithBothNetworksRetrying)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -27,7 +27,7 @@ case "$kind" in
   asan)    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=address -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
            cmake --build build/asan -j "$jobs" ;;
   tsan)    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=thread -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
-           cmake --build build/tsan -j "$jobs" --target executor_stress_test ;;
+           cmake --build build/tsan -j "$jobs" --target executor_stress_test ads_stress_test ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;
   *) echo "setup: unknown build kind '$kind' (release, asan, tsan or bench)" >&2; exit 2 ;;
