@@ -9,9 +9,13 @@
 #include "audio/AudioComponents.h"
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "resources/ResourcesComponents.h"
 #include "shell/ShellComponents.h"
+#include "screenshots/ScreenshotComponents.h"
+#include "shell/ButtonLanguage.h"
 #include "unlock/UnlockComponents.h"
 #include "platform/runtime/SceneLoader.h"
+#include "platform/sdk/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
 
 namespace DressUpApp {
@@ -19,10 +23,13 @@ namespace DressUpApp {
 void RegisterAllComponents(Platform::ComponentRegistry& registry)
 {
     Platform::RegisterPlatformComponents(registry);
+    Platform::RegisterSdkComponents(registry);
     Tovi::RegisterFrameworkComponents(registry);
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
     RegisterShellComponents(registry);
     Tovi::Audio::RegisterAudioComponents(registry);
+    RegisterScreenshotComponents(registry);
+    RegisterResourcesComponents(registry);
     RegisterUnlockComponents(registry);
     RegisterAdsComponents(registry);
 }
@@ -38,10 +45,12 @@ std::string ShippedScene() { return std::string(DRESSUP_CONTENT_DIR) + "/scenes/
 
 GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
                  std::unique_ptr<Platform::AudioDevice> audio)
-    : options_(options), backend_(std::move(backend)), audio_(std::move(audio))
+    : options_(options), backend_(std::move(backend)), audio_(std::move(audio)),
+      resources_(DRESSUP_CONTENT_DIR, ResourcesFolder)
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
+    world_->resources = &resources_;
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";
@@ -56,6 +65,10 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     app_.platform = options_.platform;
     app_.persistentDataPath = dataDir;
     if (std::string problem = app_.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
+        error_ = problem;
+        return;
+    }
+    if (std::string problem = localization_.LoadFolder(std::string(DRESSUP_CONTENT_DIR) + "/localization"); !problem.empty()) {
         error_ = problem;
         return;
     }
@@ -78,6 +91,16 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     app_.primaryAds = primaryAds_.get();
     app_.fallbackAds = fallbackAds_.get();
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
+    std::string language = ChooseLanguage();
+    if (language.empty()) return;
+    (void)localization_.SetCurrentLanguage(language);
+    permissions_ = std::make_unique<Platform::SimPermissions>(options_.platform, dataDir + "/permissions.txt", &localization_);
+    permissions_->autoAnswer = options_.permissionAnswer;
+    screenshots_ = std::make_unique<Platform::SimScreenshots>(
+        options_.galleryDir.empty() ? Platform::SimScreenshots::DefaultGalleryDir(GalleryName) : options_.galleryDir);
+    app_.localization = &localization_;
+    app_.permissions = permissions_.get();
+    app_.screenshots = screenshots_.get();
     world_->app = &app_;
     world_->settings = settings_.get();
     world_->audio = audio_.get();
@@ -91,6 +114,29 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
             return true;
         });
     }
+}
+
+std::string GameApp::ChooseLanguage()
+{
+    auto known = [&](const std::string& code) {
+        for (const std::string& language : localization_.Languages())
+            if (language == code) return true;
+        return false;
+    };
+    if (!options_.language.empty()) {
+        if (known(options_.language)) return options_.language;
+        error_ = "--language " + options_.language + ": there are no texts in that language; there are";
+        for (const std::string& language : localization_.Languages()) error_ += " " + language;
+        return "";
+    }
+    int stored = settings_->GetInt(Tovi::ButtonLanguage::LanguageKey, 0);
+    if (stored != 0) {
+        std::string code = Platform::UnpackLanguageCode(stored);
+        if (known(code)) return code;
+        Platform::Log::Warning("the stored language choice " + std::to_string(stored) + " names no language there are texts in; following the system's");
+    }
+    std::string system = Platform::SimLocalization::SystemLanguage();
+    return known(system) ? system : "en";
 }
 
 GameApp::~GameApp()
@@ -122,6 +168,8 @@ bool GameApp::Run()
                 return false;
             }
         }
+        // The system's dialog sits over the game and answers before the game sees the pointer.
+        if (permissions_) permissions_->BeginFrame(world.input, world.screen);
         if (backend_->UsesFixedStep())
             world.RunFrame();
         else
@@ -136,6 +184,7 @@ bool GameApp::WriteDump()
     if (options_.dumpState.empty()) return true;
     std::ofstream out(options_.dumpState);
     nlohmann::json dump = Platform::DumpState(*world_);
+    dump["language"] = localization_.CurrentLanguage();
     dump["advertising"] = DumpAdvertisingState(*world_);
     nlohmann::json banners = nlohmann::json::array();
     for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {

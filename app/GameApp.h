@@ -8,11 +8,15 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimAdScreen.h"
 #include "platform/sim/SimFallbackAds.h"
 #include "platform/sim/SimPrimaryAds.h"
+#include "platform/sim/SimLocalization.h"
+#include "platform/sim/SimPermissions.h"
+#include "platform/sim/SimScreenshots.h"
 
 namespace DressUpApp {
 
@@ -21,6 +25,10 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry);
 // The per-user data folder, or empty when the environment names none.
 std::string DefaultDataDir();
 std::string ShippedScene();
+// The game's name: its pictures' folder in the gallery.
+constexpr const char* GalleryName = "Pindora";
+// The folder of the content that pictures are loaded from by resource name.
+inline constexpr const char* ResourcesFolder = "sprites";
 
 class GameApp {
 public:
@@ -44,8 +52,13 @@ public:
     Platform::SimAdScreen& AdScreen() { return adScreen_; }
     Platform::SimPrimaryAds* PrimaryAds() { return primaryAds_.get(); }
     Platform::SimFallbackAds* FallbackAds() { return fallbackAds_.get(); }
+    Platform::SimPermissions* Permissions() { return permissions_.get(); }
+    Platform::SimScreenshots* Screenshots() { return screenshots_.get(); }
 
 private:
+    // The language of the texts: the option's, the player's stored choice, the system's.
+    std::string ChooseLanguage();
+
     Options options_;
     std::string error_;
     std::unique_ptr<Platform::Backend> backend_;
@@ -54,11 +67,16 @@ private:
     std::unique_ptr<Platform::AudioDevice> audio_;
     Platform::AppServices app_;
     std::unique_ptr<Platform::SettingsStore> settings_;
+    // The phone's packages, as the desktop has them.
+    Platform::SimLocalization localization_;
+    std::unique_ptr<Platform::SimPermissions> permissions_;
+    std::unique_ptr<Platform::SimScreenshots> screenshots_;
     Platform::ComponentRegistry registry_;
     // The stand-ins outlive the World: its components hold on to them until they go.
     Platform::SimAdScreen adScreen_;
     std::unique_ptr<Platform::SimPrimaryAds> primaryAds_;
     std::unique_ptr<Platform::SimFallbackAds> fallbackAds_;
+    Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "platform/sdk/Localization.h"
+
 namespace DressUpApp {
 namespace {
 
@@ -44,6 +46,11 @@ std::string UsageText()
            "                      phone's notch and bars (default: 0,0,0,0)\n"
            "  --screenshot FILE   at quit, save the last frame as a PNG picture\n"
            "  --no-vsync          draw frames as fast as they come instead of at the display's rate\n"
+           "  --gallery-dir DIR   where exported screenshots go (default: the pictures folder, in Pindora)\n"
+           "  --language CODE     the texts' language, like en, es, fr, de or pt (default: the one chosen\n"
+           "                      in the menu, else the system's)\n"
+           "  --permission-answer allow|deny\n"
+           "                      the answer to every permission dialog, given a frame after it opens\n"
            "  --help              show this text\n";
 }
 
@@ -80,6 +87,21 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(o.ads)) return parsed;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return parsed;
+        } else if (arg == "--gallery-dir") {
+            if (!value(o.galleryDir)) return parsed;
+        } else if (arg == "--language") {
+            if (!value(o.language)) return parsed;
+            if (Platform::PackLanguageCode(o.language) == 0) {
+                parsed.error = "--language needs a language code of lower-case letters, like es, not \"" + o.language + "\"";
+                return parsed;
+            }
+        } else if (arg == "--permission-answer") {
+            if (!value(text)) return parsed;
+            if (text != "allow" && text != "deny") {
+                parsed.error = "--permission-answer must be allow or deny, not \"" + text + "\"";
+                return parsed;
+            }
+            o.permissionAnswer = text == "allow";
         } else if (arg == "--no-vsync") {
             o.vsync = false;
         } else if (arg == "--window") {

@@ -27,6 +27,9 @@ struct Options {
         int left = 0, top = 0, right = 0, bottom = 0;
     } safeAreaInset;            // window pixels kept free at each edge, like a phone's notch
     std::string screenshot;     // at quit, the last frame as PNG
+    std::string galleryDir;     // empty: the player's pictures folder
+    std::string language;       // empty: the stored choice, else the system's
+    std::optional<bool> permissionAnswer; // headless: the answer to a permission dialog
     bool vsync = true;
 };
 

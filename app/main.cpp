@@ -6,46 +6,59 @@
 
 #include "app/GameApp.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/runtime/Log.h"
+#ifdef DRESSUP_WITH_SDL
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/runtime/Log.h"
+#endif
 
 namespace {
 
 using namespace DressUpApp;
 
-bool IsSet(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value && *value;
-}
+#ifdef DRESSUP_WITH_SDL
+using Window = Platform::SdlBackend;
+#else
+using Window = void;
+#endif
 
 // Loads the scene, runs it and writes what was asked for at quit.
-int Play(GameApp& game, const Options& options, Platform::SdlBackend* window)
+int Play(GameApp& game, [[maybe_unused]] const Options& options, [[maybe_unused]] Window* window)
 {
     if (!game.Error().empty()) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;
     }
+#ifdef DRESSUP_WITH_SDL
     // The screen has its size before the scene's components wake up and measure it.
     if (window) {
         window->Attach(game.World());
         window->ShowAdvertising(game.AdScreen());
     }
+#endif
     if (!game.LoadScene()) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;
     }
     bool replayed = game.Run();
+#ifdef DRESSUP_WITH_SDL
     if (window && !options.screenshot.empty() && !window->CaptureScreenshot(game.World(), options.screenshot, 1)) {
         std::fprintf(stderr, "dressup: cannot write the screenshot %s\n", options.screenshot.c_str());
         return 1;
     }
+#endif
     if (!game.WriteDump() || !replayed) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
         return 1;
     }
     return 0;
+}
+
+#ifdef DRESSUP_WITH_SDL
+bool IsSet(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value && *value;
 }
 
 int PlayInWindow(Options options)
@@ -70,6 +83,7 @@ int PlayInWindow(Options options)
     settings.insetBottom = options.safeAreaInset.bottom;
     settings.vsync = options.vsync;
     settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = Platform::SdlBackend::CachePath();
     auto backend = std::make_unique<Platform::SdlBackend>(settings);
     if (!backend->Error().empty()) {
         std::fprintf(stderr, "dressup: %s\n", backend->Error().c_str());
@@ -85,6 +99,13 @@ int PlayInWindow(Options options)
     GameApp game(options, std::move(backend), std::move(audio));
     return Play(game, options, window);
 }
+#else
+int PlayInWindow(const Options&)
+{
+    std::fputs("dressup: this build has no window (configured with -DDRESSUP_SDL=OFF); run with --headless\n", stderr);
+    return 1;
+}
+#endif
 
 } // namespace
 

@@ -1,6 +1,9 @@
 #include "dressup/EquippableItem.h"
 
 #include "platform/graphics/SpriteRenderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/runtime/World.h"
+#include "resources/PathSetting.h"
 #include "platform/runtime/FieldTraits.h"
 
 namespace Tovi::SlotDecorator {
@@ -12,6 +15,7 @@ const ClassDescription& EquippableItem::Description()
     static const ClassDescription d{ClassBuilder<EquippableItem, CheckedScriptlet>("EquippableItem")
                                         .Field("neededSlots", &EquippableItem::neededSlots)
                                         .Field("iconSprite", &EquippableItem::iconSprite, CanBeNull)
+                                        .Field("iconTexturePath", &EquippableItem::iconTexturePath, CanBeEmpty)
                                         .Field("iconColor", &EquippableItem::iconColor)
                                         .Field("customBtnBg", &EquippableItem::customBtnBg, CanBeNull)
                                         .Field("locking", &EquippableItem::locking)};
@@ -20,8 +24,14 @@ const ClassDescription& EquippableItem::Description()
 
 bool EquippableItem::GetIcon(std::shared_ptr<Sprite>& outSprite, Colour& outColor) const
 {
-    if (iconSprite) {
-        outSprite = iconSprite;
+    std::shared_ptr<Sprite> byPath;
+    if (!iconSprite && !iconTexturePath.empty() && GetWorld().resources) {
+        std::string name = iconTexturePath;
+        PathSetting::MakeImageResourcePath(name);
+        byPath = GetWorld().resources->LoadSprite(name);
+    }
+    if (iconSprite || byPath) {
+        outSprite = iconSprite ? iconSprite : byPath;
         outColor = iconColor;
     } else {
         auto* renderer = GetSceneObject().GetComponentInChildren<SpriteRenderer>();

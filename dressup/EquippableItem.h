@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "dressup/Slot.h"
@@ -18,12 +19,15 @@ class EquippableItem : public CheckedScriptlet {
 public:
     std::vector<Slot> neededSlots;
     std::shared_ptr<Platform::Sprite> iconSprite;
+    // Project path of the button picture, loaded by resource name while a panel shows it.
+    std::string iconTexturePath;
     Platform::Colour iconColor = Platform::Colour::White();
     std::shared_ptr<Platform::Sprite> customBtnBg;
     bool locking = false;
 
-    // The picture of the item: iconSprite and iconColor when set, else the first sprite
-    // renderer on the item (depth first, inactive objects skipped). The caller presets the
+    // The picture of the item: iconSprite and iconColor when set, else the picture under
+    // iconTexturePath, else the first sprite renderer on the item (depth first, inactive
+    // objects skipped). The caller presets the
     // outputs, which stay as they are when there is no picture. True for a small picture:
     // under 50 texture pixels on both sides.
     bool GetIcon(std::shared_ptr<Platform::Sprite>& outSprite, Platform::Colour& outColor) const;

@@ -32,6 +32,8 @@ const ClassDescription& GameDressUp::Description()
             .Field("popupUnequipQ", &GameDressUp::popupUnequipQ, Private)
             .Field("imgItemToUnequip", &GameDressUp::imgItemToUnequip, Private)
             .Field("popupScreenshot", &GameDressUp::popupScreenshot, Private)
+            .Field("canvas", &GameDressUp::canvas, CanBeNull | Private)
+            .Field("audioMakeScreenshot", &GameDressUp::audioMakeScreenshot, CanBeNull | Private)
             .Field("itemPrefabsForSlots", &GameDressUp::itemPrefabsForSlots, CanHaveNullElements | RunTime)
             .Field("displayedItemsForPrefabs", &GameDressUp::displayedItemsForPrefabs, RunTime)
             .Field("viewedItemGroupListIndex", &GameDressUp::viewedItemGroupListIndex, RunTime)
@@ -55,7 +57,10 @@ const ClassDescription& GameDressUp::Description()
             .Operation("ScrollLeftItemsList", &GameDressUp::ScrollLeftItemsList)
             .Operation("ScrollRightItemsList", &GameDressUp::ScrollRightItemsList)
             .Operation("OnUnequipItemA", &GameDressUp::OnUnequipItemA)
-            .Operation("OnBtnResetPressed", &GameDressUp::OnBtnResetPressed)};
+            .Operation("OnBtnResetPressed", &GameDressUp::OnBtnResetPressed)
+            .Operation("MakeScreenshotToGallery", &GameDressUp::MakeScreenshotToGallery)
+            .Operation("ShowScreenshotStatusPopup", &GameDressUp::ShowScreenshotStatusPopup)
+            .Operation("CloseScreenshotStatusPopup", &GameDressUp::CloseScreenshotStatusPopup)};
     return d;
 }
 

@@ -2,7 +2,8 @@
 // The dress-up screen's controller, on the camera object. It owns the outfit: the slot
 // table of worn templates and the displayed copies of them under the doll. Its operations
 // are split by concern: outfit rules (GameDressUpOutfit.cpp), panels (GameDressUpPanels.cpp),
-// camera framing (GameDressUpCamera.cpp) and tap to unequip (GameDressUpTap.cpp).
+// camera framing (GameDressUpCamera.cpp), tap to unequip (GameDressUpTap.cpp) and the
+// screenshot popup (GameDressUpScreenshot.cpp).
 
 #include <array>
 #include <unordered_map>
@@ -12,6 +13,7 @@
 #include "dressup/EquippableItemGroup.h"
 #include "dressup/EquippableItemGroupList.h"
 #include "framework/TouchScreen.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/graphics/Camera.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/graphics/SpriteRenderer.h"
@@ -56,6 +58,11 @@ public:
     void OnUnequipItemA(bool wantsToUnequip);
     void OnBtnResetPressed();
 
+    // Screenshot popup.
+    void MakeScreenshotToGallery();
+    void ShowScreenshotStatusPopup(const std::string& msg);
+    void CloseScreenshotStatusPopup();
+
     // Read-only views for the screen's other parts and for tests.
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
@@ -91,6 +98,7 @@ private:
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
+    void ReleaseHiddenItemIcons();
     void RefreshEquipStateOfItemsPanel();
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
@@ -124,6 +132,8 @@ private:
     Platform::Ref<Platform::SceneObject> popupUnequipQ;
     Platform::Ref<Platform::Image> imgItemToUnequip;
     Platform::Ref<Platform::SceneObject> popupScreenshot;
+    Platform::Ref<Platform::SceneObject> canvas;                  // read by no operation
+    std::shared_ptr<Platform::AudioClip> audioMakeScreenshot;     // read by no operation
 
     // Run-time state.
     std::vector<ItemRef> itemPrefabsForSlots = std::vector<ItemRef>(SlotCount); // the slot table

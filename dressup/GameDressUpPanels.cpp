@@ -7,6 +7,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "resources/DynamicUnloader.h"
 #include "unlock/Locking.h"
 
 namespace Tovi::SlotDecorator {
@@ -122,6 +123,7 @@ void GameDressUp::PopulateItemsButtons()
     ResetItemsScrollRect();
     if (btnItems.size() < itemsInSelectedGroup.size()) CreateNewItemsButtons();
     ShowPool(btnItems, itemsInSelectedGroup.size(), [this](int i) { UpdateItemBtnImage(i); });
+    ReleaseHiddenItemIcons();
     RefreshEquipStateOfItemsPanel();
 }
 
@@ -155,6 +157,15 @@ void GameDressUp::UpdateItemBtnImage(int itemIndex)
         icon->GetSceneObject().localScale = small ? Vector3{0.5f, 0.5f, 1} : Vector3::One();
     }
     CheckingUnlockItem(itemIndex);
+}
+
+void GameDressUp::ReleaseHiddenItemIcons()
+{
+    // Icons of the group shown before are loaded by path: hidden buttons let go of theirs, and
+    // whatever nothing shows any more is freed a little later.
+    for (size_t i = itemsInSelectedGroup.size(); i < btnItems.size(); ++i)
+        if (Image* icon = ImageOnChild(btnItems[i].Get(), 0)) icon->sprite = nullptr;
+    DynamicUnloader::ConfirmNeedUnload();
 }
 
 void GameDressUp::ResetItemsScrollRect()

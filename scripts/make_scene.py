@@ -436,6 +436,12 @@ def ads_object():
     ]}
 
 
+def localized(term, size, colour="#5A3A6E"):
+    """A text that shows a localisation term (content/localization) in the player's language."""
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+            {"type": "LocalizedText", "term": term}]
+
+
 group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
                                  button(call("OnItemGroupBtnPressed", "btn_stub_group"))], [
     ui("Icon", [rect(size=(90, 90)), image(raycast=False)]),
@@ -450,7 +456,7 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
     ui("Window", [rect(size=(520, 420)), image("ui_popup")], [
         ui("ItemImage", [rect(size=(200, 200), pos=(0, 70)), image(raycast=False)], oid="img_unequip"),
         ui("Question", [rect(size=(460, 60), pos=(0, -60)),
-                        {"type": "Text", "text": "Take it off?", "fontSize": 40, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+                        *localized("TakeItOff", 40)]),
         ui("BtnYes", [rect(size=(200, 90), pos=(-115, -145)), image("ui_yes"), button(call("OnUnequipItemA", True))]),
         ui("BtnNo", [rect(size=(200, 90), pos=(115, -145)), image("ui_no"), button(call("OnUnequipItemA", False))]),
     ]),
@@ -461,9 +467,72 @@ def tab(index, label, icon):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (104, 104), (20 + 118 * index, -166)), image("ui_btn_group"),
                               button(call("ViewItemGroupList", index))], [
         ui("Icon", [rect(size=(84, 84)), image(icon, raycast=False)]),
-        ui("Label", [rect(size=(130, 34), pos=(0, -68)),
-                     {"type": "Text", "text": label, "fontSize": 24, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+        ui("Label", [rect(size=(130, 34), pos=(0, -68)), *localized("Tab" + label, 24)]),
     ])
+
+
+# --- Screenshots: the camera button and the result popup ---------------------------------
+# The popup's message is set by ScreenPopupLocalize from the terms "ScreenSuccessed" and
+# "ScreenFailed"; the screenshot package's manager sits on the "Screenshots" object.
+
+def screenshot_ui():
+    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("icon_camera"),
+                                 {"type": "Button"}, {"type": "ScreenshotButton"}])]
+
+
+def screenshot_popup():
+    return ui("PopupScreenshot", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
+        ui("Window", [rect(size=(560, 380)), image("ui_popup")], [
+            ui("Message", [rect(size=(500, 200), pos=(0, 50)),
+                           {"type": "Text", "text": "", "fontSize": 36, "color": "#5A3A6E", "alignment": "MiddleCenter"}]),
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -125)), image("ui_yes"),
+                            button({"target": "screenshots", "component": "ScreenPopupLocalize",
+                                    "method": "CloseScreenshotStatusPopup"})]),
+        ]),
+    ], oid="popup_screenshot", active=False)
+
+
+screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
+    {"type": "ScreenshotManager"},
+    {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
+    {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
+
+
+# --- The menu: shell links, exit and the language choice ----------------------------------
+# A round button opens a panel; the languages are the term files in content/localization.
+
+LANGUAGES = ["en", "es", "fr", "de", "pt"]
+MENU_ROWS = [("BtnMoreGames", "ButtonMoreGames", "MenuMoreGames"), ("BtnRateGame", "ButtonRateGame", "MenuRateGame"),
+             ("BtnPatreon", "ButtonPatreon", "MenuPatreon"), ("BtnPrivacyPolicy", "ButtonPrivacyPolicy", "MenuPrivacyPolicy"),
+             ("BtnExit", "ButtonExit", "MenuExit")]
+
+
+def menu_ui():
+    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-20, -500)), image("icon_menu"),
+                           {"type": "ButtonMenu", "menuPanel": "menu_panel"},
+                           button({"target": "btn_menu", "component": "ButtonMenu", "method": "ToggleMenu"})],
+               oid="btn_menu")]
+
+
+def menu_panel():
+    close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
+    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
+                                            image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
+                    [ui("Label", [rect(size=(150, 56)),
+                                  {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
+                 for i, code in enumerate(LANGUAGES)]
+    return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
+        ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
+            ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
+            *rows,
+            ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
+            *languages,
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
+        ]),
+    ], oid="menu_panel", active=False)
 
 
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
@@ -482,10 +551,35 @@ canvas = ui("Canvas", [
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]}],
            oid="btn_music"),
         *[tab(i, name, icon) for i, (_, name, icon, _) in enumerate(LISTS)],
+        *screenshot_ui(),
+        *menu_ui(),
         popup,
+        screenshot_popup(),
+        menu_panel(),
         reward_dialog(),
     ]),
 ], oid="canvas")
+
+# ---- pictures loaded by path ----------------------------------------------------------------
+# Item art and item icons are not listed with the scene's sprites: the displayed copy of a worn
+# item loads its picture by project path before its first frame and frees it when taken off,
+# and the item panel loads the icons of the group it shows. content/sprites is the resources
+# folder; a project path "Assets/Resources/<name>" loads content/sprites/<name>.svg.
+RESOURCES_PREFIX = "Assets/Resources/"
+
+
+def resource_path(name):
+    assert art_exists(name), name
+    return RESOURCES_PREFIX + name
+
+
+def dynamic_sprite(name):
+    return {"type": "DynamicSprite", "texturePath": resource_path(name)}
+
+
+# The one unloader: frees the pictures nothing shows any more, a little after they go.
+unloader = {"name": "DynamicUnloader", "components": [{"type": "DynamicUnloader"}]}
+
 
 def piece(name, order, origin, tap_down_to=None):
     """Sprite, collider and place of one piece of an item's art; taps find an item by its colliders."""
@@ -496,7 +590,7 @@ def piece(name, order, origin, tap_down_to=None):
         tap_h = tap_down_to - top
         collider = {"type": "BoxCollider2D", "size": [w / PPU, tap_h / PPU], "offset": [0, round((h - tap_h) / 2 / PPU, 4)]}
     return [x - origin[0], y - origin[1], 0], [
-        {"type": "SpriteRenderer", "sprite": sprite(name), "sortingOrder": order}, collider]
+        {"type": "SpriteRenderer", "sortingOrder": order}, collider, dynamic_sprite(name)]
 
 
 def template(iid, name, slots, flags):
@@ -504,8 +598,7 @@ def template(iid, name, slots, flags):
     order = ORDER[slots[0]]
     origin = doll_position(iid)
     item = {"type": "EquippableItem", "neededSlots": slots}
-    if art_exists(iid + "_icon"):
-        item["iconSprite"] = sprite(iid + "_icon")
+    item["iconTexturePath"] = resource_path(iid + "_icon" if art_exists(iid + "_icon") else iid)
     if LOCK in flags:
         item["locking"] = True
     pos, components = piece(iid, order, origin, TAP_DOWN_TO.get(slots[0]))
@@ -559,7 +652,8 @@ scene = {
              "scrollRectItemGroups": "group_scroll", "scrollRectItems": "item_scroll",
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
-             "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip"}]},
+             "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
+             "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
             {"type": "BackGroundScaler"}]},
@@ -574,6 +668,8 @@ scene = {
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),
         canvas,
+        screenshots_object,
+        unloader,
     ],
     "templates": templates,
 }

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, only those missing), configures and builds.
-#   scripts/setup.sh [release|asan|tsan]
+#   scripts/setup.sh [release|asan|tsan|bench|libcxx]
+# libcxx builds everything but the SDL backend with clang++ and libc++, as the Android NDK
+# does, against a GoogleTest built from Debian's source for that library.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev
-          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
+          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+          clang libc++-dev libc++abi-dev googletest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -28,7 +31,12 @@ case "$kind" in
            cmake --build build/asan -j "$jobs" ;;
   tsan)    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=thread -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
            cmake --build build/tsan -j "$jobs" --target executor_stress_test ads_stress_test ;;
+  libcxx)  cmake -S . -B build/libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+             -DCMAKE_CXX_FLAGS="-stdlib=libc++ -D_LIBCPP_DEBUG=0" \
+             -DDRESSUP_SDL=OFF -DDRESSUP_GTEST_SOURCE=/usr/src/googletest \
+             -DDRESSUP_SANITIZER=undefined -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
+           cmake --build build/libcxx -j "$jobs" ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;
-  *) echo "setup: unknown build kind '$kind' (release, asan, tsan or bench)" >&2; exit 2 ;;
+  *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench or libcxx)" >&2; exit 2 ;;
 esac

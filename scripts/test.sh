@@ -1,11 +1,29 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the suite under address and undefined-behaviour
-# sanitizers, then the executor and advertising stress tests under the thread sanitizer.
+# sanitizers, the executor and advertising stress tests under the thread sanitizer, then the
+# headless suite again built by clang++ against libc++ without SDL, as the Android NDK would build it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+stage=""
+trap 'status=$?; [ $status -eq 0 ] || echo "test: FAILED in: $stage" >&2' EXIT
+
+stage="g++ build with address and undefined-behaviour sanitizers (scripts/setup.sh asan)"
 scripts/setup.sh asan
+stage="the suite under address and undefined-behaviour sanitizers (cd build/asan && ctest --output-on-failure)"
 (cd build/asan && ctest --output-on-failure -j "$(nproc)")
+
+stage="the executor and advertising stress tests under the thread sanitizer (scripts/setup.sh tsan)"
 scripts/setup.sh tsan
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/executor_stress_test
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/ads_stress_test
+
+# The phone toolchain: clang and libc++ catch missing includes, g++-only extensions and
+# library differences that the g++ build lets through.
+stage="clang++ -stdlib=libc++ build without SDL, warnings as errors (scripts/setup.sh libcxx)"
+scripts/setup.sh libcxx
+stage="the headless suite built with clang++ and libc++ (cd build/libcxx && ctest --output-on-failure)"
+(cd build/libcxx && ctest --output-on-failure -j "$(nproc)")
+
+stage=""
 echo "test: all passed"

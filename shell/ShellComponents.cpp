@@ -1,14 +1,19 @@
 #include "shell/ShellComponents.h"
 
 #include "shell/BackGroundScaler.h"
+#include "shell/ButtonLanguage.h"
+#include "shell/ButtonMenu.h"
 #include "shell/EventSystemDragFix.h"
 #include "shell/SafeArea.h"
+#include "shell/ShellButtons.h"
 #include "shell/SkyboxSelector.h"
 
 void RegisterShellComponents(Platform::ComponentRegistry& registry)
 {
     for (const Platform::ClassDescription* type :
          {&BackGroundScaler::Description(), &SafeArea::Description(), &EventSystemDragFix::Description(),
-          &Tovi::SlotDecorator::SkyboxSelector::Description()})
+          &Tovi::SlotDecorator::SkyboxSelector::Description(), &Tovi::ButtonExit::Description(),
+          &Tovi::ButtonMoreGames::Description(), &Tovi::ButtonPatreon::Description(), &Tovi::ButtonPrivacyPolicy::Description(),
+          &Tovi::ButtonRateGame::Description(), &Tovi::ButtonMenu::Description(), &Tovi::ButtonLanguage::Description()})
         registry.Add(*type);
 }

@@ -61,6 +61,9 @@ TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
         {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\""},
         {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\""},
         {"--scene", "dressup: option --scene needs a value"},
+        {"--language ES", "dressup: --language needs a language code of lower-case letters, like es, not \"ES\""},
+        {"--headless --data-dir '" + dir + "' --language xx", "dressup: --language xx: there are no texts in that language; there are en de es fr pt"},
+        {"--permission-answer maybe", "dressup: --permission-answer must be allow or deny, not \"maybe\""},
         {"--headless --data-dir '" + dir + "' --scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file"},
         {"--headless --data-dir '" + dir + "' --scene '" + broken + "'",
          "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\""},
@@ -113,6 +116,81 @@ TEST_F(AppTest, ABadReplayIsReportedWithItsLine)
     EXPECT_NE(run.err.find(broken + ":1: wait needs"), std::string::npos) << run.err;
 }
 
+nlohmann::json ObjectIn(const nlohmann::json& dump, const std::string& path)
+{
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return o;
+    return nullptr;
+}
+
+std::string TextIn(const nlohmann::json& object)
+{
+    for (const auto& c : object["components"])
+        if (c["type"] == "Text") return c["fields"]["text"];
+    return "";
+}
+
+TEST_F(AppTest, OnAndroidTheCameraAsksFirstAndTheHeadlessExportFailsInThePlayersLanguage)
+{
+    std::string replay = Scene("shot.txt", "wait 3\ntap BtnScreenshot\nwait 3\npermission allow\nwait 2\ntap BtnScreenshot\nwait 3\n");
+    std::string data = dir + "/data";
+    RunResult run = Dressup("--headless --platform android --language fr --data-dir '" + data + "' --gallery-dir '" + dir +
+                            "/gallery' --replay '" + replay + "' --dump-state '" + dir + "/dump.json'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("[info] android.permission.WRITE_EXTERNAL_STORAGE granted"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("[warning] cannot export the screenshot: there is no picture to capture without a window"),
+              std::string::npos) << run.err;
+    auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
+    EXPECT_EQ(dump["language"], "fr");
+    EXPECT_EQ(ObjectIn(dump, "Canvas/SafeArea/PopupScreenshot")["active"], true);
+    EXPECT_EQ(TextIn(ObjectIn(dump, "Canvas/SafeArea/PopupScreenshot/Window/Message")), "L'image n'a pas pu être enregistrée.");
+    EXPECT_EQ(TestSupport::ReadFile(data + "/permissions.txt"), "android.permission.WRITE_EXTERNAL_STORAGE granted\n");
+    EXPECT_FALSE(dump["settings"].contains("userGaleryPermission"));
+
+    // The answer is kept: a second run captures on the first press. An answer with no dialog
+    // open is a fault of the replay.
+    std::string again = Scene("again.txt", "wait 3\ntap BtnScreenshot\nwait 3\npermission deny\n");
+    run = Dressup("--headless --platform android --data-dir '" + data + "' --replay '" + again + "'");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find(again + ":4: no permission dialog is open to answer"), std::string::npos) << run.err;
+}
+
+TEST_F(AppTest, ThePermissionOptionAnswersForHeadlessRuns)
+{
+    for (const char* answer : {"allow", "deny"}) {
+        SCOPED_TRACE(answer);
+        std::string data = dir + "/" + answer;
+        std::string replay = Scene("ask.txt", "wait 3\ntap BtnScreenshot\nwait 3\n");
+        RunResult run = Dressup("--headless --platform android --permission-answer " + std::string(answer) + " --data-dir '" +
+                                data + "' --replay '" + replay + "'");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(TestSupport::ReadFile(data + "/permissions.txt"),
+                  std::string("android.permission.WRITE_EXTERNAL_STORAGE ") + (answer == std::string("allow") ? "granted\n" : "denied\n"));
+    }
+}
+
+TEST_F(AppTest, TheStoredLanguageChoiceWinsOverTheSystemsAndTheOptionOverBoth)
+{
+    std::string data = dir + "/data";
+    TestSupport::WriteFile(dir + "/choose.txt", "wait 3\ntap BtnMenu\nwait 3\ntap BtnLanguage_de\nwait 3\n");
+    RunResult run = Dressup("--headless --data-dir '" + data + "' --replay '" + dir + "/choose.txt'", "env LANG=es_ES.UTF-8 LC_ALL= LC_MESSAGES=");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    struct Case {
+        std::string args;
+        const char* language;
+    };
+    for (const Case& c : {Case{"", "de"}, Case{"--language pt", "pt"}}) {
+        run = Dressup("--headless --frames 2 --data-dir '" + data + "' --dump-state '" + dir + "/dump.json' " + c.args,
+                      "env LANG=es_ES.UTF-8 LC_ALL= LC_MESSAGES=");
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
+        EXPECT_EQ(dump["language"], c.language) << c.args;
+    }
+    run = Dressup("--headless --frames 2 --data-dir '" + dir + "/fresh' --dump-state '" + dir + "/dump.json'",
+                  "env LANG=es_ES.UTF-8 LC_ALL= LC_MESSAGES=");
+    EXPECT_EQ(nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"))["language"], "es") << "a fresh player gets the system's";
+}
+
 TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
 {
     std::string scene = Scene("wrong.json", R"({
@@ -140,3 +218,12 @@ TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
 }
 
 } // namespace
+
+#ifndef DRESSUP_WITH_SDL
+TEST_F(AppTest, AWindowlessBuildRefusesAWindowedRunAndNamesTheWayOut)
+{
+    RunResult run = Dressup("--frames 1 --data-dir '" + dir + "'", "env SDL_VIDEODRIVER=offscreen");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.err, "dressup: this build has no window (configured with -DDRESSUP_SDL=OFF); run with --headless\n");
+}
+#endif

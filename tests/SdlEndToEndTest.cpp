@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
@@ -138,7 +139,8 @@ protected:
 
     std::string Command(const std::string& args, const std::string& env = Offscreen) const
     {
-        return env + " '" DRESSUP_BINARY "' " + args + " 2>'" + dir + "/stderr.txt' >/dev/null";
+        // Its own picture cache, not the user's.
+        return env + " XDG_CACHE_HOME='" + dir + "/cache' '" DRESSUP_BINARY "' " + args + " 2>'" + dir + "/stderr.txt' >/dev/null";
     }
     int Exit(const std::string& command) const
     {
@@ -396,6 +398,49 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
 
     world.app->Quit();
     EXPECT_FALSE(window.BeginFrame(world)) << "the game's quit ends the frame loop";
+}
+
+TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThePlayersLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* success;
+    };
+    for (const Case& c : {Case{"es", "¡Tu look está guardado en la galería!\n'Pindora'"},
+                          Case{"de", "Dein Look ist in der Galerie gespeichert!\n'Pindora'"}}) {
+        SCOPED_TRACE(c.language);
+        std::string gallery = dir + "/gallery-" + c.language;
+        std::string options = "--gallery-dir '" + gallery + "' --language " + c.language;
+        Played open = Dressup(options, "save_look.txt");
+        ASSERT_EQ(open.exitCode, 0) << open.err;
+        EXPECT_EQ(open.dump["language"], c.language);
+        EXPECT_TRUE(open.Object("Canvas/SafeArea/PopupScreenshot")["active"]);
+        EXPECT_EQ(open.Fields("PopupScreenshot/Window/Message", "Text")["text"], c.success);
+        EXPECT_EQ(open.Fields("TabClothes/Label", "Text")["text"], std::string(c.language) == "es" ? "Ropa" : "Kleidung")
+            << "the rest of the screen speaks the language too";
+
+        std::filesystem::remove_all(gallery);
+        Played closed = Dressup(options, "save_look_and_close.txt");
+        ASSERT_EQ(closed.exitCode, 0) << closed.err;
+        EXPECT_FALSE(closed.Object("Canvas/SafeArea/PopupScreenshot")["active"]);
+        std::vector<std::string> pictures;
+        for (const auto& entry : std::filesystem::directory_iterator(gallery)) pictures.push_back(entry.path().string());
+        ASSERT_EQ(pictures.size(), 1u) << "one picture, and no part file beside it";
+        EXPECT_EQ(pictures[0].find(gallery + "/Pindora_"), 0u) << pictures[0];
+        PixelImage saved;
+        std::string error;
+        ASSERT_TRUE(Platform::ReadImage(pictures[0], saved, error)) << error;
+        ASSERT_EQ(saved.width, closed.shot.width);
+        ASSERT_EQ(saved.height, closed.shot.height);
+        // With the popup closed the screen is back to what was saved: the dressed doll and the UI.
+        int differing = 0;
+        for (int y = 0; y < saved.height; ++y)
+            for (int x = 0; x < saved.width; ++x) {
+                Pixel a = saved.At(x, y), b = closed.shot.At(x, y);
+                differing += std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16;
+            }
+        EXPECT_LT(differing, saved.width * saved.height / 200) << "the saved picture is the screen";
+    }
 }
 
 TEST_F(SdlEndToEndTest, WindowedRunsThatCannotStartSayWhy)

@@ -59,6 +59,7 @@ Game::Game(const std::string& settingsFile)
     world_ = std::make_unique<Platform::World>();
     world_->app = &app_;
     world_->settings = settings_.get();
+    world_->resources = &resources_;
 }
 
 Game::~Game()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/World.h"
@@ -45,6 +46,7 @@ public:
     Platform::World& world() { return *world_; }
     Platform::AppServices& app() { return app_; }
     Platform::SettingsStore& settings() { return *settings_; }
+    Platform::Resources& resources() { return resources_; }
     const Platform::ComponentRegistry& registry() const { return registry_; }
     // Loads scene JSON; fails the test on a load error.
     void Load(const std::string& json);
@@ -57,6 +59,8 @@ public:
 private:
     Platform::AppServices app_;
     Platform::ComponentRegistry registry_;
+    // The shipped pictures, as the app loads them by resource name.
+    Platform::Resources resources_{DRESSUP_CONTENT_DIR, DressUpApp::ResourcesFolder};
     std::unique_ptr<Platform::SettingsStore> settings_;
     std::unique_ptr<Platform::World> world_;
 };

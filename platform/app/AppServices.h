@@ -1,16 +1,28 @@
 #pragma once
 // What the game may ask of the app it runs in.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/app/DeploymentConfig.h"
+#include "platform/app/LocalClock.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
 
 class PrimaryAdsSdk;
 class FallbackAdsSdk;
+class Localization;
+class Permissions;
+class ScreenshotExport;
+
+// What came of a capture: the size of the written picture, or why there is none.
+struct CaptureResult {
+    bool ok = false;
+    int width = 0, height = 0;
+    std::string error;
+};
 
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 const char* RuntimePlatformName(RuntimePlatform);
@@ -22,6 +34,13 @@ public:
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string persistentDataPath;
     DeploymentConfig deployment;
+    // The device's local clock; tests put a fixed one here.
+    const LocalClock* clock = &LocalClock::System();
+    LocalDateTime LocalNow() const { return clock->Now(); }
+    // The phone services the game reaches through platform/sdk; none until the app sets them.
+    ScreenshotExport* screenshots = nullptr;
+    Localization* localization = nullptr;
+    Permissions* permissions = nullptr;
     // The advertising networks' SDKs; none where the machine has no such network.
     PrimaryAdsSdk* primaryAds = nullptr;
     FallbackAdsSdk* fallbackAds = nullptr;
@@ -44,8 +63,29 @@ public:
         return false;
     }
 
+    // Writes the frame as PNG once everything in it has run (the frame loop calls
+    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole or not at
+    // all; a failed capture leaves what was at `path` before.
+    using CaptureDone = std::function<void(const CaptureResult&)>;
+    void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done)
+    {
+        requestedCaptures_.push_back({std::move(path), scale, std::move(done)});
+    }
+    void TakeRequestedCaptures();
+    bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
+
+protected:
+    // One capture into `path`, `scale` times the screen's size. Headless runs have no picture.
+    virtual CaptureResult WriteCapture(const std::string& path, float scale);
+
 private:
+    struct RequestedCapture {
+        std::string path;
+        float scale;
+        CaptureDone done;
+    };
     bool quitRequested_ = false;
+    std::vector<RequestedCapture> requestedCaptures_;
 };
 
 } // namespace Platform

@@ -9,6 +9,7 @@
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/World.h"
+#include "platform/sdk/Permissions.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Platform {
@@ -136,8 +137,15 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             now.push_back(e);
             e.kind = Event::Kind::ReleaseAt;
             frames_.push_back({e});
+        } else if (verb == "permission") {
+            std::string answer;
+            words >> answer;
+            if (answer != "allow" && answer != "deny") return fail("permission takes allow or deny, not \"" + answer + "\"");
+            e.kind = Event::Kind::Permission;
+            e.key = answer == "allow";
+            now.push_back(e);
         } else {
-            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, tap, click)");
+            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, tap, click, permission)");
         }
         if (words >> rest) return fail("unexpected \"" + rest + "\" at the end of the line");
     }
@@ -206,6 +214,12 @@ void Replay::Apply(World& world)
             input.mouseButtonHeld = false;
             break;
         case Event::Kind::Key: input.keysDown.push_back(e.key); break;
+        case Event::Kind::Permission:
+            if (!world.app || !world.app->permissions || !world.app->permissions->AnswerDialog(e.key != 0)) {
+                error_ = fileName_ + ":" + std::to_string(e.line) + ": no permission dialog is open to answer";
+                return;
+            }
+            break;
         case Event::Kind::PressAt:
             if (!Resolve(world, e, lastTap_)) return;
             if (e.mouse) {

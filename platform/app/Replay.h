@@ -9,6 +9,7 @@
 //   key escape           a key goes down: escape (the back key), p, down
 //   tap NAME             a finger presses the centre of an object and lifts one frame later
 //   click NAME           the same with the mouse
+//   permission allow     the player answers the open system permission dialog (or deny)
 //
 // Positions are screen pixels from the top left corner. NAME is the end of an active object's
 // path ("BtnItem1", "ItemPanel/BtnScrollLeft"), with "[n]" for the n-th such object from 0
@@ -45,7 +46,7 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, PressAt, ReleaseAt } kind;
+        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, PressAt, ReleaseAt, Permission } kind;
         int finger = 0;
         int phase = 0;
         Vector2 position;

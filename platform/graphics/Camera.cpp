@@ -38,10 +38,18 @@ Vector3 Camera::WorldToScreenPoint(Vector3 w) const
 
 Camera* Camera::Main(const World& world)
 {
-    for (SceneObject* object : world.FindGameObjectsWithTag("MainCamera"))
-        for (Camera* camera : object->GetComponents<Camera>())
-            if (camera->IsEnabled()) return camera;
-    return nullptr;
+    // Asked every frame: a walk that allocates nothing. Active objects only, like the tag search.
+    Camera* found = nullptr;
+    world.ForEachSceneObject([&](SceneObject& object) {
+        if (!object.IsActiveInHierarchy() || object.GetTag() != "MainCamera") return true;
+        for (const auto& c : object.Components())
+            if (c->Class().IsA(Camera::Description()) && c->IsEnabled()) {
+                found = static_cast<Camera*>(c.get());
+                return false;
+            }
+        return true;
+    });
+    return found;
 }
 
 } // namespace Platform

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -261,6 +262,11 @@ bool SettingsStore::Flush()
     if (folder.empty()) folder = ".";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    // A file in the folder's place is "File exists" to libc++ and "Not a directory" to
+    // libstdc++; the second says what is wrong, on every phone.
+    std::error_code probe;
+    if (ec == std::errc::file_exists && !std::filesystem::is_directory(folder, probe))
+        ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return fail("creating folder " + folder.string(), ec.value());
 
     std::string temp = path_ + ".tmp";

@@ -210,10 +210,21 @@ void World::UnloadScene(size_t scene)
 
 void World::CreateSceneComponents(size_t scene)
 {
-    // Index loop: creation may add roots (copies) to the scene.
+    // Index loop: creation may add roots (copies) to the scene, and a root kept alive across
+    // scene changes leaves it, so the place of the one just created is looked up again.
     auto& roots = scenes_[scene].roots;
-    for (size_t i = 0; i < roots.size(); ++i)
-        if (roots[i]->activeInHierarchy_) CreateTree(*roots[i]);
+    for (size_t i = 0; i < roots.size();) {
+        SceneObject* root = roots[i].get();
+        if (root->activeInHierarchy_) CreateTree(*root);
+        if (i < roots.size() && roots[i].get() == root) {
+            ++i;
+            continue;
+        }
+        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
+        if (it != roots.end()) i = size_t(it - roots.begin()) + 1;
+        // Gone from the scene: whatever moved into its place is next.
+        else if (i > roots.size()) i = roots.size();
+    }
 }
 
 std::vector<SceneObject*> World::Roots() const
@@ -492,6 +503,7 @@ void World::RunFrameBody()
     DestroyPending();
 
     if (settings && settings->IsDirty()) (void)settings->Flush();
+    if (app && app->HasRequestedCaptures()) app->TakeRequestedCaptures();
 }
 
 void World::ReleaseComponent(Component& component)

@@ -9,6 +9,7 @@
 //   5. routines whose wait is over take their next step, in the order they were started;
 //   6. objects destroyed during the frame are removed (OnDisable, OnDestroy, freed);
 //   7. the settings store writes the frame's changes to disk;
+//   8. screenshots asked for during the frame are taken;
 // then the backend draws.
 //
 // Creation order within a scene is depth first, parents before children, components in
@@ -33,6 +34,7 @@
 namespace Platform {
 
 class AudioDevice;
+class Resources;
 
 // Loaded assets (sprites, clips) by kind and name.
 class AssetStore {
@@ -78,6 +80,7 @@ public:
     AppServices* app = nullptr;         // set by the backend
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
+    Resources* resources = nullptr;     // set by the app; none: nothing loads by resource name
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock
 

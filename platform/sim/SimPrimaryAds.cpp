@@ -5,8 +5,6 @@
 
 namespace Platform {
 
-const char* AdapterStateName(AdapterState state) { return state == AdapterState::Ready ? "Ready" : "NotReady"; }
-
 namespace {
 
 // The phone SDK's load error codes.

@@ -2,6 +2,7 @@
 // The backend without a window: a fixed step (the World's framesPerSecond) for game and real
 // time alike, so every run is the same; input comes from whoever feeds it (tests, replays).
 
+#include <cstddef>
 #include <functional>
 
 #include "platform/app/Backend.h"
@@ -13,8 +14,11 @@ public:
     // Called before each frame, after the previous frame's one-frame input is cleared.
     std::function<void(World&)> feedInput;
 
+    // Textures freed so far: what a window would have given back, for the same bookkeeping.
+    size_t releasedTextures = 0;
+
     bool BeginFrame(World& world) override;
-    void EndFrame(World&) override {}
+    void EndFrame(World& world) override;
     bool UsesFixedStep() const override { return true; }
 };
 

@@ -33,7 +33,8 @@ bool ReadImage(const std::string& path, PixelImage& out, std::string& error)
     return true;
 }
 
-bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, float scale, std::string& error)
+bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, float scale, std::string& error, int* width,
+                     int* height)
 {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) {
@@ -60,6 +61,8 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, float scal
     }
     bool saved = IMG_SavePNG(picture, path.c_str()) == 0;
     if (!saved) error = IMG_GetError();
+    if (width) *width = picture->w;
+    if (height) *height = picture->h;
     SDL_FreeSurface(picture);
     return saved;
 }

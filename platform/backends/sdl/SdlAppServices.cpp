@@ -17,6 +17,17 @@ bool SdlAppServices::OpenURL(const std::string& url)
     return true;
 }
 
-bool SdlAppServices::CaptureScreenshot(const std::string& path, float scale) { return capture_ && capture_(path, scale); }
+CaptureResult SdlAppServices::WriteCapture(const std::string& path, float scale)
+{
+    if (!capture_) return AppServices::WriteCapture(path, scale);
+    return capture_(path, scale);
+}
+
+bool SdlAppServices::CaptureScreenshot(const std::string& path, float scale)
+{
+    CaptureResult result = WriteCapture(path, scale);
+    if (!result.ok) Log::Error("cannot write the screenshot " + path + ": " + result.error);
+    return result.ok;
+}
 
 } // namespace Platform

@@ -11,12 +11,15 @@ namespace Platform {
 
 class SdlAppServices : public AppServices {
 public:
-    using Capture = std::function<bool(const std::string& path, float scale)>;
+    using Capture = std::function<CaptureResult(const std::string& path, float scale)>;
     // Without a desktop (offscreen runs) addresses are only remembered.
     SdlAppServices(bool hasDesktop, Capture capture) : hasDesktop_(hasDesktop), capture_(std::move(capture)) {}
 
     bool OpenURL(const std::string& url) override;
     bool CaptureScreenshot(const std::string& path, float scale) override;
+
+protected:
+    CaptureResult WriteCapture(const std::string& path, float scale) override;
 
 private:
     bool hasDesktop_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAdOverlay.h"
@@ -14,9 +15,11 @@
 #include "platform/backends/sdl/SdlText.h"
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimAdScreen.h"
+#include "platform/sdk/Permissions.h"
 
 namespace Platform {
 
@@ -30,12 +33,13 @@ struct SdlBackend::Impl {
         : settings(s), window(WindowRequest{s.windowWidth, s.windowHeight, s.vsync, "Dress-up"})
     {
         if (!window.Error().empty()) return;
-        textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir);
+        textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
         texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
         services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale) {
-            return world && Capture(*world, path, scale);
+            if (!world) return CaptureResult{false, 0, 0, "the window shows no game yet"};
+            return Capture(*world, path, scale);
         });
     }
 
@@ -56,23 +60,27 @@ struct SdlBackend::Impl {
             screen.dpi = dpi * perWindowPixel.x;
     }
 
-    void Build(const World& w)
+    // Draws the World as it is now, as the player will see it, and writes the picture.
+    CaptureResult Capture(const World& w, const std::string& path, float scale)
     {
-        drawer->Build(w, list);
-        if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
+        // The picture as it settles: every image at its drawn size.
+        DrawerOptions exact;
+        exact.waitForExactSizes = true;
+        Draw(w, exact);
+        CaptureResult result;
+        result.ok = SaveRendererPng(window.Renderer(), path, scale, result.error, &result.width, &result.height);
+        return result;
     }
 
-    bool Capture(const World& w, const std::string& path, float scale)
+    // The scene, and over it the system's dialog when one is open.
+    void Draw(const World& w, const DrawerOptions& options = {})
     {
-        Build(w);
+        drawer->Build(w, list, options);
+        if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
+        if (w.app && w.app->permissions) AddPermissionDialog(*w.app->permissions, w.screen);
         list.Submit(window.Renderer());
-        std::string error;
-        if (!SaveRendererPng(window.Renderer(), path, scale, error)) {
-            Log::Error("cannot write the screenshot " + path + ": " + error);
-            return false;
-        }
-        return true;
     }
+    void AddPermissionDialog(const Permissions& permissions, const Screen& screen);
 
     SdlBackendSettings settings;
     SdlWindow window;
@@ -88,6 +96,40 @@ struct SdlBackend::Impl {
     double delta = 0;
 };
 
+// The system's permission dialog, drawn over the game the way a phone draws its own: the game
+// dimmed, a plain white card, the question, and two text buttons at its lower right.
+void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const Screen& screen)
+{
+    const Permissions::Dialog* dialog = permissions.OpenDialog();
+    if (!dialog) return;
+    PermissionDialogLayout layout = LayOutPermissionDialog(screen.width, screen.height);
+    auto fill = [&](float x, float y, float w, float h, SDL_Color colour) {
+        DrawCommand c;
+        c.target = {x, y, w, h};
+        c.colour = colour;
+        list.Add(c);
+    };
+    auto text = [&](const std::string& words, const DialogRect& box, int pixels, Rgba8 colour, LineAlignment lines, bool centred) {
+        TextTexture t = texts->Get(words, pixels, colour, int(box.width), lines);
+        if (!t.texture) return;
+        DrawCommand c;
+        c.texture = t.texture;
+        c.source = {0, 0, t.width, t.height};
+        float x = centred ? box.x + (box.width - float(t.width)) / 2 : box.x;
+        float y = centred ? box.y + (box.height - float(t.height)) / 2 : box.y;
+        c.target = {x, y, float(t.width), float(t.height)};
+        list.Add(c);
+    };
+    float unit = layout.panel.height / 300;
+    fill(0, 0, float(screen.width), float(screen.height), {0, 0, 0, 140});
+    const DialogRect& p = layout.panel;
+    fill(p.x, p.y + 2 * unit, p.width, p.height, {0, 0, 0, 60}); // a soft shadow under the card
+    fill(p.x, p.y, p.width, p.height, {250, 250, 250, 255});
+    text(dialog->message, layout.message, std::max(12, int(34 * unit)), {32, 33, 36, 255}, LineAlignment::Left, false);
+    for (auto [label, box] : {std::pair{&dialog->deny, &layout.deny}, std::pair{&dialog->allow, &layout.allow}})
+        text(*label, *box, std::max(12, int(30 * unit)), {0, 121, 107, 255}, LineAlignment::Centre, true);
+}
+
 SdlBackend::SdlBackend(const SdlBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 
 SdlBackend::~SdlBackend() = default;
@@ -98,14 +140,8 @@ void SdlBackend::Attach(World& world)
 {
     if (!Error().empty()) return;
     SdlAppServices& services = *impl_->services;
-    if (world.app && world.app != &services) {
-        services.platform = world.app->platform;
-        services.persistentDataPath = world.app->persistentDataPath;
-        services.openedUrls = world.app->openedUrls;
-        services.deployment = world.app->deployment;
-        services.primaryAds = world.app->primaryAds;
-        services.fallbackAds = world.app->fallbackAds;
-    }
+    // Everything the app had set up (platform, data folder, deployment, phone services) carries over.
+    if (world.app && world.app != &services) static_cast<AppServices&>(services) = *world.app;
     world.app = &services;
     impl_->world = &world;
     impl_->UpdateScreen(world.screen);
@@ -130,11 +166,14 @@ bool SdlBackend::BeginFrame(World& world)
 void SdlBackend::EndFrame(World& world)
 {
     if (!Error().empty()) return;
+    // Pictures of resources unloaded during the frame leave video memory before drawing.
+    if (world.resources)
+        for (const std::string& texture : world.resources->TakeUnloadedTextures()) impl_->textures->Release(texture);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->Build(world);
-    impl_->list.Submit(renderer);
+    impl_->Draw(world);
     SDL_RenderPresent(renderer);
     impl_->texts->EndFrame();
+    impl_->textures->EndFrame();
     // Without a display to wait for, frames are paced to the game's rate rather than spun.
     if (impl_->settings.vsync && !impl_->window.HasVsync()) {
         double frequency = double(SDL_GetPerformanceFrequency());
@@ -156,8 +195,31 @@ void SdlBackend::ShowAdvertising(SimAdScreen& screen)
 bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, float scale)
 {
     if (!Error().empty()) return false;
-    return impl_->Capture(world, path, scale);
+    CaptureResult result = impl_->Capture(world, path, scale);
+    if (!result.ok) Log::Error("cannot write the screenshot " + path + ": " + result.error);
+    return result.ok;
 }
+
+bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float rasterScale)
+{
+    if (!Error().empty()) return false;
+    DrawerOptions options;
+    options.cull = cull;
+    options.waitForExactSizes = true;
+    options.rasterScale = rasterScale;
+    impl_->drawer->Build(world, impl_->list, options);
+    SDL_Renderer* renderer = impl_->window.Renderer();
+    impl_->list.Submit(renderer);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    out.width = w;
+    out.height = h;
+    out.pixels.assign(size_t(w) * size_t(h), Pixel{});
+    return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.pixels.data(), w * 4) == 0;
+}
+
+size_t SdlBackend::RasterisedCount() const { return impl_->textures->Pool().RasterisedCount(); }
+size_t SdlBackend::CacheHitCount() const { return impl_->textures->Pool().DiskHitCount(); }
 
 std::string SdlBackend::PrefPath()
 {
@@ -167,6 +229,16 @@ std::string SdlBackend::PrefPath()
     SDL_free(path);
     while (result.size() > 1 && result.back() == '/') result.pop_back();
     return result;
+}
+
+std::string SdlBackend::CachePath()
+{
+    std::string base;
+    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
+        base = xdg;
+    else if (const char* home = std::getenv("HOME"); home && *home)
+        base = std::string(home) + "/.cache";
+    return base.empty() ? "" : base + "/Tovi/DressUp/pictures";
 }
 
 size_t SdlBackend::LastFrameDrawCount() const { return impl_->list.Count(); }

@@ -10,6 +10,7 @@
 namespace Platform {
 
 class SimAdScreen;
+struct PixelImage;
 
 struct SdlBackendSettings {
     int windowWidth = 720; // window pixels, before fitting to the desktop
@@ -19,6 +20,8 @@ struct SdlBackendSettings {
     // Off: frames as fast as they come, for measuring.
     bool vsync = true;
     std::string contentDir; // sprite textures are relative to it
+    // Rasterised pictures kept between runs; empty for none (see CachePath).
+    std::string cacheDir;
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 };
 
@@ -44,8 +47,18 @@ public:
     // Draws the World as it is now and writes it as PNG; false (and a logged error) on failure.
     bool CaptureScreenshot(const World& world, const std::string& path, float scale);
 
+    // For tests: draws the World as it is now, every picture at its drawn size, and reads the
+    // pixels back. `cull` off draws hidden layers too; `rasterScale` 2 rasterises pictures at
+    // twice their drawn size and scales them down.
+    bool ReadFrame(const World& world, PixelImage& out, bool cull = true, float rasterScale = 1);
+    size_t RasterisedCount() const;
+    size_t CacheHitCount() const;
+
     // SDL's per-user folder for the game, or empty when the environment names no home.
     static std::string PrefPath();
+    // The per-user cache folder for rasterised pictures: $XDG_CACHE_HOME or ~/.cache, then
+    // Tovi/DressUp/pictures; empty when the environment names neither.
+    static std::string CachePath();
 
     // For benchmarks: how many draw calls the last frame made, and a frame of just those calls
     // (same textures, same order) without the scene walk that produced them.

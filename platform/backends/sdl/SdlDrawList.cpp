@@ -5,6 +5,7 @@ namespace Platform {
 void DrawList::Clear(SDL_Color background)
 {
     background_ = background;
+    clear_ = true;
     commands_.clear();
     clips_.clear();
 }
@@ -18,8 +19,10 @@ int DrawList::AddClip(SDL_Rect clip)
 void DrawList::Submit(SDL_Renderer* renderer) const
 {
     SDL_RenderSetClipRect(renderer, nullptr);
-    SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
-    SDL_RenderClear(renderer);
+    if (clear_) {
+        SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
+        SDL_RenderClear(renderer);
+    }
     int clip = -1;
     for (const DrawCommand& c : commands_) {
         if (c.clip != clip) {
@@ -31,6 +34,7 @@ void DrawList::Submit(SDL_Renderer* renderer) const
             SDL_RenderFillRectF(renderer, &c.target);
             continue;
         }
+        SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(c.texture, c.colour.a);
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE)

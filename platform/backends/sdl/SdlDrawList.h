@@ -16,6 +16,7 @@ struct DrawCommand {
     double angle = 0; // degrees clockwise on screen
     SDL_FPoint centre{};
     SDL_RendererFlip flip = SDL_FLIP_NONE;
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND; // none for an opaque picture: a plain copy
     int clip = -1; // index into the clip rectangles, -1 for none
 };
 
@@ -24,6 +25,9 @@ public:
     void Clear(SDL_Color background);
     // Returns the clip's index for the commands that follow it.
     int AddClip(SDL_Rect clip);
+    const SDL_Rect& Clip(int index) const { return clips_[size_t(index)]; }
+    // The commands cover the whole screen: clearing it first would be wasted.
+    void SkipClear() { clear_ = false; }
     void Add(const DrawCommand& command) { commands_.push_back(command); }
     // Clears the screen and issues the calls in order (no present).
     void Submit(SDL_Renderer* renderer) const;
@@ -32,6 +36,7 @@ public:
 
 private:
     SDL_Color background_{0, 0, 0, 255};
+    bool clear_ = true;
     std::vector<DrawCommand> commands_;
     std::vector<SDL_Rect> clips_;
 };

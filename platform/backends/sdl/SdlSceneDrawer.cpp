@@ -25,82 +25,201 @@ bool IsWithin(const SceneObject* object, const SceneObject& root)
     return false;
 }
 
-// A sprite rectangle (texture pixels, origin bottom left) in the rasterised texture (origin top left).
-SDL_Rect SourceRect(const Rect& r, const TextureView& view, float fill = 1)
+// Whole pixels: a picture whose size matches its target is copied rather than scaled.
+SDL_FRect Snap(const SDL_FRect& r)
 {
-    float s = view.rasterScale;
-    return {int(std::lround(r.x * s)), int(std::lround((float(view.height) - r.y - r.height) * s)),
-            std::max(1, int(std::lround(r.width * fill * s))), std::max(1, int(std::lround(r.height * s)))};
+    float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+// The screen area a command can touch, turned or not.
+SDL_FRect Reach(const DrawCommand& c)
+{
+    if (c.angle == 0) return c.target;
+    double a = c.angle * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+    float cx = c.target.x + c.centre.x, cy = c.target.y + c.centre.y;
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    for (int i = 0; i < 4; ++i) {
+        float px = c.target.x + (i & 1 ? c.target.w : 0) - cx, py = c.target.y + (i & 2 ? c.target.h : 0) - cy;
+        float x = cx + float(px * cs - py * sn), y = cy + float(px * sn + py * cs);
+        x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Overlaps(const SDL_FRect& a, float x0, float y0, float x1, float y1)
+{
+    return a.w > 0 && a.h > 0 && a.x < x1 && a.x + a.w > x0 && a.y < y1 && a.y + a.h > y0;
 }
 
 } // namespace
 
 SDL_FRect SceneDrawer::ToScreen(const Rect& r) const { return {r.x, screenHeight_ - (r.y + r.height), r.width, r.height}; }
 
-void SceneDrawer::Build(const World& world, DrawList& list)
+void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions& options)
 {
+    options_ = options;
+    screenWidth_ = float(world.screen.width);
     screenHeight_ = float(world.screen.height);
     lastClipIndex_ = -1;
+    pending_.clear();
     Camera* camera = Camera::Main(world);
     list.Clear(camera ? SdlColour(camera->backgroundColor) : SDL_Color{0, 0, 0, 255});
-    if (camera) {
-        AddSkybox(*camera, list);
-        AddSprites(world, list);
-    }
 
-    std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
-    std::erase_if(canvases, [](Canvas* c) { return !c->IsActiveAndEnabled(); });
-    std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : canvases) AddCanvas(canvas->GetSceneObject(), list);
+    // One walk finds what draws; sorted below by order, ties kept in hierarchy order.
+    renderers_.clear();
+    canvases_.clear();
+    world.ForEachSceneObject([&](SceneObject& o) {
+        if (!o.IsActiveInHierarchy()) return true;
+        for (const auto& c : o.Components()) {
+            if (!c->IsEnabled()) continue;
+            const ClassDescription& type = c->Class();
+            if (camera && type.IsA(SpriteRenderer::Description())) {
+                auto* r = static_cast<SpriteRenderer*>(c.get());
+                if (r->sprite && r->color.a > 0) renderers_.push_back(r);
+            } else if (type.IsA(Canvas::Description())) {
+                canvases_.push_back(static_cast<Canvas*>(c.get()));
+            }
+        }
+        return true;
+    });
+    if (camera) {
+        AddSkybox(*camera);
+        AddSprites(*camera);
+    }
+    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (Canvas* canvas : canvases_) AddCanvas(canvas->GetSceneObject(), list);
+
+    if (options_.cull) Cull(list);
+    // Everything still to be made is started before anything is waited for.
+    for (Pending& p : pending_)
+        if (p.path && !p.dropped && !p.resolved) textures_.Request(*p.path, p.rasterWidth, p.rasterHeight);
+    for (Pending& p : pending_) {
+        if (p.dropped) continue;
+        if (!p.resolved) Resolve(p);
+        if (!p.dropped) list.Add(p.command);
+    }
 }
 
-void SceneDrawer::AddSkybox(const Camera& camera, DrawList& list)
+void SceneDrawer::Resolve(Pending& p)
+{
+    p.resolved = true;
+    if (!p.path) return;
+    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes);
+    if (!view.texture || view.width <= 0 || view.height <= 0) {
+        p.dropped = true;
+        return;
+    }
+    DrawCommand& c = p.command;
+    c.texture = view.texture;
+    p.opaque = view.opaque;
+    const float ax = float(view.textureWidth) / float(view.width), ay = float(view.textureHeight) / float(view.height);
+    const Rect& r = p.source;
+    int x = int(std::lround(r.x * ax)), y = int(std::lround((float(view.height) - r.y - r.height) * ay));
+    float w = r.width * ax, h = r.height * ay;
+    // Within a pixel of the target: the target's size, so that the copy is not scaled.
+    int sw = std::abs(w - c.target.w) < 1 ? int(c.target.w) : int(std::lround(w));
+    int sh = std::abs(h - c.target.h) < 1 ? int(c.target.h) : int(std::lround(h));
+    x = std::clamp(x, 0, view.textureWidth - 1);
+    y = std::clamp(y, 0, view.textureHeight - 1);
+    c.source = {x, y, std::max(1, std::min(sw, view.textureWidth - x)), std::max(1, std::min(sh, view.textureHeight - y))};
+    // A covered pixel replaces what is under it: no blending needed.
+    if (view.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
+}
+
+void SceneDrawer::Cull(DrawList& list)
+{
+    // Front to back: what lies off screen or outside its viewport goes; behind an opaque
+    // picture over the whole screen everything goes, the cleared background too.
+    bool covered = false;
+    size_t requestedFrom = pending_.size();
+    for (size_t i = pending_.size(); i-- > 0;) {
+        Pending& p = pending_[i];
+        if (p.dropped) continue;
+        if (covered) {
+            p.dropped = true;
+            continue;
+        }
+        const DrawCommand& c = p.command;
+        float x0 = 0, y0 = 0, x1 = screenWidth_, y1 = screenHeight_;
+        if (c.clip >= 0) {
+            const SDL_Rect& clip = list.Clip(c.clip);
+            x0 = std::max(x0, float(clip.x)), y0 = std::max(y0, float(clip.y));
+            x1 = std::min(x1, float(clip.x + clip.w)), y1 = std::min(y1, float(clip.y + clip.h));
+        }
+        if (!Overlaps(Reach(c), x0, y0, x1, y1)) {
+            p.dropped = true;
+            continue;
+        }
+        bool wholeScreen = c.angle == 0 && c.colour.a == 255 && x0 <= 0 && y0 <= 0 && x1 >= screenWidth_ &&
+                           y1 >= screenHeight_ && c.target.x <= 0 && c.target.y <= 0 &&
+                           c.target.x + c.target.w >= screenWidth_ && c.target.y + c.target.h >= screenHeight_;
+        if (!wholeScreen) continue;
+        // Its pixels decide; what is in front of it is made meanwhile.
+        for (size_t j = i + 1; j < requestedFrom; ++j)
+            if (pending_[j].path && !pending_[j].dropped) textures_.Request(*pending_[j].path, pending_[j].rasterWidth, pending_[j].rasterHeight);
+        requestedFrom = i + 1;
+        Resolve(p);
+        if (!p.dropped && (p.opaque || !p.path)) covered = true;
+    }
+    if (covered) list.SkipClear();
+}
+
+void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap)
+{
+    int w = 0, h = 0;
+    if (source.width <= 0 || source.height <= 0 || !textures_.Size(path, w, h)) return;
+    Pending p;
+    p.command = command;
+    if (snap) p.command.target = Snap(command.target);
+    if (p.command.target.w <= 0 || p.command.target.h <= 0) return;
+    p.path = &path;
+    p.source = source;
+    float sx = p.command.target.w / source.width, sy = p.command.target.h / source.height;
+    // Drawn about as wide as high: rasterised at the drawn size. Stretched: at the smaller
+    // scale and stretched by the copy, which a stretched picture (a gradient) does not mind.
+    float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
+    textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
+    pending_.push_back(p);
+}
+
+void SceneDrawer::AddSkybox(const Camera& camera)
 {
     if (!camera.skyboxMaterial) return;
     std::shared_ptr<Texture> front = camera.skyboxMaterial->GetTexture("_FrontTex");
     if (!front || front->path.empty()) return;
+    int w = 0, h = 0;
+    if (!textures_.Size(front->path, w, h)) return;
     // Looking straight ahead, the front face fills the view.
-    TextureView view = textures_.Get(front->path, 1);
-    if (!view.texture || view.width <= 0 || view.height <= 0) return;
-    const Screen& screen = camera.GetWorld().screen;
-    view = textures_.Get(front->path, std::max(float(screen.width) / float(view.width), float(screen.height) / float(view.height)));
     DrawCommand c;
-    c.texture = view.texture;
-    c.source = SourceRect({0, 0, float(view.width), float(view.height)}, view);
-    c.target = {0, 0, float(screen.width), float(screen.height)};
-    list.Add(c);
+    c.target = {0, 0, screenWidth_, screenHeight_};
+    AddPicture(front->path, {0, 0, float(w), float(h)}, c, true);
 }
 
-void SceneDrawer::AddSprites(const World& world, DrawList& list)
+void SceneDrawer::AddSprites(const Camera& camera)
 {
-    Camera& camera = *Camera::Main(world);
-    std::vector<SpriteRenderer*> renderers = world.FindObjectsOfType<SpriteRenderer>();
-    std::erase_if(renderers, [](SpriteRenderer* r) { return !r->IsActiveAndEnabled() || !r->sprite || r->color.a <= 0; });
-    std::stable_sort(renderers.begin(), renderers.end(),
+    std::stable_sort(renderers_.begin(), renderers_.end(),
                      [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
-    for (SpriteRenderer* renderer : renderers) {
+    for (SpriteRenderer* renderer : renderers_) {
         const Sprite& sprite = *renderer->sprite;
         if (sprite.rect.width <= 0 || sprite.rect.height <= 0) continue;
         Bounds bounds = renderer->GetBounds();
         Vector3 low = camera.WorldToScreenPoint(bounds.Min()), high = camera.WorldToScreenPoint(bounds.Max());
         Rect onScreen{low.x, low.y, high.x - low.x, high.y - low.y};
         if (onScreen.width <= 0 || onScreen.height <= 0) continue;
-        TextureView view = textures_.Get(sprite.texture, std::max(onScreen.width / sprite.rect.width, onScreen.height / sprite.rect.height));
-        if (!view.texture) continue;
 
         const SceneObject& object = renderer->GetSceneObject();
         DrawCommand c;
-        c.texture = view.texture;
-        c.source = SourceRect(sprite.rect, view);
         c.target = ToScreen(onScreen);
         c.colour = SdlColour(renderer->color);
         // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
         c.angle = -double(object.GetRotation());
-        Vector3 pivot = camera.WorldToScreenPoint(object.GetPosition());
-        c.centre = {pivot.x - c.target.x, (screenHeight_ - pivot.y) - c.target.y};
         Vector3 scale = object.GetLossyScale();
         c.flip = SDL_RendererFlip((scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
-        list.Add(c);
+        if (c.angle == 0) c.target = Snap(c.target);
+        Vector3 pivot = camera.WorldToScreenPoint(object.GetPosition());
+        c.centre = {pivot.x - c.target.x, (screenHeight_ - pivot.y) - c.target.y};
+        AddPicture(sprite.texture, sprite.rect, c, false);
     }
 }
 
@@ -109,7 +228,12 @@ bool SceneDrawer::ClipFor(const SceneObject& object, DrawList& list, int& clip)
     bool clipped = false;
     Rect area;
     for (const SceneObject* o = &object; o; o = o->GetParent()) {
-        for (ScrollRect* scroll : o->GetComponents<ScrollRect>()) {
+        bool canvas = false;
+        for (const auto& component : o->Components()) {
+            const ClassDescription& type = component->Class();
+            canvas = canvas || type.IsA(Canvas::Description());
+            if (!type.IsA(ScrollRect::Description())) continue;
+            auto* scroll = static_cast<const ScrollRect*>(component.get());
             if (!scroll->IsActiveAndEnabled()) continue;
             RectTransform* viewport = scroll->GetViewport();
             if (!viewport || !IsWithin(&object, viewport->GetSceneObject())) continue;
@@ -123,7 +247,7 @@ bool SceneDrawer::ClipFor(const SceneObject& object, DrawList& list, int& clip)
             float x1 = std::min(area.x + area.width, v.x + v.width), y1 = std::min(area.y + area.height, v.y + v.height);
             area = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
         }
-        if (o->GetComponent<Canvas>()) break;
+        if (canvas) break;
     }
     if (!clipped) {
         clip = -1;
@@ -158,16 +282,16 @@ void SceneDrawer::AddCanvas(SceneObject& root, DrawList& list)
             }
             if (!visible) break;
             if (image)
-                AddImage(static_cast<const Image&>(*component), clip, list);
+                AddImage(static_cast<const Image&>(*component), clip);
             else
-                AddText(static_cast<const Text&>(*component), clip, list);
+                AddText(static_cast<const Text&>(*component), clip);
         }
         for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.GetChild(i));
     };
     walk(walk, root);
 }
 
-void SceneDrawer::AddImage(const Image& image, int clip, DrawList& list)
+void SceneDrawer::AddImage(const Image& image, int clip)
 {
     Rect rect = image.GetScreenRect();
     if (rect.width <= 0 || rect.height <= 0 || image.color.a <= 0) return;
@@ -178,18 +302,20 @@ void SceneDrawer::AddImage(const Image& image, int clip, DrawList& list)
     c.target.w *= fill; // filled from the left
     c.colour = SdlColour(image.color);
     c.clip = clip;
-    if (image.sprite) {
-        const Sprite& sprite = *image.sprite;
-        if (sprite.rect.width <= 0 || sprite.rect.height <= 0) return;
-        TextureView view = textures_.Get(sprite.texture, std::max(rect.width / sprite.rect.width, rect.height / sprite.rect.height));
-        if (!view.texture) return;
-        c.texture = view.texture;
-        c.source = SourceRect(sprite.rect, view, fill);
+    if (!image.sprite) {
+        Pending p;
+        p.command = c;
+        p.resolved = true;
+        pending_.push_back(p);
+        return;
     }
-    list.Add(c);
+    const Sprite& sprite = *image.sprite;
+    Rect source = sprite.rect;
+    source.width *= fill;
+    AddPicture(sprite.texture, source, c, true);
 }
 
-void SceneDrawer::AddText(const Text& text, int clip, DrawList& list)
+void SceneDrawer::AddText(const Text& text, int clip)
 {
     Rect rect = text.GetScreenRect();
     RectTransform* transform = text.GetRectTransform();
@@ -204,14 +330,16 @@ void SceneDrawer::AddText(const Text& text, int clip, DrawList& list)
     SDL_FRect box = ToScreen(rect);
     float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - float(t.width)) / 2 : box.x + box.w - float(t.width);
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - float(t.height)) / 2 : box.y + box.h - float(t.height);
-    DrawCommand c;
+    Pending p;
+    DrawCommand& c = p.command;
     c.texture = t.texture;
     c.source = {0, 0, t.width, t.height};
     // Whole pixels keep the glyphs sharp.
     c.target = {std::round(x), std::round(y), float(t.width), float(t.height)};
     c.colour = {255, 255, 255, Byte(text.color.a)};
     c.clip = clip;
-    list.Add(c);
+    p.resolved = true;
+    pending_.push_back(p);
 }
 
 } // namespace Platform

@@ -1,42 +1,75 @@
 #pragma once
 // Turns what the scene shows into draw calls: the main camera's skybox, its sprites by sorting
 // order, then the UI canvases by theirs, each in hierarchy order and clipped by scroll views.
+// Only what can be seen is drawn: nothing outside the screen or a scroll view's viewport, and
+// nothing behind an opaque picture that covers the whole screen. Pictures are asked for at the
+// size they are drawn, so that they are copied, not scaled.
 
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlText.h"
 #include "platform/backends/sdl/SdlTextures.h"
+#include "platform/runtime/Math.h"
 
 namespace Platform {
 
 class World;
 class Camera;
+class Canvas;
 class SceneObject;
+class SpriteRenderer;
 class Image;
 class Text;
-struct Rect;
+
+struct DrawerOptions {
+    // Off: every layer is drawn, seen or not (what the culled frame is checked against).
+    bool cull = true;
+    // Wait for every picture at its drawn size instead of letting another size stand in while
+    // it is made (screenshots).
+    bool waitForExactSizes = false;
+    // Pictures rasterised this many times their drawn size and scaled down when copied: the
+    // reference that drawing at the drawn size is compared with.
+    float rasterScale = 1;
+};
 
 class SceneDrawer {
 public:
     SceneDrawer(TextureCache& textures, TextCache& texts) : textures_(textures), texts_(texts) {}
-    void Build(const World& world, DrawList& list);
+    void Build(const World& world, DrawList& list, const DrawerOptions& options = {});
 
 private:
-    void AddSkybox(const Camera& camera, DrawList& list);
-    void AddSprites(const World& world, DrawList& list);
+    // A draw call whose picture is still to be chosen.
+    struct Pending {
+        DrawCommand command;
+        const std::string* path = nullptr; // none: the command is complete
+        Rect source;                       // in the image's own pixels, origin bottom left
+        int rasterWidth = 0, rasterHeight = 0;
+        bool resolved = false, dropped = false, opaque = false;
+    };
+
+    void AddSkybox(const Camera& camera);
+    void AddSprites(const Camera& camera);
     void AddCanvas(SceneObject& root, DrawList& list);
-    void AddImage(const Image& image, int clip, DrawList& list);
-    void AddText(const Text& text, int clip, DrawList& list);
+    void AddImage(const Image& image, int clip);
+    void AddText(const Text& text, int clip);
+    void AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap);
     // The clip index for an object: the viewports of the scroll views it is shown through.
     // False when nothing of it can be seen.
     bool ClipFor(const SceneObject& object, DrawList& list, int& clip);
+    void Resolve(Pending& p);
+    void Cull(DrawList& list);
     // Screen rectangles (origin bottom left) to SDL's (origin top left).
     SDL_FRect ToScreen(const Rect& r) const;
 
     TextureCache& textures_;
     TextCache& texts_;
-    float screenHeight_ = 0;
+    DrawerOptions options_;
+    float screenWidth_ = 0, screenHeight_ = 0;
     SDL_Rect lastClip_{};
     int lastClipIndex_ = -1;
+    // Kept between frames so that a steady frame allocates nothing.
+    std::vector<Pending> pending_;
+    std::vector<SpriteRenderer*> renderers_;
+    std::vector<Canvas*> canvases_;
 };
 
 } // namespace Platform

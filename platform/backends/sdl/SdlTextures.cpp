@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -20,13 +21,29 @@ bool EndsWithSvg(const std::string& path)
     return end == ".svg";
 }
 
-// Steps of a quarter so that a zooming camera re-rasterises a few times, not every frame.
-float RasterStep(float scale) { return std::ceil(scale * 4) / 4; }
+// Another SDL_image may draw the same file differently: its version is part of the key.
+uint64_t RasteriserSeed()
+{
+    const SDL_version* v = IMG_Linked_Version();
+    char text[32];
+    std::snprintf(text, sizeof text, "SDL_image %d.%d.%d", v->major, v->minor, v->patch);
+    return ContentHash(text, std::strlen(text));
+}
+
+// A stand-in's distance from the size asked for: larger ones first, they only lose detail.
+long Distance(int w, int h, int wantW, int wantH)
+{
+    long d = std::labs(long(w) - wantW) + std::labs(long(h) - wantH);
+    return w >= wantW && h >= wantH ? d : d + (1L << 30);
+}
+
+// Sizes not drawn for this many frames are let go.
+constexpr uint64_t KeepFrames = 60;
 
 } // namespace
 
-TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir)
-    : renderer_(renderer), contentDir_(std::move(contentDir))
+TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir, unsigned threads)
+    : renderer_(renderer), contentDir_(std::move(contentDir)), pool_(std::move(cacheDir), threads)
 {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
@@ -36,28 +53,46 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir)
 
 TextureCache::~TextureCache()
 {
-    for (auto& [path, entry] : entries_)
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [path, entry] : entries_) {
+        if (entry.job) pool_.Wait(*entry.job);
+        for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+    }
 }
 
-TextureView TextureCache::Get(const std::string& path, float scale)
+TextureCache::Entry* TextureCache::Find(const std::string& path)
 {
-    auto [it, added] = entries_.try_emplace(path);
-    Entry& entry = it->second;
-    if (added) Load(path, entry);
-    if (entry.failed) return {};
-    // Drawn smaller than rasterised is fine; notably larger gets a sharper copy.
-    if (entry.svg && scale > entry.rasterScale * 1.1f) {
-        float target = std::min(RasterStep(scale), entry.largestScale);
-        if (target > entry.rasterScale && !Rasterise(path, entry, target)) entry.largestScale = entry.rasterScale;
+    auto it = entries_.find(path);
+    if (it == entries_.end()) {
+        it = entries_.try_emplace(path).first;
+        Load(path, it->second);
     }
-    return {entry.texture, entry.rasterScale, entry.width, entry.height};
+    return it->second.failed ? nullptr : &it->second;
+}
+
+void TextureCache::Release(const std::string& path)
+{
+    auto it = entries_.find(path);
+    if (it == entries_.end()) return;
+    // A job on its way keeps its own share of the source and finishes into nothing.
+    for (Raster& r : it->second.rasters) SDL_DestroyTexture(r.texture);
+    entries_.erase(it);
 }
 
 void TextureCache::Fail(const std::string& path, Entry& entry, const std::string& why)
 {
     entry.failed = true;
     Log::Error("cannot load the image " + contentDir_ + "/" + path + ": " + why);
+}
+
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface)
+{
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    if (!texture) return nullptr;
+    SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    ++rasterCount_;
+    return texture;
 }
 
 void TextureCache::Load(const std::string& path, Entry& entry)
@@ -69,59 +104,170 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         if (!in) return Fail(path, entry, "cannot open the file");
         std::stringstream bytes;
         bytes << in.rdbuf();
-        entry.bytes = bytes.str();
-        (void)Rasterise(path, entry, 1);
+        auto svg = std::make_shared<std::string>(bytes.str());
+        entry.hash = ContentHash(svg->data(), svg->size(), RasteriserSeed());
+        entry.bytes = std::move(svg);
+        if (ReadSvgSize(*entry.bytes, entry.width, entry.height)) return;
+        // No plain size in the file: the drawing's own size is learnt by drawing it.
+        RasterJob job;
+        job.svg = entry.bytes;
+        job.contentHash = entry.hash;
+        pool_.Run(job);
+        if (!job.surface) return Fail(path, entry, job.error);
+        entry.width = job.surface->w;
+        entry.height = job.surface->h;
+        if (SDL_Texture* texture = MakeTexture(job.surface))
+            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, job.opaque, frame_});
         return;
     }
-    SDL_Surface* surface = IMG_Load(file.c_str());
-    if (!surface) return Fail(path, entry, IMG_GetError());
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (!loaded) return Fail(path, entry, IMG_GetError());
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!surface) return Fail(path, entry, SDL_GetError());
     entry.width = surface->w;
     entry.height = surface->h;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
+    SDL_Texture* texture = MakeTexture(surface);
     SDL_FreeSurface(surface);
-    if (!entry.texture) return Fail(path, entry, SDL_GetError());
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-    ++rasterCount_;
+    if (!texture) return Fail(path, entry, SDL_GetError());
+    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, opaque, frame_});
 }
 
-bool TextureCache::Rasterise(const std::string& path, Entry& entry, float scale)
+bool TextureCache::Size(const std::string& path, int& width, int& height)
 {
-    SDL_RWops* source = SDL_RWFromConstMem(entry.bytes.data(), int(entry.bytes.size()));
-    if (!source) {
-        if (!entry.texture) Fail(path, entry, SDL_GetError());
+    Entry* entry = Find(path);
+    if (!entry) return false;
+    width = entry->width;
+    height = entry->height;
+    return width > 0 && height > 0;
+}
+
+void TextureCache::RasterSize(const std::string& path, float scale, int& width, int& height)
+{
+    Entry* entry = Find(path);
+    if (!entry) {
+        width = height = 0;
+        return;
+    }
+    if (!entry->svg || !(scale > 0)) {
+        width = entry->width;
+        height = entry->height;
+        return;
+    }
+    float largest = float(maxTextureSize_) / float(std::max(entry->width, entry->height));
+    scale = std::min(scale, largest);
+    // A hair under a whole pixel is that pixel: float noise must not ask for one more.
+    width = std::max(1, int(std::ceil(float(entry->width) * scale - 0.01f)));
+    height = std::max(1, int(std::ceil(float(entry->height) * scale - 0.01f)));
+}
+
+TextureCache::Raster* TextureCache::Exact(Entry& entry, int width, int height)
+{
+    for (Raster& r : entry.rasters)
+        if ((r.askedWidth == width && r.askedHeight == height) || (r.width == width && r.height == height)) return &r;
+    return nullptr;
+}
+
+void TextureCache::Start(Entry& entry, int width, int height)
+{
+    auto job = std::make_shared<RasterJob>();
+    job->svg = entry.bytes;
+    job->contentHash = entry.hash;
+    job->width = width;
+    job->height = height;
+    entry.job = job;
+    entry.wantedWidth = entry.wantedHeight = 0;
+    pool_.Submit(std::move(job));
+}
+
+bool TextureCache::Finish(const std::string& path, Entry& entry)
+{
+    std::shared_ptr<RasterJob> job = std::move(entry.job);
+    bool made = false;
+    if (job->surface) {
+        if (SDL_Texture* texture = MakeTexture(job->surface)) {
+            entry.rasters.push_back({texture, job->width, job->height, job->surface->w, job->surface->h, job->opaque, frame_});
+            made = true;
+        } else {
+            job->error = SDL_GetError();
+        }
+    }
+    if (!made) {
+        Fail(path, entry, job->error);
         return false;
     }
-    // The first look, at the drawing's own size, tells the size sprite rectangles are measured in.
-    const bool first = entry.width == 0;
-    SDL_Surface* surface = first ? IMG_LoadSVG_RW(source)
-                                 : IMG_LoadSizedSVG_RW(source, std::max(1, int(std::lround(float(entry.width) * scale))),
-                                                       std::max(1, int(std::lround(float(entry.height) * scale))));
-    SDL_RWclose(source);
-    if (!surface || surface->w <= 0 || surface->h <= 0) {
-        if (!entry.texture) Fail(path, entry, surface ? "the drawing has no size" : IMG_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        return false;
-    }
-    if (first) {
-        entry.width = surface->w;
-        entry.height = surface->h;
-        entry.largestScale = float(maxTextureSize_) / float(std::max(surface->w, surface->h));
-    }
-    float rasterScale = first ? 1 : float(surface->w) / float(entry.width);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    SDL_FreeSurface(surface);
-    if (!texture) {
-        if (!entry.texture) Fail(path, entry, SDL_GetError());
-        return false;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
-    entry.texture = texture;
-    entry.rasterScale = rasterScale;
-    ++rasterCount_;
+    // Asked for another size meanwhile: that one next.
+    if (entry.wantedWidth > 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight))
+        Start(entry, entry.wantedWidth, entry.wantedHeight);
     return true;
+}
+
+void TextureCache::Request(const std::string& path, int width, int height)
+{
+    Entry* entry = Find(path);
+    if (!entry || !entry->svg || width <= 0 || height <= 0) return;
+    if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
+    if (Exact(*entry, width, height)) return;
+    if (!entry->job) return Start(*entry, width, height);
+    if (entry->job->width != width || entry->job->height != height) {
+        entry->wantedWidth = width;
+        entry->wantedHeight = height;
+    }
+}
+
+TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait)
+{
+    Entry* entry = Find(path);
+    if (!entry) return {};
+    if (!entry->svg) {
+        width = entry->width;
+        height = entry->height;
+    }
+    Request(path, width, height);
+    if (entry->failed) return {};
+    Raster* chosen = Exact(*entry, width, height);
+    if (!chosen && !wait && !entry->rasters.empty()) {
+        long best = 0;
+        for (Raster& r : entry->rasters) {
+            long d = Distance(r.width, r.height, width, height);
+            if (!chosen || d < best) {
+                chosen = &r;
+                best = d;
+            }
+        }
+    }
+    while (!chosen && entry->job) {
+        pool_.Wait(*entry->job);
+        if (!Finish(path, *entry)) return {};
+        chosen = Exact(*entry, width, height);
+    }
+    if (!chosen) return {};
+    chosen->lastUsed = frame_;
+    TextureView view{chosen->texture, chosen->width, chosen->height, entry->width, entry->height, chosen->opaque,
+                     chosen->width == width && chosen->height == height};
+    if (entry->rasters.size() > 1) {
+        // A stand-in is let go soon after the size it stood in for has come.
+        SDL_Texture* keep = chosen->texture;
+        std::erase_if(entry->rasters, [&](const Raster& r) {
+            bool drop = r.texture != keep && r.lastUsed + 2 < frame_;
+            if (drop) SDL_DestroyTexture(r.texture);
+            return drop;
+        });
+    }
+    return view;
+}
+
+void TextureCache::EndFrame()
+{
+    ++frame_;
+    if (frame_ % KeepFrames != 0) return;
+    for (auto& [path, entry] : entries_)
+        std::erase_if(entry.rasters, [&](const Raster& r) {
+            bool drop = entry.svg && r.lastUsed + KeepFrames < frame_;
+            if (drop) SDL_DestroyTexture(r.texture);
+            return drop;
+        });
 }
 
 } // namespace Platform

@@ -1,50 +1,90 @@
 #pragma once
-// Sprite textures, each image loaded once and shared. SVG art is rasterised at the size it is
-// drawn: at the largest size asked for so far, again when it is drawn notably larger.
+// Sprite textures, each image read once and shared. SVG art is rasterised at the pixel size it
+// is drawn at (on worker threads, through the disk cache), so that a frame blits pictures
+// without scaling them; a size no longer drawn is let go after a while.
 
 #include <SDL.h>
 
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
+
+#include "platform/backends/sdl/SdlRasterPool.h"
 
 namespace Platform {
 
 struct TextureView {
     SDL_Texture* texture = nullptr; // none when the image is missing or broken
-    float rasterScale = 1;          // texture pixels per pixel of the image's own size
-    int width = 0, height = 0;      // the image's own size, which sprite rectangles are in
+    int textureWidth = 0, textureHeight = 0;
+    int width = 0, height = 0; // the image's own size, which sprite rectangles are in
+    bool opaque = false;       // every pixel of the texture fully covered
+    bool exact = false;        // the size asked for, rather than another one standing in
 };
 
 class TextureCache {
 public:
-    TextureCache(SDL_Renderer* renderer, std::string contentDir);
+    // `cacheDir`: the disk cache of rasterised pictures; empty for none.
+    TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir = "", unsigned threads = 0);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    // `scale`: how many screen pixels one pixel of the image will cover. A file that cannot be
-    // read logs one error naming it and gives an empty view from then on.
-    TextureView Get(const std::string& path, float scale);
-    size_t RasterCount() const { return rasterCount_; }
+    // The image's own size; false for a file that cannot be read, which logs one error naming
+    // it and gives empty views from then on.
+    bool Size(const std::string& path, int& width, int& height);
+    // The texture size that draws the image `scale` times its own size: the largest the
+    // renderer can hold at most. A plain picture file has only its own size.
+    void RasterSize(const std::string& path, float scale, int& width, int& height);
+    // Starts rasterising the image at width x height texture pixels unless it is there or on
+    // its way. Allocates nothing once the size is there.
+    void Request(const std::string& path, int width, int height);
+    // The texture at that size. Unless `wait`, a size already there stands in while the asked
+    // one is made; with nothing to stand in, or with `wait`, it waits for the asked size.
+    TextureView Get(const std::string& path, int width, int height, bool wait);
+    // Lets go of sizes not drawn for a while.
+    void EndFrame();
+    // Frees every texture of `path` and what was kept to make them; drawing it again loads it
+    // anew. For pictures whose resource was unloaded.
+    void Release(const std::string& path);
+    size_t ResidentCount() const { return entries_.size(); }
+
+    size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
+    RasterPool& Pool() { return pool_; }
 
 private:
-    struct Entry {
+    struct Raster {
         SDL_Texture* texture = nullptr;
+        int askedWidth = 0, askedHeight = 0;
+        int width = 0, height = 0;
+        bool opaque = false;
+        uint64_t lastUsed = 0;
+    };
+    struct Entry {
         bool failed = false;
         bool svg = false;
-        std::string bytes; // SVG source, kept for rasterising again
+        std::shared_ptr<const std::string> bytes; // SVG source
+        uint64_t hash = 0;
         int width = 0, height = 0;
-        float rasterScale = 1;
-        float largestScale = 1; // the renderer's largest texture allows no more
+        std::vector<Raster> rasters;
+        std::shared_ptr<RasterJob> job; // at most one on its way
+        int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
     };
+    Entry* Find(const std::string& path);
     void Load(const std::string& path, Entry& entry);
-    bool Rasterise(const std::string& path, Entry& entry, float scale);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
+    void Start(Entry& entry, int width, int height);
+    // Takes a finished job's picture in; false when it failed.
+    bool Finish(const std::string& path, Entry& entry);
+    Raster* Exact(Entry& entry, int width, int height);
+    SDL_Texture* MakeTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
     std::string contentDir_;
+    RasterPool pool_;
     int maxTextureSize_ = 4096;
     size_t rasterCount_ = 0;
+    uint64_t frame_ = 1;
     std::unordered_map<std::string, Entry> entries_;
 };
 

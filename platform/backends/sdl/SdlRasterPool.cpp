@@ -1,0 +1,260 @@
+#include "platform/backends/sdl/SdlRasterPool.h"
+
+#include <SDL_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/runtime/Log.h"
+
+namespace Platform {
+namespace {
+
+constexpr char Magic[4] = {'D', 'R', 'S', 'P'};
+constexpr uint32_t Version = 1;
+
+struct EntryHeader {
+    char magic[4];
+    uint32_t version;
+    uint64_t contentHash;
+    int32_t askedWidth, askedHeight;
+    int32_t width, height;
+    uint32_t opaque;
+    uint32_t reserved;
+    uint64_t pixelHash;
+};
+
+// Eight bytes a step: a picture of a whole screen is checked in well under a millisecond.
+uint64_t PixelHash(const SDL_Surface& s)
+{
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ (uint64_t(s.w) << 32 | uint32_t(s.h));
+    const size_t row = size_t(s.w) * 4;
+    for (int y = 0; y < s.h; ++y) {
+        const uint8_t* p = static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch);
+        size_t i = 0;
+        for (; i + 8 <= row; i += 8) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            h = (h ^ word) * 0x100000001b3ull;
+            h ^= h >> 29;
+        }
+        for (; i < row; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    }
+    return h;
+}
+
+bool IsOpaque(const SDL_Surface& s)
+{
+    for (int y = 0; y < s.h; ++y) {
+        const uint32_t* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch));
+        for (int x = 0; x < s.w; ++x)
+            if ((p[x] >> 24) != 0xff) return false;
+    }
+    return true;
+}
+
+// Digits of a plain number attribute, e.g. width="96" or width="96px".
+bool Attribute(const std::string& tag, const char* name, int& out)
+{
+    size_t at = 0;
+    const size_t length = std::strlen(name);
+    while ((at = tag.find(name, at)) != std::string::npos) {
+        bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t p = at + length;
+        at = p;
+        if (!wordStart || p + 1 >= tag.size() || tag[p] != '=' || (tag[p + 1] != '"' && tag[p + 1] != '\'')) continue;
+        const char quote = tag[p + 1];
+        size_t end = tag.find(quote, p + 2);
+        if (end == std::string::npos) return false;
+        std::string value = tag.substr(p + 2, end - p - 2);
+        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
+        if (value.empty() || value.size() > 6 || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        out = std::stoi(value);
+        return out > 0;
+    }
+    return false;
+}
+
+} // namespace
+
+uint64_t ContentHash(const void* data, size_t size, uint64_t seed)
+{
+    uint64_t h = seed;
+    const auto* p = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
+    return h;
+}
+
+bool ReadSvgSize(const std::string& svg, int& width, int& height)
+{
+    size_t start = svg.find("<svg");
+    if (start == std::string::npos) return false;
+    size_t end = svg.find('>', start);
+    if (end == std::string::npos) return false;
+    std::string tag = svg.substr(start + 4, end - start - 4);
+    int w = 0, h = 0;
+    if (!Attribute(tag, "width", w) || !Attribute(tag, "height", h)) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+RasterPool::RasterPool(std::string cacheDir, unsigned threads) : cacheDir_(std::move(cacheDir))
+{
+    unsigned machine = std::max(1u, std::thread::hardware_concurrency());
+    threadCount_ = threads > 0 ? threads : std::min(machine, 8u);
+    if (!cacheDir_.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(cacheDir_, ec);
+        if (ec || !std::filesystem::is_directory(cacheDir_)) {
+            Log::Warning("cannot use the picture cache " + cacheDir_ + (ec ? ": " + ec.message() : "") +
+                         "; pictures are rasterised at every start");
+            cacheDir_.clear();
+        }
+    }
+}
+
+RasterPool::~RasterPool()
+{
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+}
+
+void RasterPool::Submit(std::shared_ptr<RasterJob> job)
+{
+    {
+        std::lock_guard lock(mutex_);
+        // Started on first use, so that a run without pictures starts no threads.
+        if (threads_.size() < threadCount_ && threads_.size() <= queue_.size())
+            threads_.emplace_back([this] { Work(); });
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+void RasterPool::Wait(const RasterJob& job)
+{
+    if (job.done.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
+}
+
+void RasterPool::Work()
+{
+    for (;;) {
+        std::shared_ptr<RasterJob> job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        Run(*job);
+        {
+            // Under the lock, so that a waiter cannot miss the notification.
+            std::lock_guard lock(mutex_);
+            job->done.store(true, std::memory_order_release);
+        }
+        finished_.notify_all();
+    }
+}
+
+std::string RasterPool::EntryPath(uint64_t contentHash, int width, int height) const
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%016llx-%dx%d.px", static_cast<unsigned long long>(contentHash), width, height);
+    return cacheDir_ + "/" + name;
+}
+
+void RasterPool::Run(RasterJob& job) const
+{
+    const std::string entry = cacheDir_.empty() ? "" : EntryPath(job.contentHash, job.width, job.height);
+    if (!entry.empty() && ReadEntry(job, entry)) {
+        job.fromDisk = true;
+        ++diskHits_;
+        return;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(job.svg->data(), int(job.svg->size()));
+    if (!source) {
+        job.error = SDL_GetError();
+        return;
+    }
+    SDL_Surface* drawn = job.width > 0 && job.height > 0 ? IMG_LoadSizedSVG_RW(source, job.width, job.height) : IMG_LoadSVG_RW(source);
+    SDL_RWclose(source);
+    if (!drawn || drawn->w <= 0 || drawn->h <= 0) {
+        job.error = drawn ? "the drawing has no size" : IMG_GetError();
+        if (drawn) SDL_FreeSurface(drawn);
+        return;
+    }
+    // The software renderer blits ARGB onto the window without converting each time.
+    job.surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(drawn);
+    if (!job.surface) {
+        job.error = SDL_GetError();
+        return;
+    }
+    job.opaque = IsOpaque(*job.surface);
+    ++rasterised_;
+    if (!entry.empty()) WriteEntry(job, entry);
+}
+
+bool RasterPool::ReadEntry(RasterJob& job, const std::string& path) const
+{
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    EntryHeader h{};
+    bool ok = std::fread(&h, sizeof h, 1, in) == 1 && std::memcmp(h.magic, Magic, 4) == 0 && h.version == Version &&
+              h.contentHash == job.contentHash && h.askedWidth == job.width && h.askedHeight == job.height && h.width > 0 &&
+              h.height > 0 && h.width <= 16384 && h.height <= 16384;
+    SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    if (s) {
+        const size_t row = size_t(h.width) * 4;
+        for (int y = 0; ok && y < h.height; ++y) ok = std::fread(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row, 1, in) == 1;
+        ok = ok && std::fgetc(in) == EOF && PixelHash(*s) == h.pixelHash;
+    }
+    std::fclose(in);
+    if (!s || !ok) {
+        if (s) SDL_FreeSurface(s);
+        // Damaged, cut short or from another version: drawn again and replaced.
+        return false;
+    }
+    job.surface = s;
+    job.opaque = h.opaque != 0;
+    return true;
+}
+
+void RasterPool::WriteEntry(const RasterJob& job, const std::string& path) const
+{
+    static std::atomic<unsigned> counter{0};
+    const std::string temporary = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    FILE* out = std::fopen(temporary.c_str(), "wb");
+    if (!out) return; // a cache we cannot write only costs time
+    const SDL_Surface& s = *job.surface;
+    EntryHeader h{};
+    std::memcpy(h.magic, Magic, 4);
+    h.version = Version;
+    h.contentHash = job.contentHash;
+    h.askedWidth = job.width;
+    h.askedHeight = job.height;
+    h.width = s.w;
+    h.height = s.h;
+    h.opaque = job.opaque ? 1 : 0;
+    h.pixelHash = PixelHash(s);
+    bool ok = std::fwrite(&h, sizeof h, 1, out) == 1;
+    const size_t row = size_t(s.w) * 4;
+    for (int y = 0; ok && y < s.h; ++y) ok = std::fwrite(static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch), row, 1, out) == 1;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+}
+
+} // namespace Platform

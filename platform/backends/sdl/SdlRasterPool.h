@@ -1,0 +1,80 @@
+#pragma once
+// Rasterises SVG drawings on worker threads, at the pixel size asked for, through a disk cache
+// of finished pictures. A picture in the cache is named by a hash of the drawing's bytes and its
+// size; it is written whole (temporary file, then rename) and checked when read: a damaged or
+// foreign entry is rasterised again and replaced, never shown.
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace Platform {
+
+// 64-bit FNV-1a: content keys for the cache; stable across runs and machines.
+uint64_t ContentHash(const void* data, size_t size, uint64_t seed = 0xcbf29ce484222325ull);
+
+// The width and height attributes of an SVG's root element, in pixels; false when they are
+// missing or not plain numbers (the caller then rasterises at the drawing's own size to learn it).
+bool ReadSvgSize(const std::string& svg, int& width, int& height);
+
+struct RasterJob {
+    std::shared_ptr<const std::string> svg;
+    uint64_t contentHash = 0;
+    int width = 0, height = 0; // asked for; 0 x 0 is the drawing's own size
+    // Filled by the worker.
+    SDL_Surface* surface = nullptr; // ARGB8888, owned by the job until taken
+    bool opaque = false;            // every pixel fully covered
+    bool fromDisk = false;
+    std::string error;
+    std::atomic<bool> done{false};
+
+    ~RasterJob()
+    {
+        if (surface) SDL_FreeSurface(surface);
+    }
+};
+
+class RasterPool {
+public:
+    // `cacheDir` empty: no disk cache. `threads` 0: as many as the machine has, up to eight.
+    RasterPool(std::string cacheDir, unsigned threads = 0);
+    ~RasterPool();
+    RasterPool(const RasterPool&) = delete;
+    RasterPool& operator=(const RasterPool&) = delete;
+
+    void Submit(std::shared_ptr<RasterJob> job);
+    // Blocks until `job` is done.
+    void Wait(const RasterJob& job);
+
+    // Runs a job on the calling thread (what the workers do).
+    void Run(RasterJob& job) const;
+    const std::string& CacheDir() const { return cacheDir_; }
+    std::string EntryPath(uint64_t contentHash, int width, int height) const;
+
+    size_t RasterisedCount() const { return rasterised_.load(); }
+    size_t DiskHitCount() const { return diskHits_.load(); }
+
+private:
+    void Work();
+    bool ReadEntry(RasterJob& job, const std::string& path) const;
+    void WriteEntry(const RasterJob& job, const std::string& path) const;
+
+    std::string cacheDir_;
+    unsigned threadCount_;
+    std::vector<std::thread> threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_, finished_;
+    std::deque<std::shared_ptr<RasterJob>> queue_;
+    bool stopping_ = false;
+    mutable std::atomic<size_t> rasterised_{0}, diskHits_{0};
+};
+
+} // namespace Platform

@@ -1,0 +1,90 @@
+#include "platform/sim/SimScreenshots.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+
+namespace Platform {
+
+namespace fs = std::filesystem;
+
+std::string SimScreenshots::DefaultGalleryDir(const std::string& game)
+{
+    if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) return std::string(pictures) + "/" + game;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures/" + game;
+    return "";
+}
+
+namespace {
+
+std::string Stamp(const LocalDateTime& t)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d%02d%02d_%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    return text;
+}
+
+// Gives the finished picture its name: the first of "<stamp>.png", "<stamp>_2.png", ... that
+// is free. A hard link fails rather than replace, so another picture is never lost.
+std::string Publish(const fs::path& part, const fs::path& folder, const std::string& stamp, std::string& error)
+{
+    for (int n = 1; n < 1000; ++n) {
+        fs::path name = folder / ("Pindora_" + stamp + (n == 1 ? "" : "_" + std::to_string(n)) + ".png");
+        std::error_code ec;
+        fs::create_hard_link(part, name, ec);
+        if (!ec) {
+            fs::remove(part, ec);
+            return name.string();
+        }
+        if (ec != std::errc::file_exists) {
+            error = "cannot name the picture " + name.string() + ": " + ec.message();
+            return "";
+        }
+    }
+    error = "too many pictures named " + stamp + " in " + folder.string();
+    return "";
+}
+
+} // namespace
+
+void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done)
+{
+    auto fail = [&world, done](std::string why) {
+        Log::Warning("cannot export the screenshot: " + why);
+        ExportResult result;
+        result.error = std::move(why);
+        // Like the phone's package, the answer never comes inside the call.
+        world.executor.Post([done, result] { done(result); });
+    };
+    if (!world.app) return fail("the game runs in no app");
+    if (galleryDir_.empty()) return fail("there is no gallery folder: set HOME or XDG_PICTURES_DIR, or pass --gallery-dir DIR");
+    std::error_code ec;
+    fs::create_directories(galleryDir_, ec);
+    if (ec || !fs::is_directory(galleryDir_)) return fail("cannot use the gallery folder " + galleryDir_ + ": " + (ec ? ec.message() : "not a folder"));
+
+    std::string stamp = Stamp(world.app->LocalNow());
+    fs::path folder(galleryDir_);
+    fs::path part = folder / (".export-" + std::to_string(++exports_) + ".png");
+    world.app->CaptureScreenshotAtEndOfFrame(part.string(), scale, [&world, done, part, folder, stamp](const CaptureResult& capture) {
+        ExportResult result;
+        result.resolution = {capture.width, capture.height};
+        if (!capture.ok) {
+            result.error = capture.error;
+        } else {
+            result.file = Publish(part, folder, stamp, result.error);
+            result.ok = !result.file.empty();
+        }
+        std::error_code ignored;
+        if (!result.ok) {
+            fs::remove(part, ignored);
+            Log::Warning("cannot export the screenshot: " + result.error);
+        }
+        world.executor.Post([done, result] { done(result); });
+    });
+}
+
+} // namespace Platform

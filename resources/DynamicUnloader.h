@@ -1,0 +1,27 @@
+#pragma once
+// Frees resources that nothing references any more, a little after they were let go: requests
+// made close together are served by one clean-up, and clean-ups are at least checkDelay apart.
+
+#include "platform/runtime/Component.h"
+#include "platform/runtime/Object.h"
+
+class DynamicUnloader : public Platform::Component {
+    PLATFORM_COMPONENT(DynamicUnloader)
+public:
+    // Asks for a clean-up; several requests before it make one.
+    static void ConfirmNeedUnload();
+    static bool IsUnloadPending() { return needUnload; }
+
+    void Start() override;
+
+protected:
+    void Update() override;
+
+private:
+    static inline bool needUnload = false;
+    static inline Platform::Ref<DynamicUnloader> _inst;
+    // Moves on with each clean-up, so that a player tapping through items does not walk every
+    // loaded resource each frame.
+    float lastCheck = 0;
+    static constexpr float checkDelay = 0.5f;
+};

@@ -1,0 +1,300 @@
+// How the window makes its pictures: SVGs rasterised on workers through the disk cache, and
+// frames that draw only what is seen, at the drawn size, against frames that draw everything
+// from pictures rasterised larger and scaled down (the way it used to be drawn).
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TestSupport.h"
+#include "platform/backends/sdl/ImageFile.h"
+#include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlRasterPool.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Platform::Pixel;
+using Platform::PixelImage;
+using Platform::RasterJob;
+using Platform::RasterPool;
+
+// Two halves, one of them see-through, so that both colour and coverage are checked.
+const std::string Drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20" viewBox="0 0 40 20">)"
+                            R"(<rect width="20" height="20" fill="#ff0000"/><rect x="20" width="20" height="20" fill="#0000ff" fill-opacity="0.5"/></svg>)";
+
+std::shared_ptr<RasterJob> Job(int w, int h, const std::string& svg = Drawing)
+{
+    auto job = std::make_shared<RasterJob>();
+    job->svg = std::make_shared<std::string>(svg);
+    job->contentHash = Platform::ContentHash(svg.data(), svg.size());
+    job->width = w;
+    job->height = h;
+    return job;
+}
+
+std::vector<uint32_t> PixelsOf(const SDL_Surface& s)
+{
+    std::vector<uint32_t> out;
+    for (int y = 0; y < s.h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + y * s.pitch);
+        out.insert(out.end(), row, row + s.w);
+    }
+    return out;
+}
+
+class RasterCacheTest : public ::testing::Test {
+protected:
+    std::string dir = TestSupport::MakeTempDir();
+    void TearDown() override { fs::remove_all(dir); }
+    std::string CacheDir() const { return dir + "/cache"; }
+};
+
+TEST_F(RasterCacheTest, APictureIsDrawnOnceAtItsSizeAndThenReadBackTheSame)
+{
+    std::vector<uint32_t> drawn;
+    {
+        RasterPool pool(CacheDir(), 2);
+        auto job = Job(80, 40);
+        pool.Submit(job);
+        pool.Wait(*job);
+        ASSERT_TRUE(job->surface) << job->error;
+        EXPECT_EQ(job->surface->w, 80);
+        EXPECT_EQ(job->surface->h, 40);
+        EXPECT_FALSE(job->opaque) << "half of it lets the background through";
+        EXPECT_FALSE(job->fromDisk);
+        drawn = PixelsOf(*job->surface);
+        // Left red and solid, right blue and half covered.
+        EXPECT_EQ(drawn[size_t(10 * 80 + 10)], 0xffff0000u);
+        EXPECT_NEAR(double(drawn[size_t(10 * 80 + 60)] >> 24), 128, 1);
+    }
+    // Written whole: the entry and nothing half-written beside it.
+    std::vector<std::string> files;
+    for (const auto& f : fs::directory_iterator(CacheDir())) files.push_back(f.path().filename().string());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].find(".tmp"), std::string::npos) << files[0];
+
+    RasterPool again(CacheDir(), 1);
+    auto job = Job(80, 40);
+    again.Run(*job);
+    ASSERT_TRUE(job->surface);
+    EXPECT_TRUE(job->fromDisk);
+    EXPECT_EQ(again.RasterisedCount(), 0u);
+    EXPECT_EQ(PixelsOf(*job->surface), drawn);
+    EXPECT_FALSE(job->opaque);
+
+    // Another size or other content is another entry.
+    auto bigger = Job(160, 80);
+    again.Run(*bigger);
+    EXPECT_FALSE(bigger->fromDisk);
+    auto other = Job(80, 40, std::string(Drawing).replace(Drawing.find("#ff0000"), 7, "#00ff00"));
+    again.Run(*other);
+    EXPECT_FALSE(other->fromDisk);
+    EXPECT_EQ(PixelsOf(*other->surface)[size_t(10 * 80 + 10)], 0xff00ff00u);
+}
+
+TEST_F(RasterCacheTest, ADamagedEntryIsDrawnAgainAndReplaced)
+{
+    std::vector<uint32_t> good;
+    std::string entry;
+    {
+        RasterPool pool(CacheDir(), 1);
+        auto job = Job(80, 40);
+        pool.Run(*job);
+        good = PixelsOf(*job->surface);
+        entry = pool.EntryPath(job->contentHash, 80, 40);
+    }
+    const std::string original = TestSupport::ReadFile(entry);
+    ASSERT_GT(original.size(), 80u * 40u * 4u);
+    struct Damage {
+        const char* what;
+        std::string bytes;
+    };
+    auto flipped = [&](size_t at) {
+        std::string b = original;
+        b[at] = char(b[at] ^ 0x40);
+        return b;
+    };
+    const std::vector<Damage> damages = {
+        {"empty", ""},
+        {"cut short", original.substr(0, original.size() - 1)},
+        {"cut inside the header", original.substr(0, 10)},
+        {"one pixel changed", flipped(original.size() - 100)},
+        {"another magic", flipped(0)},
+        {"the header's content key changed", flipped(8)},
+        {"a byte too many", original + "x"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        TestSupport::WriteFile(entry, d.bytes);
+        RasterPool pool(CacheDir(), 1);
+        auto job = Job(80, 40);
+        pool.Run(*job);
+        ASSERT_TRUE(job->surface) << job->error;
+        EXPECT_FALSE(job->fromDisk) << "never trusted";
+        EXPECT_EQ(PixelsOf(*job->surface), good);
+        EXPECT_EQ(TestSupport::ReadFile(entry), original) << "written again whole";
+    }
+}
+
+TEST_F(RasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillDrawn)
+{
+    TestSupport::WriteFile(dir + "/file", "not a folder");
+    TestSupport::LogCapture log;
+    Platform::Log::SetStandardErrorEnabled(false);
+    RasterPool pool(dir + "/file/cache", 1);
+    Platform::Log::SetStandardErrorEnabled(true);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find(dir + "/file/cache"), std::string::npos) << log.Warnings()[0];
+    auto job = Job(40, 20);
+    pool.Run(*job);
+    EXPECT_TRUE(job->surface);
+}
+
+TEST(SvgSize, TheRootElementsPlainSizeIsReadWithoutDrawing)
+{
+    struct Case {
+        std::string svg;
+        bool known;
+        int w, h;
+    };
+    const std::vector<Case> cases = {
+        {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="256" viewBox="0 0 64 256">)", true, 64, 256},
+        {R"(<?xml version="1.0"?><svg height='30px' width='12px'>)", true, 12, 30},
+        {R"(<svg stroke-width="3" width="5" height="6">)", true, 5, 6},
+        {R"(<svg viewBox="0 0 10 10">)", false, 0, 0},
+        {R"(<svg width="50%" height="10">)", false, 0, 0},
+        {R"(<svg width="1.5" height="10">)", false, 0, 0},
+        {R"(<svg width="0" height="10">)", false, 0, 0},
+        {R"(<svg width="10" height="10")", false, 0, 0},
+        {"no drawing", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        int w = 0, h = 0;
+        EXPECT_EQ(Platform::ReadSvgSize(c.svg, w, h), c.known);
+        if (c.known) {
+            EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h));
+        }
+    }
+}
+
+// ---- whole frames ------------------------------------------------------------------------
+
+struct Difference {
+    double meanPerChannel = 0; // 0..255
+    double share = 0;          // of pixels off by more than `tolerance` in some channel
+};
+
+Difference Compare(const PixelImage& a, const PixelImage& b, int tolerance)
+{
+    Difference d;
+    if (a.width != b.width || a.height != b.height) return {255, 1};
+    double sum = 0;
+    size_t off = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        Pixel p = a.pixels[i], q = b.pixels[i];
+        int dr = std::abs(p.r - q.r), dg = std::abs(p.g - q.g), db = std::abs(p.b - q.b);
+        sum += dr + dg + db;
+        off += std::max({dr, dg, db}) > tolerance;
+    }
+    d.meanPerChannel = sum / (3.0 * double(a.pixels.size()));
+    d.share = double(off) / double(a.pixels.size());
+    return d;
+}
+
+class SdlFrameTest : public ::testing::Test {
+protected:
+    std::string dir = TestSupport::MakeTempDir();
+    std::unique_ptr<DressUpApp::GameApp> game;
+    Platform::SdlBackend* window = nullptr;
+
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        Platform::SdlBackendSettings settings;
+        settings.contentDir = DRESSUP_CONTENT_DIR;
+        settings.cacheDir = dir + "/cache";
+        auto backend = std::make_unique<Platform::SdlBackend>(settings);
+        ASSERT_EQ(backend->Error(), "");
+        window = backend.get();
+        DressUpApp::Options options;
+        options.dataDir = dir + "/data";
+        game = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
+        window->Attach(game->World());
+        ASSERT_TRUE(game->LoadScene()) << game->Error();
+    }
+    void TearDown() override
+    {
+        game.reset();
+        fs::remove_all(dir);
+    }
+    void OneFrame()
+    {
+        Platform::World& world = game->World();
+        ASSERT_TRUE(window->BeginFrame(world));
+        world.RunFrame(window->FrameDelta());
+        window->EndFrame(world);
+    }
+    // Until the opening camera glide has ended.
+    void Settle()
+    {
+        Platform::World& world = game->World();
+        while (world.time.realtimeSinceStartup < 0.8) {
+            ASSERT_TRUE(window->BeginFrame(world));
+            world.RunFrame(window->FrameDelta());
+            window->EndFrame(world);
+        }
+    }
+    void ExpectSamePicture(const char* what)
+    {
+        SCOPED_TRACE(what);
+        const Platform::World& world = game->World();
+        PixelImage seen, everything, reference;
+        ASSERT_TRUE(window->ReadFrame(world, seen));
+        ASSERT_TRUE(window->ReadFrame(world, everything, false));
+        ASSERT_TRUE(window->ReadFrame(world, reference, false, 2));
+        // What is skipped could not have been seen: the very same pixels.
+        EXPECT_EQ(Compare(seen, everything, 0).share, 0.0);
+        // Drawn at its size against rasterised at twice and scaled down: edges are anti-aliased
+        // a little differently, nothing moves or changes colour.
+        Difference d = Compare(seen, reference, 48);
+        EXPECT_LT(d.meanPerChannel, 1.5);
+        EXPECT_LT(d.share, 0.01);
+    }
+};
+
+TEST_F(SdlFrameTest, WhatIsSkippedOrDrawnAtItsOwnSizeLooksTheSame)
+{
+    Settle();
+    ExpectSamePicture("the dress-up screen");
+    // A dimmed screen with the question over it: see-through, so nothing behind it goes.
+    Platform::SceneObject* popup = nullptr;
+    game->World().ForEachSceneObject([&](Platform::SceneObject& o) {
+        if (o.GetName() == "PopupUnequip") popup = &o;
+        return popup == nullptr;
+    });
+    ASSERT_NE(popup, nullptr);
+    popup->SetActive(true);
+    ExpectSamePicture("the question over the screen");
+}
+
+TEST_F(SdlFrameTest, TheSecondStartReadsItsPicturesFromTheCache)
+{
+    // The first frame of a start is the same every time: its first step is a fixed one.
+    OneFrame();
+    size_t drawn = window->RasterisedCount();
+    EXPECT_GT(drawn, 10u);
+    PixelImage first;
+    ASSERT_TRUE(window->ReadFrame(game->World(), first));
+    game.reset();
+    SetUp();
+    OneFrame();
+    EXPECT_EQ(window->RasterisedCount(), 0u) << "every picture came from the cache";
+    EXPECT_GE(window->CacheHitCount(), drawn);
+    PixelImage second;
+    ASSERT_TRUE(window->ReadFrame(game->World(), second));
+    EXPECT_EQ(Compare(first, second, 0).share, 0.0);
+}
+
+} // namespace
