@@ -188,6 +188,24 @@ TEST(PrimaryRewardedTest, AfterTheSwitchALoadedAdCanStillBeShownOnceAndNothingMo
     EXPECT_EQ(g.Count("Requesting Rewarded Ad."), 1u);
 }
 
+TEST(AdsReportTest, AReportForAControllerThatHasGoneIsDropped)
+{
+    SimAdsProfile p = QuickProfile();
+    p.primary.rewarded.loadDelay = 1;
+    p.fallback.rewarded.loadDelay = 1;
+    AdsGame g(p);
+    g.fallback().Initialize("g", true, nullptr);
+    ASSERT_TRUE(g.RunUntil([&] { return g.Logged("Requesting Rewarded Ad.") && g.fallback().IsInitialized(); }, 2));
+    FallbackRewarded(g).LoadAd();
+    g.Frames(1);
+    g.world().Destroy(g.world().FindObjectOfType<CarefulRewardAdmobAds>()->GetSceneObject());
+    g.Frames(1);
+    g.Seconds(3); // both loads have been reported meanwhile
+    EXPECT_FALSE(g.Logged("Loaded"));
+    EXPECT_FALSE(g.Logged("Ad Loaded: rewardedVideo"));
+    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 0);
+}
+
 TEST(FallbackStartUpTest, CallbackAndPollTogetherStartTheLoadsOnce)
 {
     SimAdsProfile p = NoPrimaryFill();
