@@ -182,7 +182,6 @@ bool GameApp::Run()
 bool GameApp::WriteDump()
 {
     if (options_.dumpState.empty()) return true;
-    std::ofstream out(options_.dumpState);
     nlohmann::json dump = Platform::DumpState(*world_);
     dump["language"] = localization_.CurrentLanguage();
     dump["advertising"] = DumpAdvertisingState(*world_);
@@ -196,13 +195,10 @@ bool GameApp::WriteDump()
                                      {"network", adScreen_.IsShowing() ? adScreen_.Card().network : ""},
                                      {"kind", adScreen_.IsShowing() ? adScreen_.Card().kind : ""},
                                      {"banners", banners}};
-    out << dump.dump(2) << "\n";
-    out.close();
-    if (!out) {
-        error_ = "cannot write the state dump to " + options_.dumpState;
-        return false;
-    }
-    return true;
+    std::string problem = Platform::WriteStateDump(dump, options_.dumpState);
+    if (problem.empty()) return true;
+    error_ = problem;
+    return false;
 }
 
 } // namespace DressUpApp

@@ -1,9 +1,26 @@
 #include "BenchScenes.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <fstream>
+#include <new>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
+#include "app/GameApp.h"
 #include "dressup/Slot.h"
+
+// GCC sees these replacements inlined into library code and wrongly calls free() mismatched.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<long> allocations{0};
+void* operator new(std::size_t size)
+{
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace Bench {
 
@@ -69,6 +86,19 @@ std::string CatalogueScene(int items, int groups, int lists)
           {{"name", "Catalogue"}, {"children", catalogue}}}},
         {"templates", templates}};
     return scene.dump();
+}
+
+long Allocations() { return allocations.load(std::memory_order_relaxed); }
+
+std::string ShippedScene(int times)
+{
+    std::string path = times == 1 ? DressUpApp::ShippedScene()
+                                  : std::string(DRESSUP_BENCH_CATALOGUES) + "/catalogue_x" + std::to_string(times) + ".json";
+    std::ifstream in(path);
+    if (!in) std::abort();
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 long ResidentKilobytes()

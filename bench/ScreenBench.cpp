@@ -1,35 +1,16 @@
-// The dress-up screen: selecting a large group on a warm panel, and one idle frame, without
-// advertising and with both simulated networks.
+// The dress-up screen: selecting a large group on a warm panel, and one idle frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <nlohmann/json.hpp>
 
-#include "ads/fallback/OstraAdsIniter.h"
-#include "ads/fallback/OstraAdsReward.h"
-#include "ads/primary/CarefulRewardAdmobAds.h"
+#include "BenchScenes.h"
 #include "app/GameApp.h"
-#include "platform/backends/headless/HeadlessBackend.h"
 #include "dressup/GameDressUp.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/ui/Button.h"
-
-// Every heap allocation of this process is counted, so a frame can be shown to make none.
-// GCC sees these replacements inlined into library code and wrongly calls free() mismatched.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<long> allocations{0};
-void* operator new(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -79,53 +60,92 @@ void BM_SteadyFrameOfTheShippedScene(benchmark::State& state)
 {
     Screen screen(ShippedScene());
     for (int i = 0; i < 120; ++i) screen.world.RunFrame(); // the opening glide ends
-    long before = allocations.load();
+    long before = Bench::Allocations();
     for (auto _ : state) {
         screen.world.input.BeginFrame();
         screen.world.RunFrame();
     }
-    state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(state.iterations());
+    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_SteadyFrameOfTheShippedScene)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
+// ---- the shipped catalogue made larger (scripts/make_bench_catalogue.py) --------------------
+
 namespace {
 
-// The shipped scene in a headless run of the app, with both simulated networks: the primary
-// rewarded ad loaded and its loop stepping every frame, the fallback network started beside
-// it with its ads loaded and its banner up. Set `nothingFills` for networks that never fill,
-// whose loops keep retrying: those frames include the retries' requests and reports.
-void SteadyFrameWithAdvertising(benchmark::State& state, bool nothingFills)
+// Presses group buttons until the selected group has `items` items; false when none has.
+bool SelectGroupWith(Screen& screen, size_t items)
 {
-    Platform::Log::SetStandardErrorEnabled(false);
-    DressUpApp::Options options;
-    options.headless = true;
-    char dir[] = "/tmp/dressup-bench-XXXXXX";
-    if (!mkdtemp(dir)) std::abort();
-    options.dataDir = dir;
-    options.ads = nothingFills ? "no_fill" : "fast";
-    DressUpApp::GameApp app(options, std::make_unique<Platform::HeadlessBackend>());
-    if (!app.Error().empty() || !app.LoadScene()) std::abort();
-    Platform::World& world = app.World();
-    for (int i = 0; i < 120; ++i) world.RunFrame();
-    if (OstraAdsIniter* fallback = OstraAdsIniter::inst(world)) fallback->InitializeAds();
-    for (int i = 0; i < 600; ++i) world.RunFrame(); // everything has loaded or failed at least once
-    if (!nothingFills && (!CarefulRewardAdmobAds::instance->IsReadyToShow() || !OstraAdsReward::Inst(world)->IsReadyToShow()))
-        std::abort();
-    long before = allocations.load();
-    for (auto _ : state) {
-        world.input.BeginFrame();
-        world.RunFrame();
+    for (const auto& button : screen.controller->ItemGroupButtons()) {
+        if (!button || !button->IsActiveInHierarchy()) continue;
+        screen.controller->OnItemGroupBtnPressed(button.Get());
+        if (screen.controller->ItemsInSelectedGroup().size() == items) return true;
     }
-    state.counters["allocations_per_frame"] = double(allocations.load() - before) / double(state.iterations());
-    std::system(("rm -rf '" + std::string(dir) + "'").c_str());
+    return false;
 }
 
-void BM_SteadyFrameWithBothNetworks(benchmark::State& state) { SteadyFrameWithAdvertising(state, false); }
-BENCHMARK(BM_SteadyFrameWithBothNetworks)->Unit(benchmark::kMicrosecond);
+Platform::SceneObject* GroupButtonWith(Screen& screen, size_t items)
+{
+    if (!SelectGroupWith(screen, items)) return nullptr;
+    return screen.controller->ItemGroupButtons()[size_t(screen.controller->SelectedItemGroupIndex())].Get();
+}
 
-void BM_FrameWithBothNetworksRetrying(benchmark::State& state) { SteadyFrameWithAdvertising(state, true); }
-BENCHMARK(BM_FrameWithBothNetworksRetrying)->Unit(benchmark::kMicrosecond);
+// Every group of the first list viewed once (the largest one's buttons stay pooled), then the
+// first group, as a player who looked around would leave it.
+void BM_SteadyFrameOfTheCatalogue(benchmark::State& state)
+{
+    const int times = int(state.range(0));
+    Screen screen(Bench::ShippedScene(times));
+    for (const auto& button : screen.controller->ItemGroupButtons())
+        if (button && button->IsActiveInHierarchy()) screen.controller->OnItemGroupBtnPressed(button.Get());
+    screen.controller->OnItemGroupBtnPressed(screen.controller->ItemGroupButtons()[0].Get());
+    for (int i = 0; i < 120; ++i) screen.world.RunFrame();
+    long before = Bench::Allocations();
+    for (auto _ : state) {
+        screen.world.input.BeginFrame();
+        screen.world.RunFrame();
+    }
+    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+    state.counters["buttons"] = double(screen.controller->btnItems.size());
+}
+BENCHMARK(BM_SteadyFrameOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The hats: 13 items in the shipped catalogue, 1,300 at a hundred times.
+void BM_SelectGroupOfTheCatalogue(benchmark::State& state)
+{
+    const int times = int(state.range(0));
+    Screen screen(Bench::ShippedScene(times));
+    Platform::SceneObject* hats = GroupButtonWith(screen, size_t(13 * times));
+    if (!hats) return state.SkipWithError("no group of the hats' size");
+    screen.world.RunFrame();
+    for (auto _ : state) screen.controller->OnItemGroupBtnPressed(hats);
+    state.counters["items"] = double(screen.controller->ItemsInSelectedGroup().size());
+}
+BENCHMARK(BM_SelectGroupOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// A tap on an item button among the hats' buttons: on, then off again, and so on.
+void BM_TapItemButtonOfTheCatalogue(benchmark::State& state)
+{
+    const int times = int(state.range(0));
+    Screen screen(Bench::ShippedScene(times));
+    if (!GroupButtonWith(screen, size_t(13 * times))) return state.SkipWithError("no group of the hats' size");
+    screen.world.RunFrame();
+    Platform::Button* button = screen.controller->btnItems[3]->GetComponent<Platform::Button>();
+    if (!button) return state.SkipWithError("no button on the item");
+    int taps = 0;
+    for (auto _ : state) {
+        button->Press();
+        // The taken-off copies go at the end of a frame.
+        if (++taps % 64 == 0) {
+            state.PauseTiming();
+            screen.world.RunFrame();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["buttons"] = double(screen.controller->btnItems.size());
+}
+BENCHMARK(BM_TapItemButtonOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -49,6 +49,32 @@ TEST_F(AppTest, ShippedSceneRunsHeadlessWithoutErrorsAndDumpsItsState)
     EXPECT_TRUE(dump["settings"].is_object());
 }
 
+// Keys that are not UTF-8 are the store's to keep; the dump must carry them too, and a dump
+// that cannot be written leaves nothing half-written behind.
+TEST_F(AppTest, TheStateDumpIsWrittenWholeWhateverTheSettingsHold)
+{
+    std::system(("mkdir -p '" + dir + "/data'").c_str());
+    TestSupport::WriteFile(dir + "/data/settings.json",
+                           R"({"format":"dressup-settings","version":1,"values":{"music":0},"hexKeys":{"ff00":3}})");
+    std::string scene = Scene("empty.json", R"({"objects": [{"name": "A"}]})");
+    std::string common = "--headless --frames 2 --scene '" + scene + "' --data-dir '" + dir + "/data' --dump-state ";
+
+    RunResult run = Dressup(common + "'" + dir + "/dump.json'");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"), nullptr, false);
+    ASSERT_FALSE(dump.is_discarded());
+    EXPECT_EQ(dump["settings"], (nlohmann::json{{"music", 0}}));
+    EXPECT_EQ(dump["settingsHexKeys"], (nlohmann::json{{"ff00", 3}}));
+
+    std::system(("mkdir -p '" + dir + "/taken/inside'").c_str());
+    run = Dressup(common + "'" + dir + "/taken'");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("dressup: cannot write the state dump to " + dir + "/taken"), std::string::npos) << run.err;
+    std::string listing = dir + "/listing.txt";
+    std::system(("ls -A '" + dir + "' > '" + listing + "'").c_str());
+    EXPECT_EQ(TestSupport::ReadFile(listing), "data\ndump.json\nempty.json\nlisting.txt\nstderr.txt\ntaken\n");
+}
+
 TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
 {
     struct Case {

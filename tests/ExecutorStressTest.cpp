@@ -5,12 +5,16 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/runtime/Log.h"
+
 namespace {
 
+using Platform::LogLevel;
 using Platform::MainThreadExecutor;
 using Platform::Object;
 using Platform::Ref;
@@ -181,6 +185,84 @@ TEST(MainThreadExecutorTest, WorkRunsOnlyWhileItsOwnerLives)
         executor.Drain();
         EXPECT_EQ(probeRan, c.probeRuns);
         EXPECT_EQ(executor.Pending(), 0u);
+    }
+}
+
+// Misuse from inside work or from the wrong thread is refused in every build, and no work
+// runs twice or after it was freed, however the drain ends.
+TEST(MainThreadExecutorTest, MisuseIsRefusedAndEveryWorkRunsExactlyOnce)
+{
+    struct Case {
+        const char* name;
+        // The middle work of three; gets the executor and a count of its own runs.
+        std::function<void(MainThreadExecutor&, int& runs)> middle;
+        bool drainFromAnotherThreadFirst;
+        LogLevel expectedLevel;
+        const char* expectedText;
+    };
+    const std::vector<Case> cases = {
+        {"work throws a std::exception",
+         [](MainThreadExecutor&, int& runs) {
+             ++runs;
+             throw std::runtime_error("ad callback failed");
+         },
+         false, LogLevel::Exception, "ad callback failed"},
+        {"work throws something else",
+         [](MainThreadExecutor&, int& runs) {
+             ++runs;
+             throw 42;
+         },
+         false, LogLevel::Exception, "posted work threw"},
+        {"work drains again",
+         [](MainThreadExecutor& ex, int& runs) {
+             ++runs;
+             EXPECT_EQ(ex.Drain(), 0u);
+         },
+         false, LogLevel::Error, "Drain called from posted work"},
+        // Posting grows the queue that a nested drain would swap in and walk freed memory of.
+        {"work posts more and drains again",
+         [](MainThreadExecutor& ex, int& runs) {
+             ++runs;
+             for (int i = 0; i < 64; ++i) ex.Post([] {});
+             EXPECT_EQ(ex.Drain(), 0u);
+         },
+         false, LogLevel::Error, "Drain called from posted work"},
+        {"a drain from another thread", [](MainThreadExecutor&, int& runs) { ++runs; }, true, LogLevel::Error,
+         "off the frame thread"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<LogLevel, std::string>> lines;
+        Platform::Log::SetStandardErrorEnabled(false);
+        int sink = Platform::Log::AddSink([&](LogLevel level, const std::string& text) { lines.emplace_back(level, text); });
+
+        MainThreadExecutor executor;
+        int before = 0, middle = 0, after = 0;
+        executor.Post([&] { ++before; });
+        executor.Post([&] { c.middle(executor, middle); });
+        executor.Post([&] { ++after; });
+        if (c.drainFromAnotherThreadFirst) {
+            size_t ranThere = 99;
+            std::thread([&] { ranThere = executor.Drain(); }).join();
+            EXPECT_EQ(ranThere, 0u);
+            EXPECT_EQ(before + middle + after, 0);
+        }
+        size_t ran = 0;
+        EXPECT_NO_THROW(ran = executor.Drain());
+        EXPECT_EQ(ran, 3u);
+        for (int i = 0; i < 3; ++i) {
+            executor.Post([] {});
+            executor.Drain();
+        }
+        EXPECT_EQ(before, 1);
+        EXPECT_EQ(middle, 1);
+        EXPECT_EQ(after, 1);
+
+        Platform::Log::RemoveSink(sink);
+        Platform::Log::SetStandardErrorEnabled(true);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, c.expectedLevel);
+        EXPECT_NE(lines[0].second.find(c.expectedText), std::string::npos) << lines[0].second;
     }
 }
 

@@ -1,4 +1,6 @@
 // The platform runtime: duplication, destruction, lifecycle order, routines and the executor.
+#include <functional>
+
 #include "TestSupport.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
@@ -113,6 +115,65 @@ TEST_F(RuntimeTest, DestroyWaitsForTheEndOfTheFrameAndFreesTheTree)
     EXPECT_EQ(calls, (std::vector<std::string>{"r:Awake", "r:OnEnable", "r:Start", "r:OnDisable", "r:OnDestroy"}));
 }
 
+// Roots leave the middle of their list in every way there is; the rest keep their order and
+// stay reachable, however often the list is squeezed.
+TEST_F(RuntimeTest, RootsKeepTheirOrderWhateverIsTakenOut)
+{
+    World& w = world();
+    std::vector<SceneObject*> made;
+    for (int i = 0; i < 300; ++i) made.push_back(&w.CreateObject("R" + std::to_string(i)));
+    SceneObject& holder = *made[1];
+    std::vector<std::string> kept; // scene 0 first, then the loaded scene
+    std::vector<std::string> children;
+    for (int i = 0; i < 300; ++i) {
+        SceneObject& o = *made[size_t(i)];
+        if (i == 1) {
+        } else if (i % 3 == 0) {
+            w.Destroy(o);
+            continue;
+        } else if (i % 5 == 0) {
+            o.SetParent(&holder);
+            children.push_back(o.GetName());
+            continue;
+        } else if (i % 7 == 0) {
+            w.DontDestroyOnLoad(o);
+            continue;
+        }
+        kept.push_back(o.GetName());
+    }
+    game.Frames(1);
+    std::vector<std::string> expected;
+    for (int i = 7; i < 300; i += 7)
+        if (i % 3 != 0 && i % 5 != 0) expected.push_back("R" + std::to_string(i));
+    expected.insert(expected.end(), kept.begin(), kept.end());
+    // A child that becomes a root again goes last; so does a new root.
+    holder.GetChild(0)->SetParent(nullptr);
+    expected.push_back(children.front());
+    w.CreateObject("Late");
+    expected.push_back("Late");
+
+    std::vector<std::string> roots;
+    for (SceneObject* root : w.Roots()) roots.push_back(root->GetName());
+    EXPECT_EQ(roots, expected);
+    std::vector<std::string> visited;
+    w.ForEachSceneObject([&](SceneObject& o) {
+        if (!o.GetParent()) visited.push_back(o.GetName());
+        return true;
+    });
+    const long keptAlive = long(expected.size() - kept.size() - 2);
+    std::vector<std::string> sceneFirst(expected.begin() + keptAlive, expected.end());
+    sceneFirst.insert(sceneFirst.end(), expected.begin(), expected.begin() + keptAlive);
+    EXPECT_EQ(visited, sceneFirst) << "the loaded scene first, the kept-alive objects last";
+    for (const std::string& name : expected) EXPECT_NE(w.Find(name), nullptr) << name;
+    EXPECT_EQ(holder.ChildCount(), children.size() - 1);
+
+    // Everything left can still go, in any order.
+    for (SceneObject* root : w.Roots())
+        if (root->GetName() != "R1") w.Destroy(*root);
+    game.Frames(1);
+    EXPECT_EQ(w.Roots(), (std::vector<SceneObject*>{&holder}));
+}
+
 TEST_F(RuntimeTest, LifecycleFollowsCreationOrderAndActivation)
 {
     World& w = world();
@@ -139,6 +200,62 @@ TEST_F(RuntimeTest, LifecycleFollowsCreationOrderAndActivation)
                                                "hidden:OnDisable"}));
     EXPECT_EQ(w.Find("Child"), nullptr) << "inactive objects are not found";
     EXPECT_EQ(w.FindObjectOfType<Recorder>(true)->tagName, "root");
+}
+
+// Writes its Start and each Update to the journal.
+class UpdateNoter : public Behaviour {
+    PLATFORM_COMPONENT(UpdateNoter)
+public:
+    std::string name;
+
+protected:
+    void Start() override { journal->push_back(name + ":Start"); }
+    void Update() override { journal->push_back(name); }
+};
+
+const ClassDescription& UpdateNoter::Description()
+{
+    static const ClassDescription d{ClassBuilder<UpdateNoter, Behaviour>("UpdateNoter")};
+    return d;
+}
+
+TEST_F(RuntimeTest, UpdatesKeepCreationOrderHoweverLateEachStarts)
+{
+    World& w = world();
+    std::vector<UpdateNoter*> noters;
+    for (const char* name : {"a", "b", "c"}) {
+        SceneObject& o = w.CreateObject(name);
+        // Components without an Update of their own around them change nothing.
+        w.AddComponent<SpriteRenderer>(o);
+        noters.push_back(&w.AddComponent<UpdateNoter>(o));
+        noters.back()->name = name;
+    }
+    noters[0]->SetEnabled(false); // before it could start
+    game.Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:Start", "c:Start", "b", "c"}));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> frame;
+    };
+    const std::vector<Step> steps = {
+        {"the first one starts late and updates first", [&] { noters[0]->SetEnabled(true); }, {"a:Start", "a", "b", "c"}},
+        {"a hidden one is left out", [&] { noters[1]->GetSceneObject().SetActive(false); }, {"a", "c"}},
+        {"shown again it takes its place, not started twice", [&] { noters[1]->GetSceneObject().SetActive(true); }, {"a", "b", "c"}},
+        {"a destroyed one is gone",
+         [&] {
+             w.Destroy(noters[2]->GetSceneObject());
+             game.Frames(1);
+         },
+         {"a", "b"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        calls.clear();
+        game.Frames(1);
+        EXPECT_EQ(calls, step.frame);
+    }
 }
 
 // ---- routines ------------------------------------------------------------------------------

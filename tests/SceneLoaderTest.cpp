@@ -15,8 +15,40 @@ struct BadScene {
 
 const std::string Sprites = R"("sprites": [{"name": "s", "texture": "sprites/doll.svg", "rect": [0, 0, 10, 10]}])";
 
+// `levels` objects named `name`, each the only child of the one before; the outermost and the
+// innermost get keys of their own.
+std::string NestedObjects(int levels, const std::string& name = "L", const std::string& outermostKeys = "",
+                          const std::string& innermostKeys = "")
+{
+    std::string json;
+    for (int i = 0; i < levels; ++i)
+        json += R"({"name": ")" + name + "\"" + (i == 0 ? outermostKeys : "") +
+                (i + 1 < levels ? R"(, "children": [)" : innermostKeys);
+    for (int i = 0; i < levels; ++i) json += i == 0 ? "}" : "]}";
+    return json;
+}
+
+// A path of `count` names "L".
+std::string Path(int count)
+{
+    std::string path = "L";
+    for (int i = 1; i < count; ++i) path += "/L";
+    return path;
+}
+
+// Objects O1 to O`count`, each parented to the one before by id.
+std::string ParentChain(int count)
+{
+    std::string json = R"({"id": "o1", "name": "O1"})";
+    for (int i = 2; i <= count; ++i)
+        json += R"(, {"id": "o)" + std::to_string(i) + R"(", "name": "O)" + std::to_string(i) + R"(", "parent": "o)" +
+                std::to_string(i - 1) + "\"}";
+    return json;
+}
+
 TEST(SceneLoaderTest, BadInputStopsWithOneMessageNamingWhereAndWhat)
 {
+    const std::string deepArray = std::string(300, '[') + std::string(300, ']');
     const std::vector<BadScene> cases = {
         {"syntax error", R"({"objects": [)", "test.json: parse error at line 1, column 14: syntax error while parsing value - unexpected end of input; expected '[', '{', or a literal"},
         {"not an object", "[]", "test.json: expected a JSON object with \"objects\", got []"},
@@ -58,6 +90,42 @@ TEST(SceneLoaderTest, BadInputStopsWithOneMessageNamingWhereAndWhat)
          "test.json: object \"A\", \"position\": expected [x, y, z], got [1,2]"},
         {"integer too big", R"({"objects": [{"name": "A", "components": [{"type": "SpriteRenderer", "sortingOrder": 3000000000}]}]})",
          "test.json: object \"A\", component SpriteRenderer, field \"sortingOrder\": expected a whole number that fits, got 3000000000"},
+        // Numbers beyond what the game's types hold.
+        {"number beyond a double", R"({"objects": [{"name": "A", "position": [1e400, 0, 0]}]})",
+         "test.json: parse error at line 1, column 45: number overflow parsing '1e400'"},
+        {"number beyond a double on a later line", "{\"objects\": [\n  {\"name\": \"A\",\n   \"rotation\": -2e308}]}",
+         "test.json: parse error at line 3, column 21: number overflow parsing '-2e308'"},
+        {"position beyond a float", R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+         "test.json: object \"A\", \"position\": expected [x, y, z], got [1e+39,0,0]"},
+        {"rotation beyond a float", R"({"objects": [{"name": "A", "rotation": 1e39}]})",
+         "test.json: object \"A\", \"rotation\": expected degrees, got 1e+39"},
+        {"float field beyond a float", R"({"objects": [{"name": "A", "components": [{"type": "Camera", "orthographicSize": -1e39}]}]})",
+         "test.json: object \"A\", component Camera, field \"orthographicSize\": expected a number that fits a float, got -1e+39"},
+        {"pixels per unit beyond a float", R"({"sprites": [{"name": "s", "texture": "sprites/doll.svg", "pixelsPerUnit": 1e39}]})",
+         "test.json: sprite \"s\", \"pixelsPerUnit\": expected a number above 0, got 1e+39"},
+        // Sprite rectangles that no texture holds.
+        {"sprite rectangle left of its texture", R"({"sprites": [{"name": "s", "texture": "sprites/doll.svg", "rect": [-1, 0, 10, 10]}]})",
+         "test.json: sprite \"s\", \"rect\": expected a rectangle inside a texture (from 0 to 16384 pixels), got [-1,0,10,10]"},
+        {"sprite rectangle absurdly large", R"({"sprites": [{"name": "s", "texture": "sprites/doll.svg", "rect": [0, 0, 1e9, 10]}]})",
+         "test.json: sprite \"s\", \"rect\": expected a rectangle inside a texture (from 0 to 16384 pixels), got [0,0,1000000000.0,10]"},
+        {"sprite rectangle past the largest texture", R"({"sprites": [{"name": "s", "texture": "sprites/doll.svg", "rect": [0, 16000, 10, 1000]}]})",
+         "test.json: sprite \"s\", \"rect\": expected a rectangle inside a texture (from 0 to 16384 pixels), got [0,16000,10,1000]"},
+        // Nesting: the stack and the memory stay bounded.
+        {"JSON nested too deep in a field",
+         R"({"objects": [{"name": "A", "components": [{"type": "Camera", "orthographicSize": )" + deepArray + "}]}]}",
+         "test.json: line 1, column 333: nesting deeper than 256 levels"},
+        {"20,000 nested objects", R"({"objects": [)" + NestedObjects(20000) + "]}",
+         "test.json: line 1, column 3443: nesting deeper than 256 levels"},
+        {"objects nested one level too deep", R"({"objects": [)" + NestedObjects(101) + "]}",
+         "test.json: object \"" + Path(100) + "\", child 0: objects nest deeper than 100 levels"},
+        {"parents one level too deep", R"({"objects": [)" + ParentChain(101) + "]}",
+         "test.json: object \"O101\", \"parent\": the parent \"o100\" makes objects nest deeper than 100 levels"},
+        {"parent and children together too deep",
+         R"({"objects": [)" + NestedObjects(60, "L", "", R"(, "id": "deep")") + ", " +
+             NestedObjects(41, "X", R"(, "parent": "deep")") + "]}",
+         "test.json: object \"X\", \"parent\": the parent \"deep\" makes objects nest deeper than 100 levels"},
+        {"20,000 parents", R"({"objects": [)" + ParentChain(20000) + "]}",
+         "test.json: object \"O101\", \"parent\": the parent \"o100\" makes objects nest deeper than 100 levels"},
     };
     for (const BadScene& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,6 +158,30 @@ TEST(SceneLoaderTest, LoadsNestedAndFlatHierarchiesWithTemplatesUnplaced)
     EXPECT_FALSE(renderer->IsAwake()) << "inactive: created when first activated";
     EXPECT_EQ(w.FindObjectOfType<Platform::Camera>(true), nullptr) << "templates are not in the scene";
     EXPECT_TRUE(game.Object("T").IsTemplate());
+}
+
+TEST(SceneLoaderTest, TheDeepestAllowedHierarchiesLoad)
+{
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"by children", R"({"objects": [)" + NestedObjects(100) + "]}"},
+        {"by parents", R"({"objects": [)" + ParentChain(100) + "]}"},
+        {"by both", R"({"objects": [)" + NestedObjects(60, "L", "", R"(, "id": "deep")") + ", " +
+                        NestedObjects(40, "X", R"(, "parent": "deep")") + "]}"},
+    };
+    for (const auto& [name, json] : cases) {
+        SCOPED_TRACE(name);
+        TestSupport::Game game;
+        EXPECT_EQ(game.TryLoad(json), "");
+        int deepest = 0;
+        game.world().ForEachSceneObject([&](Platform::SceneObject& o) {
+            int level = 0;
+            for (const Platform::SceneObject* a = &o; a; a = a->GetParent()) ++level;
+            deepest = std::max(deepest, level);
+            return true;
+        });
+        EXPECT_EQ(deepest, 100);
+        game.Frames(1);
+    }
 }
 
 // Damaged copies of the shipped scene never crash the loader.

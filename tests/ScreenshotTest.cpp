@@ -8,6 +8,8 @@
 #include "TestSupport.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/sdk/Localization.h"
+#include "dressup/GameDressUp.h"
+#include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimScreenshots.h"
 #include "platform/ui/Button.h"
@@ -316,6 +318,112 @@ TEST_F(ScreenshotTest, ALaterScreenshotsMakerRemovesItselfAndTheFirstKeepsWritin
     EXPECT_EQ(Tovi::ScreenshotsMaker::Instance(), first);
     FrameWithP();
     EXPECT_EQ(app.captures.size(), 1u) << "one file, from the first";
+}
+
+} // namespace
+
+namespace {
+
+// The shipped scene's result popup, with the shipped terms.
+TEST(ScreenshotPopupTest, TheShippedPopupFollowsALanguageChangeAndGameDressUpShowsAndClosesIt)
+{
+    SimLocalization texts;
+    ASSERT_EQ(texts.LoadFolder(DRESSUP_CONTENT_DIR "/localization"), "");
+    TestSupport::Game game;
+    game.app().localization = &texts;
+    game.Load(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    game.Frames(1);
+    auto* popup = game.world().FindObjectOfType<ScreenPopupLocalize>();
+    ASSERT_NE(popup, nullptr);
+    SceneObject& window = game.Object("Canvas/SafeArea/PopupScreenshot");
+    auto message = [&] { return game.Object("Canvas/SafeArea/PopupScreenshot/Window/Message").GetComponent<Text>()->text; };
+
+    popup->ExportSuccessCallback({1080, 1920});
+    EXPECT_EQ(message(), "Your look is saved to the gallery!\n'Pindora'");
+    ASSERT_TRUE(texts.SetCurrentLanguage("pt"));
+    EXPECT_EQ(message(), "O seu visual foi salvo na galeria!\n'Pindora'") << "the open popup speaks the new language";
+    popup->ExportFailurePermissionCallback();
+    EXPECT_EQ(message(), "Não foi possível salvar a imagem.");
+    popup->CloseScreenshotStatusPopup();
+    EXPECT_FALSE(window.IsActiveSelf());
+    ASSERT_TRUE(texts.SetCurrentLanguage("en"));
+    EXPECT_FALSE(window.IsActiveSelf()) << "a closed popup stays closed";
+
+    auto* controller = game.world().FindObjectOfType<Tovi::SlotDecorator::GameDressUp>();
+    ASSERT_NE(controller, nullptr);
+    controller->ShowScreenshotStatusPopup("Hello");
+    EXPECT_TRUE(window.IsActiveSelf());
+    EXPECT_EQ(message(), "Hello");
+    controller->CloseScreenshotStatusPopup();
+    EXPECT_FALSE(window.IsActiveSelf());
+}
+
+// The stand-in's dialog over the game: a press on its button answers, and nothing of the
+// press reaches the game under it.
+TEST(PermissionDialogTest, APressOnAllowAnswersAndTheGameSeesNoPress)
+{
+    std::string dir = TestSupport::MakeTempDir();
+    Screen screen;
+    PermissionDialogLayout layout = LayOutPermissionDialog(screen.width, screen.height);
+    struct Case {
+        const char* name;
+        DialogRect target;
+        std::optional<bool> answer;
+    };
+    const Case cases[] = {{"allow", layout.allow, true}, {"deny", layout.deny, false}, {"beside", layout.message, std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(dir + "/permissions.txt");
+        SimPermissions permissions(RuntimePlatform::Android, dir + "/permissions.txt");
+        permissions.RequestUserPermission(WriteExternalStoragePermission);
+        ASSERT_NE(permissions.OpenDialog(), nullptr);
+        Input input;
+        // Input counts from the bottom left; the dialog is laid out from the top left.
+        Vector2 at{c.target.x + c.target.width / 2, float(screen.height) - (c.target.y + c.target.height / 2)};
+        input.touches.push_back({0, at, TouchPhase::Began});
+        input.mouseButtonDown = true;
+        input.mousePosition = {at.x, at.y, 0};
+        permissions.BeginFrame(input, screen);
+        EXPECT_EQ(permissions.OpenDialog() == nullptr, c.answer.has_value());
+        EXPECT_EQ(permissions.HasUserAuthorizedPermission(WriteExternalStoragePermission), c.answer.value_or(false));
+        EXPECT_FALSE(input.mouseButtonDown);
+        EXPECT_EQ(input.touches[0].phase, TouchPhase::Canceled);
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PermissionDialogTest, ADamagedAnswerFileAsksAgainAndKeepsTheRest)
+{
+    std::string dir = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(dir + "/permissions.txt", "garbage\nandroid.permission.CAMERA granted\n" +
+                                                         std::string(WriteExternalStoragePermission) + " maybe\n");
+    TestSupport::LogCapture log;
+    SimPermissions permissions(RuntimePlatform::Android, dir + "/permissions.txt");
+    EXPECT_TRUE(permissions.HasUserAuthorizedPermission("android.permission.CAMERA"));
+    EXPECT_FALSE(permissions.HasUserAuthorizedPermission(WriteExternalStoragePermission));
+    EXPECT_EQ(log.Warnings().size(), 2u);
+    std::filesystem::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GalleryFolderTest, TheUserDirsFileNamesThePicturesFolderInItsTwoForms)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Bilder\"\n", "/home/ana/Bilder"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/media/photos/\"\r\n", "/media/photos"},
+        {"XDG_PICTURES_DIR=\"$HOME/\"\n", ""},                     // switched off
+        {"XDG_PICTURES_DIR=\"$HOME/a\"\nXDG_PICTURES_DIR=\"$HOME/b\"\n", "/home/ana/b"},
+        {"XDG_PICTURES_DIR=$HOME/Unquoted\n", ""},
+        {"XDG_PICTURES_DIR=\"relative/dir\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$HOME/$(rm -rf ~)\"\n", ""},
+        {"XDG_PICTURES_DIR=\"$OTHER/x\"\n", ""},
+        {"XDG_PICTURES_DIR=\"\"\n", ""},
+        {"", ""},
+    };
+    for (const auto& [text, folder] : cases) EXPECT_EQ(SimScreenshots::PicturesDirFromUserDirs(text, "/home/ana"), folder) << text;
 }
 
 } // namespace

@@ -443,6 +443,23 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThe
     }
 }
 
+TEST_F(SdlEndToEndTest, OnAndroidTheSystemDialogAsksOverTheGameAndAClickOnAllowLetsTheNextPressSave)
+{
+    std::string gallery = dir + "/gallery";
+    Played asked = Dressup("--platform android --gallery-dir '" + gallery + "'", "save_look.txt");
+    ASSERT_EQ(asked.exitCode, 0) << asked.err;
+    EXPECT_FALSE(std::filesystem::exists(gallery) && !std::filesystem::is_empty(gallery)) << "the first press only asks";
+    EXPECT_FALSE(asked.Object("Canvas/SafeArea/PopupScreenshot")["active"]);
+    // The dialog's white card covers the middle of the dimmed screen.
+    EXPECT_GT(asked.CountIn(120, 560, 600, 700, 0xfafafa, 4), 480 * 140 / 2) << "the dialog is drawn";
+
+    Played saved = Dressup("--platform android --gallery-dir '" + gallery + "'", "allow_and_save.txt");
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_NE(saved.err.find("android.permission.WRITE_EXTERNAL_STORAGE granted"), std::string::npos) << saved.err;
+    EXPECT_TRUE(saved.Object("Canvas/SafeArea/PopupScreenshot")["active"]);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(gallery), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(SdlEndToEndTest, WindowedRunsThatCannotStartSayWhy)
 {
     struct Case {

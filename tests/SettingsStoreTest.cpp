@@ -221,6 +221,10 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithOneWarningAndReplacedOnNextSa
         {"null value", head + R"({"a":null}})", "integer"},
         {"value above int range", head + R"({"a":2147483648}})", "integer"},
         {"value below int range", head + R"({"a":-2147483649}})", "integer"},
+        {"value beyond 64-bit integers", head + R"({"a":123456789012345678901234567890}})", "integer"},
+        {"number beyond a double's range", head + R"({"music":1e400}})", "number overflow"},
+        {"version beyond a double's range", R"({"format":"dressup-settings","version":1e999,"values":{}})", "number overflow"},
+        {"object as a value", head + R"({"a":{"b":1}}})", "integer"},
         {"malformed hex key", head + R"({},"hexKeys":{"zz":1}})", "hex"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -243,6 +247,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithOneWarningAndReplacedOnNextSa
         EXPECT_TRUE(store.Values().empty());
         EXPECT_FALSE(fs::exists(path));
         EXPECT_EQ(ReadFile(bad), c.bytes);
+        EXPECT_EQ(ReadFile(bad + ".1"), "an older damaged file");
 
         store.SetInt("after", 1);
         ASSERT_TRUE(store.Flush());
@@ -250,6 +255,26 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithOneWarningAndReplacedOnNextSa
         EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
         EXPECT_EQ(ReadFile(bad), c.bytes);
     }
+}
+
+TEST_F(SettingsStoreTest, EachDamagedFileIsKeptUntilAFewNewerOnesFollow)
+{
+    const std::string path = PathIn("settings.json");
+    const int kept = SettingsStore::kKeptDamagedFiles;
+    auto copyName = [&](int age) { return path + ".bad" + (age == 0 ? "" : "." + std::to_string(age)); };
+    LogCapture log;
+    for (int start = 0; start < kept + 2; ++start) {
+        WriteFile(path, "damaged file " + std::to_string(start));
+        SettingsStore store(path);
+        EXPECT_FALSE(fs::exists(path));
+    }
+    EXPECT_EQ(log.lines.size(), size_t(kept + 2)) << log.Dump();
+    // Newest first; the two oldest have gone.
+    for (int age = 0; age < kept; ++age) {
+        SCOPED_TRACE("copy " + copyName(age));
+        EXPECT_EQ(ReadFile(copyName(age)), "damaged file " + std::to_string(kept + 1 - age));
+    }
+    EXPECT_FALSE(fs::exists(copyName(kept)));
 }
 
 // A file cut off at any byte must never load as a silently shorter set of settings.
@@ -274,23 +299,93 @@ TEST_F(SettingsStoreTest, EveryCutOffSavedFileIsDetected)
     }
 }
 
-TEST_F(SettingsStoreTest, UnreadableFileWarnsAndIsSetAside)
+// Runs `body` in a child process that cannot read files it does not own (root gives up its
+// rights first), and returns what the body reported: empty when all its checks held.
+std::string InChildWithoutRights(const std::function<std::string()>& body)
 {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads any file";
+    int fds[2];
+    if (::pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
+    pid_t child = ::fork();
+    if (child < 0) return std::string("fork: ") + std::strerror(errno);
+    if (child == 0) {
+        ::close(fds[0]);
+        std::string report;
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            report = std::string("cannot drop root: ") + std::strerror(errno);
+        else
+            report = body();
+        if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        report.append(buffer, size_t(n));
+    }
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
+    return report;
+}
+
+// Not being allowed to read a file says nothing about its contents: it is no damaged file.
+TEST_F(SettingsStoreTest, UnreadableFileIsLeftAloneAndNeverOverwritten)
+{
     std::string path = PathIn("settings.json");
-    std::string saved = SavedFile({{"a", 1}});
+    std::string saved = SavedFile({{"music", 0}, {"outfit", 12}});
     WriteFile(path, saved);
     fs::permissions(path, fs::perms::none);
+    // Writable by the child, so that only the store's restraint keeps the file.
+    fs::permissions(dir_, fs::perms::all);
 
+    std::string report = InChildWithoutRights([&]() -> std::string {
+        LogCapture log;
+        SettingsStore store(path);
+        if (log.lines.size() != 1) return "expected one warning, got:\n" + log.Dump();
+        const std::string& line = log.lines[0].text;
+        if (log.lines[0].level != LogLevel::Warning || line.find(path) == std::string::npos ||
+            line.find(std::strerror(EACCES)) == std::string::npos)
+            return "unexpected warning: " + log.Dump();
+        if (!store.Values().empty() || store.CanSave()) return "expected empty settings that are not saved";
+        for (int frame = 0; frame < 5; ++frame) {
+            store.SetInt("music", frame % 2);
+            if (store.Flush()) return "a save claimed to succeed";
+        }
+        if (log.lines.size() != 1) return "saves added to the log:\n" + log.Dump();
+        return "";
+    });
+    EXPECT_EQ(report, "");
+
+    ASSERT_TRUE(fs::exists(path)) << "the file was moved away";
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(ReadFile(path), saved);
+    for (auto& entry : fs::directory_iterator(dir_))
+        EXPECT_TRUE(entry.path() == path || entry.path().filename() == "source") << entry.path();
+}
+
+TEST_F(SettingsStoreTest, AFolderInPlaceOfTheFileIsReportedOnceAndNeverWritten)
+{
+    std::string path = PathIn("settings.json");
+    fs::create_directories(path + "/inside");
     LogCapture log;
     SettingsStore store(path);
     ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
     EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
-    EXPECT_NE(log.lines[0].text.find(path), std::string::npos);
-    EXPECT_NE(log.lines[0].text.find(std::strerror(EACCES)), std::string::npos) << log.lines[0].text;
-    EXPECT_TRUE(store.Values().empty());
-    fs::permissions(path + ".bad", fs::perms::owner_read);
-    EXPECT_EQ(ReadFile(path + ".bad"), saved);
+    EXPECT_NE(log.lines[0].text.find(path), std::string::npos) << log.lines[0].text;
+    EXPECT_NE(log.lines[0].text.find("folder"), std::string::npos) << log.lines[0].text;
+    EXPECT_FALSE(store.CanSave());
+    for (int frame = 0; frame < 10; ++frame) {
+        store.SetInt("count", frame);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(store.GetInt("count", -1), 9) << "the run goes on with what was set";
+    EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
+    EXPECT_TRUE(fs::is_directory(path + "/inside"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1) << "no temporary files left";
 }
 
 TEST_F(SettingsStoreTest, SaveCreatesMissingFolders)
@@ -315,9 +410,6 @@ TEST_F(SettingsStoreTest, FailedSaveLogsAnErrorKeepsTheOldFileAndStaysDirty)
         int error;
     };
     const std::vector<Case> cases = {
-        {"temporary file name taken by a folder", "one/settings.json", true,
-         [](const fs::path& path) { fs::create_directories(path.string() + ".tmp"); },
-         [](const fs::path& path) { fs::remove(path.string() + ".tmp"); }, EISDIR},
         {"folder name taken by a file", "two/blocked/settings.json", false,
          [](const fs::path& path) { WriteFile(path.parent_path(), "in the way"); },
          [](const fs::path& path) { fs::remove(path.parent_path()); }, ENOTDIR},
@@ -353,6 +445,89 @@ TEST_F(SettingsStoreTest, FailedSaveLogsAnErrorKeepsTheOldFileAndStaysDirty)
         EXPECT_EQ(SettingsStore(path).GetInt("new", 0), 2);
         EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
     }
+}
+
+// Two copies of the game on one data folder: neither may write into the other's temporary
+// file, and leftovers of copies that died go at the next start.
+TEST_F(SettingsStoreTest, EverySaveHasATemporaryFileOfItsOwn)
+{
+    const std::string path = PathIn("settings.json");
+    // A process that has certainly ended, and one that certainly runs.
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string running = std::to_string(::getppid());
+
+    struct Leftover {
+        std::string name;
+        bool isFolder;
+        bool staysAfterStart;
+    };
+    const std::vector<Leftover> leftovers = {
+        {"settings.json.tmp", false, false},                                    // the old fixed name
+        {"settings.json.tmp." + std::to_string(ended) + ".3", false, false},    // a copy that died mid-save
+        {"settings.json.tmp." + std::to_string(::getpid()) + ".0", false, false}, // an earlier holder of our id
+        {"settings.json.tmp." + running + ".0", false, true},                   // a save under way elsewhere
+        {"settings.json.tmp.7x.1", false, true},                                // not a name the store makes
+        {"other.json.tmp", false, true},
+        {"settings.json.tmp", true, true},                                      // once blocked every save
+    };
+    for (const Leftover& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name + (leftover.isFolder ? " (folder)" : ""));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        std::string leftoverPath = PathIn(leftover.name);
+        if (leftover.isFolder)
+            fs::create_directories(leftoverPath + "/inside");
+        else
+            WriteFile(leftoverPath, "half a save");
+
+        LogCapture log;
+        SettingsStore store(path);
+        EXPECT_EQ(fs::exists(leftoverPath), leftover.staysAfterStart);
+        store.SetInt("music", 0);
+        EXPECT_TRUE(store.Flush());
+        EXPECT_TRUE(log.lines.empty()) << log.Dump();
+        EXPECT_EQ(SettingsStore(path).GetInt("music", 1), 0);
+        EXPECT_EQ(fs::exists(leftoverPath), leftover.staysAfterStart);
+        if (leftover.staysAfterStart && !leftover.isFolder) {
+            EXPECT_EQ(ReadFile(leftoverPath), "half a save");
+        }
+    }
+}
+
+TEST_F(SettingsStoreTest, TwoCopiesSavingAtOnceNeverFail)
+{
+    const std::string path = PathIn("shared/settings.json");
+    constexpr int kSaves = 200;
+    std::vector<pid_t> copies;
+    for (int copy = 0; copy < 2; ++copy) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Platform::Log::SetStandardErrorEnabled(false);
+            SettingsStore store(path);
+            for (int i = 0; i < kSaves; ++i) {
+                store.SetInt("copy" + std::to_string(copy), i + 1);
+                if (!store.Flush()) ::_exit(10 + copy);
+            }
+            ::_exit(0);
+        }
+        copies.push_back(child);
+    }
+    for (pid_t child : copies) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a copy failed to save, status " << status;
+    }
+    LogCapture log;
+    SettingsStore store(path);
+    EXPECT_TRUE(log.lines.empty()) << log.Dump();
+    // Each copy writes its own values over the other's; the last writer's file is whole.
+    EXPECT_TRUE(store.GetInt("copy0", 0) == kSaves || store.GetInt("copy1", 0) == kSaves) << log.Dump();
+    EXPECT_EQ(std::distance(fs::directory_iterator(PathIn("shared")), fs::directory_iterator()), 1)
+        << "temporary files left behind";
 }
 
 // Each frame changes settings and saves; the frame only counts as done once reported.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/runtime/StateDump.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
@@ -529,6 +531,68 @@ TEST_F(UiTest, LayoutGroupsStackActiveChildrenAndFitTheContent)
         fresh.RunFrame();
         ExpectRect(c.cAfterB, rect("C"), std::string(c.group) + " C after B shows");
     }
+}
+
+// A layout places again whatever changed in it, and only then: its children stay stacked.
+TEST_F(UiTest, LayoutGroupsPlaceAgainWhenSomethingInThemChanged)
+{
+    Load(CanvasScene(R"(
+        {"name": "Content", "components": [{"type": "RectTransform", "pivot": [0, 1], "sizeDelta": [300, 100]},
+                                           {"type": "HorizontalLayoutGroup", "spacing": 4, "padding": [10, 0, 0, 0]}],
+         "children": [
+           {"name": "A", "components": [{"type": "RectTransform", "sizeDelta": [100, 50]}]},
+           {"name": "B", "components": [{"type": "RectTransform", "sizeDelta": [60, 50]}]},
+           {"name": "C", "components": [{"type": "RectTransform", "sizeDelta": [80, 50]}]}]})"));
+    SceneObject& content = *world.Find("Content");
+    auto& layout = Get<HorizontalLayoutGroup>("Content");
+    auto& rt = Get<RectTransform>("Content");
+    // Each shown child starts where the one before it ends, and the content fits them all.
+    auto expectStacked = [&](const std::string& what) {
+        Rect area = rt.GetScreenRect();
+        float x = area.x + layout.padding.left, width = layout.padding.left;
+        std::string order;
+        for (size_t i = 0; i < content.ChildCount(); ++i) {
+            SceneObject& child = *content.GetChild(i);
+            if (!child.IsActiveInHierarchy()) continue;
+            Rect r = child.GetComponent<RectTransform>()->GetScreenRect();
+            EXPECT_NEAR(r.x, x, 1e-3) << what << ": " << child.GetName();
+            x += r.width + layout.spacing;
+            width += r.width + layout.spacing;
+            order += child.GetName();
+        }
+        EXPECT_NEAR(area.width, width - layout.spacing, 1e-3) << what << " (" << order << ")";
+    };
+    world.RunFrame();
+    expectStacked("at first");
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes = {
+        {"a child hidden", [&] { content.GetChild(1)->SetActive(false); }},
+        {"... and shown", [&] { content.GetChild(1)->SetActive(true); }},
+        {"a child moved to the end", [&] { content.GetChild(0)->SetAsLastSibling(); }},
+        {"a child added", [&] { world.Instantiate(*content.GetChild(0), &content); }},
+        {"a child taken out", [&] { content.GetChild(0)->SetParent(nullptr); }},
+        {"the spacing", [&] { layout.spacing = 20; }},
+        {"the padding", [&] { layout.padding.left = 30; }},
+        {"a child resized, and the layout told",
+         [&] {
+             content.GetChild(0)->GetComponent<RectTransform>()->sizeDelta.x = 150;
+             layout.SetDirty();
+         }},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        world.RunFrame();
+        expectStacked(c.what);
+    }
+    // Nothing changed: a child placed by hand stays where it was put.
+    auto& first = *content.GetChild(0)->GetComponent<RectTransform>();
+    first.anchoredPosition.y += 7;
+    Vector2 placed = first.anchoredPosition;
+    world.RunFrame();
+    EXPECT_EQ(first.anchoredPosition, placed) << "not placed again";
 }
 
 // ---- animator ------------------------------------------------------------------------------

@@ -15,14 +15,14 @@ const char* ArgKindName(ArgKind kind)
     return "?";
 }
 
-ClassDescription::ClassDescription(ClassSpec& spec)
-    : shortName(std::move(spec.shortName)),
-      base(spec.base),
-      requirements(std::move(spec.requirements)),
-      fields(std::move(spec.fields)),
-      operations(std::move(spec.operations)),
-      canBeAddedInRuntime(spec.canBeAddedInRuntime),
-      create(std::move(spec.create))
+ClassDescription::ClassDescription(ClassParts& parts)
+    : shortName(std::move(parts.shortName)),
+      base(parts.base),
+      requirements(std::move(parts.requirements)),
+      fields(std::move(parts.fields)),
+      operations(std::move(parts.operations)),
+      canBeAddedInRuntime(parts.canBeAddedInRuntime),
+      create(std::move(parts.create))
 {
     for (FieldDescription& f : fields) f.declaringClass = this;
 }

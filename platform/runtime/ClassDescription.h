@@ -128,7 +128,7 @@ struct OperationDescription {
 };
 
 // What a ClassBuilder collects; a ClassDescription is built from it in place.
-struct ClassSpec {
+struct ClassParts {
     std::string shortName;
     const ClassDescription* base = nullptr;
     std::vector<std::vector<const ClassDescription*>> requirements;
@@ -140,8 +140,8 @@ struct ClassSpec {
 
 class ClassDescription {
 public:
-    explicit ClassDescription(ClassSpec& spec);
-    explicit ClassDescription(ClassSpec&& spec) : ClassDescription(spec) {}
+    explicit ClassDescription(ClassParts& parts);
+    explicit ClassDescription(ClassParts&& parts) : ClassDescription(parts) {}
     ClassDescription(const ClassDescription&) = delete;
     ClassDescription& operator=(const ClassDescription&) = delete;
 

@@ -48,7 +48,8 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
+    // Not overridden: called once, then left out of the frame's update walk.
+    virtual void Update() { withoutUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -58,6 +59,9 @@ private:
     friend class SceneObject;
     SceneObject* object_ = nullptr;
     bool enabled_ = true;
+    bool withoutUpdate_ = false;
+    bool startQueued_ = false;  // waiting in the World's start list
+    uint64_t creationIndex_ = 0; // the update walk keeps creation order by it
     bool awake_ = false;
     bool started_ = false;
     bool enableSent_ = false; // OnEnable was called and OnDisable not yet

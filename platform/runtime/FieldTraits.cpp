@@ -9,13 +9,25 @@ std::string DescribeJson(const Json& value)
     return text;
 }
 
+std::optional<float> JsonFloat(const Json& value)
+{
+    if (!value.is_number()) return std::nullopt;
+    double d = value.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(std::numeric_limits<float>::max())) return std::nullopt;
+    return float(d);
+}
+
 std::string LoadFloats(float* out, size_t count, const Json& j, const char* what)
 {
     if (!j.is_array() || j.size() != count) return Detail::Expected(what, j);
+    float values[4];
+    if (count > 4) return Detail::Expected(what, j);
     for (size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return Detail::Expected(what, j);
-        out[i] = j[i].get<float>();
+        std::optional<float> x = JsonFloat(j[i]);
+        if (!x) return Detail::Expected(what, j);
+        values[i] = *x;
     }
+    std::copy(values, values + count, out);
     return "";
 }
 
@@ -35,8 +47,9 @@ std::string FieldTraits<Colour>::Load(Colour& v, const Json& j, LoadContext&)
     if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
         float c[4] = {1, 1, 1, 1};
         for (size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_number()) return Detail::Expected(what, j);
-            c[i] = j[i].get<float>();
+            std::optional<float> x = JsonFloat(j[i]);
+            if (!x) return Detail::Expected(what, j);
+            c[i] = *x;
         }
         v = {c[0], c[1], c[2], c[3]};
         return "";

@@ -45,6 +45,9 @@ template <class E>
 struct EnumDescription;
 
 std::string DescribeJson(const Json& value); // short form for messages
+// A JSON number as a float; nothing for other values and for numbers beyond a float's range,
+// whose conversion would be undefined.
+std::optional<float> JsonFloat(const Json& value);
 
 namespace Detail {
 
@@ -117,7 +120,13 @@ struct FloatTraits : ValueTraitsBase<T> {
     static std::string Load(T& v, const Json& j, LoadContext&)
     {
         if (!j.is_number()) return Detail::Expected("a number", j);
-        v = j.get<T>();
+        if constexpr (std::is_same_v<T, float>) {
+            std::optional<float> x = JsonFloat(j);
+            if (!x) return Detail::Expected("a number that fits a float", j);
+            v = *x;
+        } else {
+            v = j.get<T>();
+        }
         return "";
     }
     static Json Dump(const T& v, const DumpContext&)
@@ -461,7 +470,7 @@ constexpr FieldKind ElementKindOf()
 // ---- the builder ---------------------------------------------------------------------------
 
 template <class C, class Base>
-class ClassBuilder : public ClassSpec {
+class ClassBuilder : public ClassParts {
 public:
     explicit ClassBuilder(std::string name)
     {

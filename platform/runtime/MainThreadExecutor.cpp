@@ -1,8 +1,12 @@
 #include "platform/runtime/MainThreadExecutor.h"
 
-#include <cassert>
+#include <exception>
+
+#include "platform/runtime/Log.h"
 
 namespace Platform {
+
+MainThreadExecutor::MainThreadExecutor() : frameThread_(std::this_thread::get_id()) {}
 
 void MainThreadExecutor::Post(std::function<void()> work)
 {
@@ -18,9 +22,17 @@ void MainThreadExecutor::Post(Ref<Object> owner, std::function<void()> work)
 
 size_t MainThreadExecutor::Drain()
 {
-    // Work that drains again would swap the list being walked.
-    assert(!draining_active_ && "Drain called from posted work");
-    draining_active_ = true;
+    // Both would run work twice or walk a list that is swapped under them; refused in every
+    // build, since a release build would otherwise go on with freed work.
+    if (std::this_thread::get_id() != frameThread_) {
+        Log::Error("MainThreadExecutor::Drain called off the frame thread; refused");
+        return 0;
+    }
+    if (drainingActive_) {
+        Log::Error("MainThreadExecutor::Drain called from posted work; refused");
+        return 0;
+    }
+    drainingActive_ = true;
     {
         std::lock_guard lock(mutex_);
         draining_.swap(queue_);
@@ -29,11 +41,20 @@ size_t MainThreadExecutor::Drain()
     for (Work& work : draining_) {
         // The owner is looked up here, on the frame thread, where objects die.
         if (work.hasOwner && !work.owner) continue;
-        work.run();
+        // Taken out first, so that nothing can run it a second time.
+        std::function<void()> run = std::move(work.run);
+        work.run = nullptr;
         ++ran;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            Log::Exception(std::string("posted work threw: ") + e.what());
+        } catch (...) {
+            Log::Exception("posted work threw something that is not a std::exception");
+        }
     }
     draining_.clear();
-    draining_active_ = false;
+    drainingActive_ = false;
     return ran;
 }
 

@@ -1,6 +1,8 @@
 #include "platform/runtime/SceneLoader.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
@@ -72,8 +74,10 @@ private:
     bool LoadAssets(const Json& list, const char* section, ReadKey readKey, Complete complete);
     // The "name" of entry `index` of an asset list, or "" after reporting the fault.
     std::string AssetName(const Json& entry, const std::string& kind, size_t index);
-    bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where);
+    // Entry `index` of `section` (a root) or of `parent`'s children, `depth` levels down.
+    bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const char* section, size_t index, int depth);
     bool ApplyParents();
+    void DropParentedRoots();
     bool LoadFields();
 
     World& world_;
@@ -119,7 +123,7 @@ bool SceneFileReader::Load(const Json& root)
         if (!list.is_array()) return Fail("", std::string("\"") + section + "\" must be an array, got " + DescribeJson(list));
         bool isTemplate = std::string(section) == "templates";
         for (size_t i = 0; i < list.size(); ++i)
-            if (!MakeObject(list[i], nullptr, isTemplate, std::string(section) + "[" + std::to_string(i) + "]")) return false;
+            if (!MakeObject(list[i], nullptr, isTemplate, section, i, 1)) return false;
     }
     return ApplyParents() && LoadFields();
 }
@@ -147,13 +151,20 @@ bool SceneFileReader::LoadSprites(const Json& list)
                     sprite->texture = value.get<std::string>();
             } else if (key == "rect") {
                 problem = LoadFloats(&sprite->rect.x, 4, value, "[x, y, width, height] in texture pixels");
-                if (problem.empty() && (sprite->rect.width < 0 || sprite->rect.height < 0))
+                const Rect& r = sprite->rect;
+                if (problem.empty() && (r.width < 0 || r.height < 0))
                     problem = "expected a rectangle of non-negative size, got " + DescribeJson(value);
+                // The texture's own size is known only when it is drawn; no texture is larger than this.
+                else if (problem.empty() && (r.x < 0 || r.y < 0 || r.x + r.width > SceneLoader::kMaxTextureSize ||
+                                             r.y + r.height > SceneLoader::kMaxTextureSize))
+                    problem = "expected a rectangle inside a texture (from 0 to " +
+                              std::to_string(int(SceneLoader::kMaxTextureSize)) + " pixels), got " + DescribeJson(value);
             } else if (key == "pixelsPerUnit") {
-                if (!value.is_number() || value.get<float>() <= 0)
+                std::optional<float> ppu = JsonFloat(value);
+                if (!ppu || *ppu <= 0)
                     problem = "expected a number above 0, got " + DescribeJson(value);
                 else
-                    sprite->pixelsPerUnit = value.get<float>();
+                    sprite->pixelsPerUnit = *ppu;
             } else if (key == "pivot") {
                 problem = LoadFloats(&sprite->pivot.x, 2, value, "[x, y] from 0 to 1");
             } else {
@@ -256,15 +267,23 @@ bool SceneFileReader::LoadClips(const Json& list)
         });
 }
 
-bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const std::string& where)
+bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const char* section,
+                                 size_t index, int depth)
 {
-    if (!json.is_object()) return Fail(where, "expected an object, got " + DescribeJson(json));
+    // Built only for a message: a path per object would cost the square of the depth.
+    auto entry = [&] {
+        if (parent) return "object " + Quote(parent->Path()) + ", child " + std::to_string(index);
+        return std::string(section) + "[" + std::to_string(index) + "]";
+    };
+    if (depth > SceneLoader::kMaxObjectDepth)
+        return Fail(entry(), "objects nest deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
+    if (!json.is_object()) return Fail(entry(), "expected an object, got " + DescribeJson(json));
     if (!json.contains("name") || !json["name"].is_string())
-        return Fail(where, "expected a \"name\" text, got " + (json.contains("name") ? DescribeJson(json["name"]) : "none"));
+        return Fail(entry(), "expected a \"name\" text, got " + (json.contains("name") ? DescribeJson(json["name"]) : "none"));
     SceneObject& object = isTemplate ? world_.CreateTemplate(json["name"].get<std::string>(), parent)
                                      : world_.CreateObject(json["name"].get<std::string>(), parent);
     if (!parent) roots.push_back(&object);
-    std::string path = "object " + Quote(object.Path());
+    auto path = [&] { return "object " + Quote(object.Path()); };
     for (const auto& [key, value] : json.items()) {
         std::string problem;
         if (key == "name" || key == "components" || key == "children") continue;
@@ -287,8 +306,8 @@ bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isT
         } else if (key == "scale") {
             problem = LoadFloats(&object.localScale.x, 3, value, "[x, y, z]");
         } else if (key == "rotation") {
-            if (!value.is_number()) problem = "expected degrees, got " + DescribeJson(value);
-            else object.localRotation = value.get<float>();
+            if (std::optional<float> degrees = JsonFloat(value)) object.localRotation = *degrees;
+            else problem = "expected degrees, got " + DescribeJson(value);
         } else if (key == "parent") {
             if (parent) problem = "a nested object takes its parent from where it stands";
             else if (!value.is_string()) problem = "expected the id of an object, got " + DescribeJson(value);
@@ -296,27 +315,27 @@ bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isT
         } else {
             problem = "unknown key (expected id, name, tag, active, position, scale, rotation, parent, components, children)";
         }
-        if (!problem.empty()) return Fail(path + ", " + Quote(key), problem);
+        if (!problem.empty()) return Fail(path() + ", " + Quote(key), problem);
     }
     if (json.contains("components")) {
         const Json& list = json["components"];
-        if (!list.is_array()) return Fail(path, "\"components\" must be an array, got " + DescribeJson(list));
+        if (!list.is_array()) return Fail(path(), "\"components\" must be an array, got " + DescribeJson(list));
         for (size_t i = 0; i < list.size(); ++i) {
             const Json& c = list[i];
-            std::string cwhere = path + ", component " + std::to_string(i);
-            if (!c.is_object()) return Fail(cwhere, "expected an object, got " + DescribeJson(c));
-            if (!c.contains("type") || !c["type"].is_string()) return Fail(cwhere, "expected a \"type\" text");
-            const std::string typeName = c["type"].get<std::string>();
+            auto cwhere = [&] { return path() + ", component " + std::to_string(i); };
+            if (!c.is_object()) return Fail(cwhere(), "expected an object, got " + DescribeJson(c));
+            if (!c.contains("type") || !c["type"].is_string()) return Fail(cwhere(), "expected a \"type\" text");
+            const std::string& typeName = c["type"].get_ref<const std::string&>();
             const ClassDescription* type = registry_.Find(typeName);
-            if (!type) return Fail(cwhere, "unknown component type " + Quote(typeName));
-            if (!type->create) return Fail(cwhere, "component type " + Quote(typeName) + " is abstract");
+            if (!type) return Fail(cwhere(), "unknown component type " + Quote(typeName));
+            if (!type->create) return Fail(cwhere(), "component type " + Quote(typeName) + " is abstract");
             Component& component = world_.AddComponentUncreated(object, *type);
             if (c.contains("id")) {
                 const Json& id = c["id"];
                 if (!id.is_string() || id.get<std::string>().empty())
-                    return Fail(path + ", component " + typeName, "\"id\": expected a non-empty text, got " + DescribeJson(id));
+                    return Fail(path() + ", component " + typeName, "\"id\": expected a non-empty text, got " + DescribeJson(id));
                 if (objects_.count(id.get<std::string>()) || components_.count(id.get<std::string>()))
-                    return Fail(path + ", component " + typeName, "the id " + Quote(id.get<std::string>()) + " is used twice");
+                    return Fail(path() + ", component " + typeName, "the id " + Quote(id.get<std::string>()) + " is used twice");
                 components_[id.get<std::string>()] = &component;
             }
             pending_.push_back({&component, &c});
@@ -324,30 +343,59 @@ bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isT
     }
     if (json.contains("children")) {
         const Json& list = json["children"];
-        if (!list.is_array()) return Fail(path, "\"children\" must be an array, got " + DescribeJson(list));
+        if (!list.is_array()) return Fail(path(), "\"children\" must be an array, got " + DescribeJson(list));
         for (size_t i = 0; i < list.size(); ++i)
-            if (!MakeObject(list[i], &object, isTemplate, path + ", child " + std::to_string(i))) return false;
+            if (!MakeObject(list[i], &object, isTemplate, section, i, depth + 1)) return false;
     }
     return true;
 }
 
+namespace {
+
+// Levels of `object`'s subtree, itself included.
+int Height(const SceneObject& object)
+{
+    int height = 0;
+    std::vector<std::pair<const SceneObject*, int>> open{{&object, 1}};
+    while (!open.empty()) {
+        auto [o, level] = open.back();
+        open.pop_back();
+        height = std::max(height, level);
+        for (size_t i = 0; i < o->ChildCount(); ++i) open.emplace_back(o->GetChild(i), level + 1);
+    }
+    return height;
+}
+
+} // namespace
+
 bool SceneFileReader::ApplyParents()
 {
     for (const PendingParent& p : parents_) {
-        std::string where = "object " + Quote(p.object->Path()) + ", \"parent\"";
+        auto where = [&] { return "object " + Quote(p.object->Path()) + ", \"parent\""; };
         SceneObject* parent = FindObject(p.parentId);
-        if (!parent) return Fail(where, "expected the id of an object, but no object has id " + Quote(p.parentId));
+        if (!parent) return Fail(where(), "expected the id of an object, but no object has id " + Quote(p.parentId));
         if (parent->IsTemplate() != p.object->IsTemplate())
-            return Fail(where, "a template and a placed object cannot be parent and child");
-        for (SceneObject* a = parent; a; a = a->GetParent())
-            if (a == p.object) return Fail(where, "the parent " + Quote(p.parentId) + " makes a cycle in the hierarchy");
+            return Fail(where(), "a template and a placed object cannot be parent and child");
+        // Every tree keeps within the depth limit at each step, so this walk is short.
+        int parentLevel = 0;
+        for (SceneObject* a = parent; a; a = a->GetParent(), ++parentLevel)
+            if (a == p.object) return Fail(where(), "the parent " + Quote(p.parentId) + " makes a cycle in the hierarchy");
+        if (parentLevel + Height(*p.object) > SceneLoader::kMaxObjectDepth)
+            return Fail(where(), "the parent " + Quote(p.parentId) + " makes objects nest deeper than " +
+                                     std::to_string(SceneLoader::kMaxObjectDepth) + " levels");
         // Keep the authored local transform.
-        std::erase(roots, p.object);
         p.object->SetParent(parent, false);
     }
+    DropParentedRoots();
     // Parents may have been applied in any order: settle the active flags once.
     for (SceneObject* root : roots) root->RefreshActiveInHierarchy(true);
     return true;
+}
+
+// Objects that took a "parent" are no roots any more; one pass, not one search each.
+void SceneFileReader::DropParentedRoots()
+{
+    std::erase_if(roots, [](SceneObject* o) { return o->GetParent() != nullptr; });
 }
 
 bool SceneFileReader::LoadFields()
@@ -374,7 +422,9 @@ bool SceneFileReader::LoadFields()
 
 void SceneFileReader::Discard()
 {
-    for (SceneObject* root : roots) world_.Discard(*root);
+    DropParentedRoots();
+    // Last first: each is then at the end of the World's list.
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) world_.Discard(**it);
     roots.clear();
     for (const auto& [kind, name] : assets_) world_.assets.Remove(kind, name);
 }
@@ -389,23 +439,98 @@ SceneLoadResult SceneLoader::LoadFile(const std::string& path)
     return LoadBuffer(buffer.str(), path);
 }
 
+namespace {
+
+// Line and column (from 1) of byte `at`, for messages.
+std::string Place(std::string_view text, size_t at)
+{
+    at = std::min(at, text.size());
+    size_t line = 1, lineStart = 0;
+    for (size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+}
+
+// Where nesting first goes deeper than `limit`, or npos. Brackets inside strings don't count;
+// a file that is not JSON is the parser's to report.
+size_t DeepNestingAt(std::string_view text, int limit)
+{
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// Takes nothing from a parse but the first fault, which every kind of JSON exception
+// (syntax, numbers out of range, bad text encoding) reaches with its place.
+class FaultFinder final : public nlohmann::json_sax<Json> {
+public:
+    std::string fault;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override
+    {
+        std::string what = e.what();
+        if (auto at = what.find("parse error"); at != std::string::npos) {
+            fault = what.substr(at); // its own text names the place
+        } else {
+            if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+            fault = "parse error at " + Place(text, position > 0 ? position - 1 : 0) + ": " + what;
+        }
+        return false;
+    }
+    std::string_view text;
+};
+
+} // namespace
+
 SceneLoadResult SceneLoader::LoadBuffer(std::string_view bytes, const std::string& fileName, bool createComponents)
 {
+    if (size_t at = DeepNestingAt(bytes, kMaxJsonDepth); at != std::string_view::npos)
+        return {fileName + ": " + Place(bytes, at) + ": nesting deeper than " + std::to_string(kMaxJsonDepth) + " levels", 0};
     Json root = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (root.is_discarded()) {
-        // Parse again with the parser's own report for the position of the fault.
-        std::string why = "not valid JSON";
-        try {
-            [[maybe_unused]] Json again = Json::parse(bytes.begin(), bytes.end());
-        } catch (const Json::parse_error& e) {
-            why = e.what();
-            if (auto at = why.find("parse error"); at != std::string::npos) why = why.substr(at);
-        }
-        return {fileName + ": " + why, 0};
+        // Parse again for the place and the parser's own words.
+        FaultFinder finder;
+        finder.text = bytes;
+        if (Json::sax_parse(bytes.begin(), bytes.end(), &finder) || finder.fault.empty()) finder.fault = "not valid JSON";
+        return {fileName + ": " + finder.fault, 0};
     }
     size_t scene = world_.BeginScene(fileName);
     SceneFileReader loader(world_, registry_, fileName);
-    if (!loader.Load(root)) {
+    bool loaded = false;
+    try {
+        loaded = loader.Load(root);
+    } catch (const Json::exception& e) {
+        // A fault the checks above missed still ends as a message, never as an abort.
+        loader.error = fileName + ": " + e.what();
+    }
+    if (!loaded) {
         loader.Discard();
         return {loader.error, scene};
     }

@@ -20,6 +20,11 @@
 // component of the field's type is meant; an asset field holds the asset's name.
 // Bad input stops loading with one message naming the file, the object path, the component,
 // the field and what was expected; nothing of the failed file stays in the World.
+//
+// Limits, so that no file can overflow the stack or take the memory: JSON nests at most
+// kMaxJsonDepth levels; objects nest at most kMaxObjectDepth levels, by "children" and
+// "parent" together (a root is level 1); a sprite rectangle lies within kMaxTextureSize
+// pixels from the texture's corner.
 
 #include <string>
 #include <string_view>
@@ -38,6 +43,10 @@ struct [[nodiscard]] SceneLoadResult {
 
 class SceneLoader {
 public:
+    static constexpr int kMaxJsonDepth = 256;
+    static constexpr int kMaxObjectDepth = 100;
+    static constexpr float kMaxTextureSize = 16384;
+
     SceneLoader(World& world, const ComponentRegistry& registry) : world_(world), registry_(registry) {}
 
     // Loads and creates the scene's components.

@@ -41,6 +41,7 @@ void SceneObject::SetActive(bool active)
 {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    if (parent_) ++parent_->childrenVersion_;
     SettleActivation(activeInHierarchy_);
 }
 
@@ -76,6 +77,7 @@ void SceneObject::SetAsLastSibling()
     auto self = std::move(siblings[i]);
     siblings.erase(siblings.begin() + long(i));
     siblings.push_back(std::move(self));
+    ++parent_->childrenVersion_;
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
@@ -88,10 +90,11 @@ void SceneObject::SetParent(SceneObject* parent, bool keepWorldPosition)
     std::unique_ptr<SceneObject> self = world_->Detach(*this);
     if (parent) {
         parent->children_.push_back(std::move(self));
+        ++parent->childrenVersion_;
         parent_ = parent;
     } else {
-        world_->scenes_[world_->currentScene_].roots.push_back(std::move(self));
         sceneIndex_ = world_->currentScene_;
+        world_->scenes_[world_->currentScene_].roots.Add(std::move(self));
     }
     if (keepWorldPosition) {
         SetPosition(worldPosition);

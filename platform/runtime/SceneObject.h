@@ -34,6 +34,9 @@ public:
     SceneObject* GetParent() const { return parent_; }
     size_t ChildCount() const { return children_.size(); }
     SceneObject* GetChild(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    // Changes whenever a child is added, removed, moved among its siblings or shown or hidden:
+    // layouts compare it instead of walking their children every frame.
+    uint32_t ChildrenVersion() const { return childrenVersion_; }
     size_t GetSiblingIndex() const;
     void SetAsLastSibling();
     // Keeps the world position unless told otherwise.
@@ -83,7 +86,9 @@ private:
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     size_t sceneIndex_ = 0; // which loaded scene a root belongs to
+    size_t rootSlot_ = 0;   // a root's place in its RootList
     SceneObject* parent_ = nullptr;
+    uint32_t childrenVersion_ = 0;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,15 +1,18 @@
 #include "platform/runtime/SettingsStore.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <string_view>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -89,7 +92,7 @@ std::optional<int> ToInt(const Json& value)
 }
 
 // Returns what is wrong with `text`, or nothing when it parsed into `out`.
-std::optional<std::string> Parse(const std::string& text, std::map<std::string, int>& out)
+std::optional<std::string> ParseValues(const std::string& text, std::map<std::string, int>& out)
 {
     if (text.empty()) return "empty";
     Json root;
@@ -99,6 +102,9 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
         // A cut-off file runs out of input; the parser then reports one past the end.
         if (e.byte > text.size()) return "truncated JSON";
         return "not valid JSON at byte " + std::to_string(e.byte);
+    } catch (const Json::exception& e) {
+        // Numbers too large for a double end up here.
+        return std::string("not valid JSON (") + e.what() + ")";
     }
     if (!root.is_object()) return "not a settings file (top level is not an object)";
     auto format = root.find("format");
@@ -135,6 +141,16 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
     return std::nullopt;
 }
 
+// Every fault of the file must read as damage, whatever part of the parser finds it.
+std::optional<std::string> Parse(const std::string& text, std::map<std::string, int>& out)
+{
+    try {
+        return ParseValues(text, out);
+    } catch (const std::exception& e) {
+        return std::string("cannot be parsed (") + e.what() + ")";
+    }
+}
+
 bool WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -149,69 +165,144 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// "settings.json.tmp.<pid>.<n>": each save of each process has a name of its own, so two
+// copies of the game on one folder never write into each other's file.
+std::string TemporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string name = path;
+    name += ".tmp.";
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    return name;
+}
+
+// The process id in a temporary name of `fileName`, 0 for the old fixed name, -1 for others.
+long TemporaryOwner(std::string_view entry, std::string_view fileName)
+{
+    std::string prefix = std::string(fileName) + ".tmp";
+    if (entry.substr(0, prefix.size()) != prefix) return -1;
+    std::string_view rest = entry.substr(prefix.size());
+    if (rest.empty()) return 0;
+    if (rest[0] != '.') return -1;
+    rest.remove_prefix(1);
+    size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return -1;
+    long pid = 0;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        char c = rest[i];
+        if (i == dot) continue;
+        if (c < '0' || c > '9') return -1;
+        if (i < dot && pid < 100000000) pid = pid * 10 + (c - '0');
+    }
+    return pid;
+}
+
+bool ProcessIsRunning(long pid)
+{
+    if (pid <= 0 || pid > INT_MAX) return false;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
-SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) { Read(); }
+SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
+{
+    Read();
+    if (canSave_) RemoveStaleTemporaryFiles();
+}
 
 void SettingsStore::Read()
 {
     values_.clear();
     dirty_ = false;
+    canSave_ = true;
+
+    // Nothing that is there may be lost: whatever cannot be read stays as it is, and this
+    // run keeps its settings in memory only.
+    auto leaveAlone = [this](const std::string& what) {
+        canSave_ = false;
+        Log::Warning("settings file " + path_ + " " + what +
+                     "; starting with default settings, which will not be saved this run");
+    };
 
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
         // First run; a file standing where the folder should be is Flush's to report.
         if (errno == ENOENT || errno == ENOTDIR) return;
-        Log::Warning("settings file " + path_ + " cannot be checked (" + ErrnoText(errno) +
-                     "); starting with empty settings");
-        return;
+        return leaveAlone("cannot be checked (" + ErrnoText(errno) + ")");
     }
-    if (!S_ISREG(info.st_mode)) {
-        // Not ours to move aside; Flush will report why it cannot write.
-        Log::Warning("settings file " + path_ + " is not a regular file; starting with empty settings");
-        return;
-    }
+    if (S_ISDIR(info.st_mode)) return leaveAlone("is a folder");
+    if (!S_ISREG(info.st_mode)) return leaveAlone("is not a regular file");
 
-    std::string problem;
     std::string text;
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        problem = "cannot be read: " + ErrnoText(errno);
-    } else {
-        char buffer[8192];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n > 0) {
-                text.append(buffer, size_t(n));
-            } else if (n == 0) {
-                break;
-            } else if (errno != EINTR) {
-                problem = "cannot be read: " + ErrnoText(errno);
-                break;
-            }
+    if (fd < 0) return leaveAlone("cannot be read (" + ErrnoText(errno) + ")");
+    char buffer[8192];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, size_t(n));
+        } else if (n == 0) {
+            break;
+        } else if (errno != EINTR) {
+            int error = errno;
+            ::close(fd);
+            return leaveAlone("cannot be read (" + ErrnoText(error) + ")");
         }
-        ::close(fd);
     }
+    ::close(fd);
 
-    std::string what;
-    if (!problem.empty()) {
-        what = problem;
-    } else if (auto damage = Parse(text, values_)) {
-        what = "is damaged (" + *damage + ")";
+    if (auto damage = Parse(text, values_)) {
         values_.clear();
-    } else {
+        KeepDamagedFile("is damaged (" + *damage + ")");
+    }
+}
+
+void SettingsStore::KeepDamagedFile(const std::string& what)
+{
+    // Moved aside rather than deleted, so a player's data can still be rescued by hand, and
+    // earlier rescue copies move up a number instead of being overwritten.
+    const std::string bad = path_ + ".bad";
+    auto numbered = [&bad](int n) { return n == 0 ? bad : bad + "." + std::to_string(n); };
+    (void)::unlink(numbered(kKeptDamagedFiles - 1).c_str());
+    for (int n = kKeptDamagedFiles - 2; n >= 0; --n) (void)std::rename(numbered(n).c_str(), numbered(n + 1).c_str());
+
+    struct stat info {};
+    int error = 0;
+    if (::lstat(bad.c_str(), &info) == 0)
+        error = EEXIST; // an earlier copy could not move up; it is not to be overwritten
+    else if (std::rename(path_.c_str(), bad.c_str()) != 0)
+        error = errno;
+    if (error == 0) {
+        Log::Warning("settings file " + path_ + " " + what + "; kept as " + bad + ", starting with empty settings");
         return;
     }
+    // Left where it is, so the next save must not replace it either.
+    canSave_ = false;
+    Log::Warning("settings file " + path_ + " " + what + "; could not keep it as " + bad + " (" + ErrnoText(error) +
+                 "), starting with default settings, which will not be saved this run");
+}
 
-    // Moved aside rather than deleted, so a player's data can still be rescued by hand,
-    // and so the next Flush does not overwrite it.
-    std::string bad = path_ + ".bad";
-    std::string kept;
-    if (std::rename(path_.c_str(), bad.c_str()) == 0)
-        kept = "kept as " + bad;
-    else
-        kept = "could not keep it as " + bad + " (" + ErrnoText(errno) + ")";
-    Log::Warning("settings file " + path_ + " " + what + "; " + kept + ", starting with empty settings");
+void SettingsStore::RemoveStaleTemporaryFiles() const
+{
+    namespace fs = std::filesystem;
+    fs::path file(path_);
+    fs::path folder = file.parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string fileName = file.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        long owner = TemporaryOwner(entry, fileName);
+        if (owner < 0) continue;
+        // A save of another running copy may be under way; ours cannot be, so a file with
+        // our id is a dead process's that had it before.
+        if (owner != 0 && owner != long(::getpid()) && ProcessIsRunning(owner)) continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) (void)::unlink(it->path().c_str());
+    }
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const
@@ -240,12 +331,19 @@ void SettingsStore::DeleteKey(const std::string& key)
 bool SettingsStore::Flush()
 {
     if (!dirty_) return true;
+    if (!canSave_) return false; // told once, when the store was read
 
     auto fail = [this](const std::string& step, int error) {
         // Told once until a save succeeds again: a full disk would otherwise fill the log every frame.
-        std::string message = "cannot save settings file " + path_ + ": " + step + " failed (" + ErrnoText(error) + ")";
+        std::string message = "cannot save settings file ";
+        message += path_;
+        message += ": ";
+        message += step;
+        message += " failed (";
+        message += ErrnoText(error);
+        message += ")";
         if (message != lastFailure_) Log::Error(message);
-        lastFailure_ = message;
+        lastFailure_ = std::move(message);
         return false;
     };
 
@@ -269,33 +367,29 @@ bool SettingsStore::Flush()
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return fail("creating folder " + folder.string(), ec.value());
 
-    std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return fail("opening " + temp, errno);
-    if (!WriteAll(fd, text)) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail("writing " + temp, error);
+    // The temporary file's name in messages is "the temporary file": its number changes
+    // with every attempt, and the message must not.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = TemporaryName(path_);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
     }
+    if (fd < 0) return fail("creating a temporary file beside it", errno);
+    auto abandon = [&](const char* step, int error) {
+        if (fd >= 0) ::close(fd);
+        ::unlink(temp.c_str());
+        return fail(step, error);
+    };
+    if (!WriteAll(fd, text)) return abandon("writing the temporary file", errno);
     // The data must be on disk before the rename makes it the store, or a power cut
     // could leave an empty file under the real name.
-    if (::fsync(fd) != 0) {
-        int error = errno;
-        ::close(fd);
-        ::unlink(temp.c_str());
-        return fail("syncing " + temp, error);
-    }
-    if (::close(fd) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return fail("closing " + temp, error);
-    }
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temp.c_str());
-        return fail("renaming " + temp, error);
-    }
+    if (::fsync(fd) != 0) return abandon("syncing the temporary file", errno);
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("closing the temporary file", errno);
+    if (std::rename(temp.c_str(), path_.c_str()) != 0) return abandon("renaming the temporary file over it", errno);
 
     // The rename itself lives in the folder; sync that too so it survives a power cut.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

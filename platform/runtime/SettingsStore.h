@@ -10,8 +10,15 @@ namespace Platform {
 
 class SettingsStore {
 public:
-    // Reads `path`. A missing file starts an empty store silently; an empty, truncated or
-    // foreign file logs one warning, is kept beside as `path + ".bad"`, and starts empty.
+    // How many damaged files are kept beside the store: `path + ".bad"` the newest, then
+    // ".bad.1" and on, oldest last.
+    static constexpr int kKeptDamagedFiles = 5;
+
+    // Reads `path`. A missing file starts an empty store silently. An empty, truncated or
+    // foreign file logs one warning, is kept beside as `path + ".bad"` and starts empty.
+    // A file that exists but cannot be read, or a folder in its place, logs one warning and
+    // starts empty without ever writing: what is there stays as it is. Temporary files that
+    // earlier runs left behind are removed.
     explicit SettingsStore(std::string path);
 
     int GetInt(const std::string& key, int defaultValue) const;
@@ -21,18 +28,24 @@ public:
     const std::map<std::string, int>& Values() const { return values_; }
 
     bool IsDirty() const { return dirty_; }
-    // Writes a temporary file in the same folder, flushes it to disk, renames it over the
-    // store and flushes the folder. Returns false (and logs an error) when that fails.
+    // False when this run keeps its settings in memory only (see the constructor).
+    bool CanSave() const { return canSave_; }
+    // Writes a temporary file of its own in the same folder, flushes it to disk, renames it
+    // over the store and flushes the folder. Returns false when that fails (logging an error
+    // once until a save succeeds again) or when the store cannot save this run.
     bool Flush();
 
     const std::string& Path() const { return path_; }
 
 private:
     void Read();
+    void KeepDamagedFile(const std::string& what);
+    void RemoveStaleTemporaryFiles() const;
 
     std::string path_;
     std::map<std::string, int> values_;
     bool dirty_ = false;
+    bool canSave_ = true;
     std::string lastFailure_;
 };
 

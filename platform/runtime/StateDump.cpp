@@ -1,5 +1,12 @@
 #include "platform/runtime/StateDump.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 
@@ -28,6 +35,27 @@ Json DumpObject(const SceneObject& object, const DumpContext& names)
             {"components", std::move(components)}};
 }
 
+bool IsUtf8(const std::string& text)
+{
+    try {
+        (void)Json(text).dump();
+        return true;
+    } catch (const Json::type_error&) {
+        return false;
+    }
+}
+
+std::string ToHex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex += digits[c >> 4];
+        hex += digits[c & 15];
+    }
+    return hex;
+}
+
 } // namespace
 
 std::string DescribeReference(const Object* target)
@@ -49,16 +77,48 @@ Json DumpState(const World& world)
     };
     for (SceneObject* root : world.Roots()) walk(walk, *root);
     Json settings = Json::object();
+    Json hexKeys = Json::object();
     if (world.settings)
-        for (const auto& [key, value] : world.settings->Values()) settings[key] = value;
+        for (const auto& [key, value] : world.settings->Values()) {
+            if (IsUtf8(key))
+                settings[key] = value;
+            else
+                hexKeys[ToHex(key)] = value;
+        }
     const Screen& screen = world.screen;
     const Rect& safe = screen.safeArea;
     Json screenJson = {{"width", screen.width}, {"height", screen.height}, {"safeArea", {safe.x, safe.y, safe.width, safe.height}}};
-    return {{"frame", world.time.frameCount},
-            {"time", world.time.time},
-            {"screen", std::move(screenJson)},
-            {"objects", std::move(objects)},
-            {"settings", std::move(settings)}};
+    Json dump = {{"frame", world.time.frameCount},
+                 {"time", world.time.time},
+                 {"screen", std::move(screenJson)},
+                 {"objects", std::move(objects)},
+                 {"settings", std::move(settings)}};
+    if (!hexKeys.empty()) dump["settingsHexKeys"] = std::move(hexKeys);
+    return dump;
+}
+
+std::string WriteStateDump(const Json& dump, const std::string& path)
+{
+    // Texts set in code (names, fields) need not be UTF-8 either; they are written with
+    // replacement characters rather than stopping the dump.
+    std::string text = dump.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string temp = path + ".tmp." + std::to_string(::getpid());
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return "cannot write the state dump to " + path + " (" + std::strerror(errno) + ")";
+        out << text;
+        out.close();
+        if (!out) {
+            std::remove(temp.c_str());
+            return "cannot write the state dump to " + path;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        std::remove(temp.c_str());
+        return "cannot write the state dump to " + path + " (" + std::strerror(error) + ")";
+    }
+    return "";
 }
 
 } // namespace Platform

@@ -10,7 +10,12 @@ namespace Platform {
 class World;
 class Object;
 
+// Settings keys that are not UTF-8 go under "settingsHexKeys", hex-encoded as in the store's
+// own file, so that the dump can always be written.
 nlohmann::json DumpState(const World& world);
+// Writes a dump to `path` whole: a temporary file beside it, renamed over it once complete.
+// Returns what went wrong, or "" when written.
+[[nodiscard]] std::string WriteStateDump(const nlohmann::json& dump, const std::string& path);
 // How a reference is named in the dump: an object's path, "template:" + path for templates,
 // and path + "#" + class short name for components.
 std::string DescribeReference(const Object* target);

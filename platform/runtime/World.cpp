@@ -21,8 +21,49 @@ World::~World()
     routines_.clear();
     // Components hear OnDisable and OnDestroy so that they leave class-level lists.
     for (auto& scene : scenes_)
-        while (!scene.roots.empty()) DestroyNow(*scene.roots.back());
-    templates_.clear();
+        while (!scene.roots.Empty()) DestroyNow(scene.roots.Last());
+    templates_.Clear();
+}
+
+// ---- root lists ----------------------------------------------------------------------------
+
+void World::RootList::Add(std::unique_ptr<SceneObject> object)
+{
+    object->rootSlot_ = slots_.size();
+    slots_.push_back(std::move(object));
+}
+
+std::unique_ptr<SceneObject> World::RootList::Take(SceneObject& object)
+{
+    size_t slot = object.rootSlot_;
+    if (slot >= slots_.size() || slots_[slot].get() != &object) return nullptr;
+    std::unique_ptr<SceneObject> owned = std::move(slots_[slot]);
+    ++holes_;
+    while (!slots_.empty() && !slots_.back()) {
+        slots_.pop_back();
+        --holes_;
+    }
+    if (!squeezingHeld_ && holes_ > 16 && holes_ * 2 > slots_.size()) Squeeze();
+    return owned;
+}
+
+void World::RootList::Squeeze() const
+{
+    std::erase(slots_, nullptr);
+    for (size_t i = 0; i < slots_.size(); ++i) slots_[i]->rootSlot_ = i;
+    holes_ = 0;
+}
+
+const std::vector<std::unique_ptr<SceneObject>>& World::RootList::Squeezed() const
+{
+    if (holes_ > 0) Squeeze();
+    return slots_;
+}
+
+void World::RootList::Clear()
+{
+    slots_.clear();
+    holes_ = 0;
 }
 
 // ---- objects -------------------------------------------------------------------------------
@@ -35,13 +76,14 @@ SceneObject& World::MakeObject(std::string name, SceneObject* parent, bool isTem
         object->parent_ = parent;
         object->activeInHierarchy_ = parent->activeInHierarchy_;
         parent->children_.push_back(std::move(object));
+        ++parent->childrenVersion_;
     } else if (ref.isTemplate_) {
         object->activeInHierarchy_ = true;
-        templates_.push_back(std::move(object));
+        templates_.Add(std::move(object));
     } else {
         object->activeInHierarchy_ = true;
         object->sceneIndex_ = currentScene_;
-        scenes_[currentScene_].roots.push_back(std::move(object));
+        scenes_[currentScene_].roots.Add(std::move(object));
     }
     return ref;
 }
@@ -70,20 +112,21 @@ Component& World::AddComponent(SceneObject& object, const ClassDescription& type
 
 std::unique_ptr<SceneObject> World::Detach(SceneObject& object)
 {
-    auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
-        auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
-        if (it == list.end()) return nullptr;
-        std::unique_ptr<SceneObject> owned = std::move(*it);
-        list.erase(it);
-        return owned;
-    };
     std::unique_ptr<SceneObject> owned;
-    if (object.parent_)
-        owned = take(object.parent_->children_);
-    else if (object.isTemplate_)
-        owned = take(templates_);
-    else
-        owned = take(scenes_[object.sceneIndex_].roots);
+    if (object.parent_) {
+        // From the back: children are mostly taken away last first (teardown, pools).
+        auto& list = object.parent_->children_;
+        auto it = std::find_if(list.rbegin(), list.rend(), [&](auto& p) { return p.get() == &object; });
+        if (it != list.rend()) {
+            owned = std::move(*it);
+            list.erase(std::next(it).base());
+        }
+        ++object.parent_->childrenVersion_;
+    } else if (object.isTemplate_) {
+        owned = templates_.Take(object);
+    } else {
+        owned = scenes_[object.sceneIndex_].roots.Take(object);
+    }
     assert(owned);
     object.parent_ = nullptr;
     return owned;
@@ -168,11 +211,9 @@ void World::DontDestroyOnLoad(SceneObject& object)
     SceneObject* root = &object;
     while (root->parent_) root = root->parent_;
     if (root->isTemplate_ || root->sceneIndex_ == 0) return;
-    auto& roots = scenes_[root->sceneIndex_].roots;
-    auto it = std::find_if(roots.begin(), roots.end(), [&](auto& p) { return p.get() == root; });
-    scenes_[0].roots.push_back(std::move(*it));
-    roots.erase(it);
+    std::unique_ptr<SceneObject> owned = scenes_[root->sceneIndex_].roots.Take(*root);
     root->sceneIndex_ = 0;
+    scenes_[0].roots.Add(std::move(owned));
 }
 
 void World::Discard(SceneObject& object)
@@ -192,7 +233,7 @@ void World::Discard(SceneObject& object)
 
 size_t World::BeginScene(std::string name)
 {
-    if (scenes_.size() == 2 && scenes_[1].roots.empty() && scenes_[1].name == "Untitled") {
+    if (scenes_.size() == 2 && scenes_[1].roots.Empty() && scenes_[1].name == "Untitled") {
         scenes_[1].name = std::move(name);
         currentScene_ = 1;
     } else {
@@ -205,33 +246,28 @@ size_t World::BeginScene(std::string name)
 void World::UnloadScene(size_t scene)
 {
     if (scene == 0 || scene >= scenes_.size()) return;
-    for (auto& root : scenes_[scene].roots) Destroy(*root);
+    const RootList& roots = scenes_[scene].roots;
+    for (size_t i = 0; i < roots.SlotCount(); ++i)
+        if (SceneObject* root = roots.At(i)) Destroy(*root);
 }
 
 void World::CreateSceneComponents(size_t scene)
 {
-    // Index loop: creation may add roots (copies) to the scene, and a root kept alive across
-    // scene changes leaves it, so the place of the one just created is looked up again.
-    auto& roots = scenes_[scene].roots;
-    for (size_t i = 0; i < roots.size();) {
-        SceneObject* root = roots[i].get();
-        if (root->activeInHierarchy_) CreateTree(*root);
-        if (i < roots.size() && roots[i].get() == root) {
-            ++i;
-            continue;
-        }
-        auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& r) { return r.get() == root; });
-        if (it != roots.end()) i = size_t(it - roots.begin()) + 1;
-        // Gone from the scene: whatever moved into its place is next.
-        else if (i > roots.size()) i = roots.size();
-    }
+    // Index loop: creation may add roots (copies) to the scene, and roots that leave it
+    // leave holes; with squeezing held off, every slot keeps its place until the loop ends.
+    RootList& roots = scenes_[scene].roots;
+    roots.HoldSqueezing(true);
+    for (size_t i = 0; i < roots.SlotCount(); ++i)
+        if (SceneObject* root = roots.At(i); root && root->activeInHierarchy_) CreateTree(*root);
+    roots.HoldSqueezing(false);
 }
 
 std::vector<SceneObject*> World::Roots() const
 {
     std::vector<SceneObject*> roots;
     for (const auto& scene : scenes_)
-        for (const auto& root : scene.roots) roots.push_back(root.get());
+        for (size_t i = 0; i < scene.roots.SlotCount(); ++i)
+            if (SceneObject* root = scene.roots.At(i)) roots.push_back(root);
     return roots;
 }
 
@@ -240,14 +276,34 @@ std::vector<SceneObject*> World::Roots() const
 void World::Create(Component& component)
 {
     component.awake_ = true;
-    updateOrder_.push_back(&component);
-    startPending_.push_back(&component);
+    component.creationIndex_ = ++creations_;
+    QueueStart(component);
     component.Awake();
     if (component.enabled_ && component.object_->activeInHierarchy_ && !component.enableSent_) SendEnable(component);
 }
 
+void World::QueueStart(Component& component)
+{
+    if (component.started_ || component.startQueued_) return;
+    component.startQueued_ = true;
+    startPending_.push_back(&component);
+}
+
+void World::AddToUpdateOrder(Component& component)
+{
+    if (updateOrderHasGaps_) {
+        std::erase(updateOrder_, nullptr);
+        updateOrderHasGaps_ = false;
+    }
+    auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), component.creationIndex_,
+                               [](uint64_t index, const Component* c) { return index < c->creationIndex_; });
+    updateOrder_.insert(at, &component);
+}
+
 void World::SendEnable(Component& component)
 {
+    // One that could not start while disabled or hidden is queued again.
+    QueueStart(component);
     component.enableSent_ = true;
     component.OnEnable();
 }
@@ -466,18 +522,28 @@ void World::RunFrameBody()
     size_t pending = startPending_.size();
     for (size_t i = 0; i < pending; ++i) {
         Component* c = startPending_[i];
-        if (c && c->enabled_ && c->object_->activeInHierarchy_) {
-            startPending_[i] = nullptr;
-            c->started_ = true;
-            c->Start();
-        }
+        if (!c) continue;
+        startPending_[i] = nullptr;
+        c->startQueued_ = false;
+        // A disabled or hidden one leaves the list; its next OnEnable queues it again.
+        if (!c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        c->started_ = true;
+        AddToUpdateOrder(*c);
+        c->Start();
     }
     std::erase(startPending_, nullptr);
 
     size_t count = updateOrder_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateOrder_[i];
-        if (c && c->started_ && c->enabled_ && c->object_->activeInHierarchy_) c->Update();
+        if (c && c->enabled_ && c->object_->activeInHierarchy_) {
+            c->Update();
+            // The base class's empty Update said so: this component is not called again.
+            if (c->withoutUpdate_) {
+                updateOrder_[i] = nullptr;
+                updateOrderHasGaps_ = true;
+            }
+        }
     }
 
     size_t routineCount = routines_.size();
@@ -512,10 +578,18 @@ void World::ReleaseComponent(Component& component)
     if (!component.awake_) return;
     StopAllRoutines(component);
     // Searched from the back: short-lived components are the recently created ones.
-    auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
-    if (it != updateOrder_.rend()) *it = nullptr;
-    auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
-    if (pending != startPending_.rend()) *pending = nullptr;
+    if (component.started_) {
+        auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
+        if (it != updateOrder_.rend()) {
+            *it = nullptr;
+            updateOrderHasGaps_ = true;
+        }
+    }
+    if (component.startQueued_) {
+        auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
+        if (pending != startPending_.rend()) *pending = nullptr;
+        component.startQueued_ = false;
+    }
 }
 
 void World::DestroyNow(SceneObject& object)
@@ -549,7 +623,10 @@ void World::DestroyPending()
     for (size_t i = 0; i < destroyObjects_.size(); ++i)
         if (SceneObject* o = destroyObjects_[i].Get()) DestroyNow(*o);
     destroyObjects_.clear();
-    std::erase(updateOrder_, nullptr);
+    if (updateOrderHasGaps_) {
+        std::erase(updateOrder_, nullptr);
+        updateOrderHasGaps_ = false;
+    }
     std::erase(startPending_, nullptr);
 }
 

@@ -112,7 +112,7 @@ public:
     // Calls Awake / OnEnable on everything in `scene` that is active and not yet created.
     void CreateSceneComponents(size_t scene);
     std::vector<SceneObject*> Roots() const;
-    const std::vector<std::unique_ptr<SceneObject>>& Templates() const { return templates_; }
+    const std::vector<std::unique_ptr<SceneObject>>& Templates() const { return templates_.Squeezed(); }
 
     // Queries over the loaded scenes (templates excluded).
     SceneObject* Find(std::string_view name) const;                 // active only
@@ -158,9 +158,34 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class SceneFileReader;
+    // Objects without a parent, in order. Taking one out leaves a hole instead of moving the
+    // rest, so that tearing down or re-parenting many roots costs a step each; the holes are
+    // squeezed out once they are the greater part.
+    class RootList {
+    public:
+        void Add(std::unique_ptr<SceneObject> object);
+        std::unique_ptr<SceneObject> Take(SceneObject& object);
+        bool Empty() const { return slots_.empty(); }
+        SceneObject& Last() const { return *slots_.back(); }
+        // Slots in order; a hole reads as null.
+        size_t SlotCount() const { return slots_.size(); }
+        SceneObject* At(size_t slot) const { return slots_[slot].get(); }
+        // The roots without holes.
+        const std::vector<std::unique_ptr<SceneObject>>& Squeezed() const;
+        // While held, Take leaves the slots where they are, for a walk by index.
+        void HoldSqueezing(bool hold) { squeezingHeld_ = hold; }
+        void Clear();
+
+    private:
+        void Squeeze() const;
+        // Squeezing renumbers and moves nothing that a caller holds, so reads may do it.
+        mutable std::vector<std::unique_ptr<SceneObject>> slots_; // never ends in a hole
+        mutable size_t holes_ = 0;
+        bool squeezingHeld_ = false;
+    };
     struct Scene {
         std::string name;
-        std::vector<std::unique_ptr<SceneObject>> roots;
+        RootList roots;
     };
 
     SceneObject& MakeObject(std::string name, SceneObject* parent, bool isTemplate);
@@ -170,6 +195,8 @@ private:
     void DisableTree(SceneObject& object);  // OnDisable of a deactivated subtree
     void Create(Component& component);
     void SendEnable(Component& component);
+    void QueueStart(Component& component);
+    void AddToUpdateOrder(Component& component);
     void SendDisable(Component& component);
     void StepRoutine(FrameRoutine::State& state);
     void ScheduleWake(FrameRoutine::State& state);
@@ -183,9 +210,13 @@ private:
     std::vector<FrameService*> frameServices_;
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;
-    std::vector<std::unique_ptr<SceneObject>> templates_;
-    std::vector<Component*> updateOrder_;  // created components, creation order; nulls compacted
-    std::vector<Component*> startPending_;
+    RootList templates_;
+    // Started components that have an Update, in creation order; nulls compacted. Components
+    // that wait to start, and those without an Update of their own, cost the frame nothing.
+    std::vector<Component*> updateOrder_;
+    bool updateOrderHasGaps_ = false;
+    uint64_t creations_ = 0;
+    std::vector<Component*> startPending_; // created and enabled, not yet started
     std::vector<std::shared_ptr<FrameRoutine::State>> routines_;
     std::vector<Ref<SceneObject>> destroyObjects_;
     std::vector<Ref<Component>> destroyComponents_;
@@ -206,8 +237,8 @@ void World::ForEachSceneObject(const Visit& visit) const
     // Loaded scenes first, the kept-alive objects last.
     for (size_t s = 1; s <= scenes_.size(); ++s) {
         const Scene& scene = scenes_[s % scenes_.size()];
-        for (const auto& root : scene.roots)
-            if (!walk(walk, *root)) return;
+        for (size_t i = 0; i < scene.roots.SlotCount(); ++i)
+            if (SceneObject* root = scene.roots.At(i); root && !walk(walk, *root)) return;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "platform/runtime/Log.h"
 #include "platform/sdk/Localization.h"
@@ -15,24 +16,35 @@ SimPermissions::SimPermissions(RuntimePlatform platform, std::string file, Local
     Load();
 }
 
-void SimPermissions::Load()
+std::map<std::string, bool> SimPermissions::ParseAnswers(std::string_view text, const std::string& name)
 {
-    std::ifstream in(file_);
-    if (!in) return; // nothing asked yet
-    std::string line;
+    std::map<std::string, bool> answers;
     int number = 0;
-    while (std::getline(in, line)) {
+    while (!text.empty()) {
         ++number;
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (line.empty()) continue;
         size_t space = line.rfind(' ');
-        std::string answer = space == std::string::npos ? "" : line.substr(space + 1);
-        if (space == 0 || (answer != "granted" && answer != "denied")) {
+        std::string_view answer = space == std::string_view::npos ? std::string_view() : line.substr(space + 1);
+        if (space == 0 || space == std::string_view::npos || (answer != "granted" && answer != "denied")) {
             // The phone would ask again; so do we.
-            Log::Warning(file_ + ":" + std::to_string(number) + ": expected \"<permission> granted\" or \"<permission> denied\"; asking again");
+            Log::Warning(name + ":" + std::to_string(number) + ": expected \"<permission> granted\" or \"<permission> denied\"; asking again");
             continue;
         }
-        answers_[line.substr(0, space)] = answer == "granted";
+        answers[std::string(line.substr(0, space))] = answer == "granted";
     }
+    return answers;
+}
+
+void SimPermissions::Load()
+{
+    std::ifstream in(file_, std::ios::binary);
+    if (!in) return; // nothing asked yet
+    std::stringstream text;
+    text << in.rdbuf();
+    answers_ = ParseAnswers(text.str(), file_);
 }
 
 void SimPermissions::Save() const

@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/app/AppServices.h"
 #include "platform/sdk/Permissions.h"
@@ -32,6 +33,10 @@ public:
     void RequestUserPermission(const std::string& permission) override;
     const Dialog* OpenDialog() const override { return dialog_ ? &*dialog_ : nullptr; }
     bool AnswerDialog(bool allow) override;
+
+    // The answers file's text: lines of "<permission> granted" or "<permission> denied". A
+    // line of another form is logged (naming `name` and the line) and skipped: asked again.
+    static std::map<std::string, bool> ParseAnswers(std::string_view text, const std::string& name);
 
 private:
     void Load();

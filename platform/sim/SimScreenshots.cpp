@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "platform/runtime/Log.h"
@@ -12,11 +14,53 @@ namespace Platform {
 
 namespace fs = std::filesystem;
 
+std::string SimScreenshots::PicturesDirFromUserDirs(std::string_view text, const std::string& home)
+{
+    constexpr std::string_view key = "XDG_PICTURES_DIR=";
+    std::string found;
+    while (!text.empty()) {
+        size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+        if (line.substr(0, key.size()) != key) continue;
+        std::string_view value = line.substr(key.size());
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t' || value.back() == '\r')) value.remove_suffix(1);
+        if (value.size() < 2 || value.front() != '"' || value.back() != '"') continue;
+        value = value.substr(1, value.size() - 2);
+        // Only the two forms the file is written in; anything else (other variables, quotes,
+        // escapes) is not followed.
+        if (value.find_first_of("\"\\`") != std::string_view::npos) continue;
+        std::string path;
+        if (value.substr(0, 6) == "$HOME/")
+            path = home + "/" + std::string(value.substr(6));
+        else if (!value.empty() && value.front() == '/')
+            path = std::string(value);
+        else
+            continue;
+        if (path.find('$') != std::string::npos) continue;
+        // "$HOME/" alone means the folder is switched off.
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        found = path == home ? "" : path; // the last line wins, as with the shell
+    }
+    return found;
+}
+
 std::string SimScreenshots::DefaultGalleryDir(const std::string& game)
 {
     if (const char* pictures = std::getenv("XDG_PICTURES_DIR"); pictures && *pictures) return std::string(pictures) + "/" + game;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/Pictures/" + game;
-    return "";
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) return "";
+    std::string config = std::string(home) + "/.config";
+    if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
+    std::ifstream in(config + "/user-dirs.dirs");
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string named = PicturesDirFromUserDirs(text.str(), home);
+        if (!named.empty()) return named + "/" + game;
+    }
+    return std::string(home) + "/Pictures/" + game;
 }
 
 namespace {

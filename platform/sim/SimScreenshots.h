@@ -4,6 +4,7 @@
 // Each is written whole (a hidden part file, then a new name) and never replaces another.
 
 #include <string>
+#include <string_view>
 
 #include "platform/sdk/ScreenshotExport.h"
 
@@ -13,8 +14,13 @@ class SimScreenshots : public ScreenshotExport {
 public:
     explicit SimScreenshots(std::string galleryDir) : galleryDir_(std::move(galleryDir)) {}
 
-    // $XDG_PICTURES_DIR, else ~/Pictures, with `game` below it; empty without a home.
+    // The player's pictures folder with `game` below it: $XDG_PICTURES_DIR, else the one
+    // named in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures;
+    // empty without a home.
     static std::string DefaultGalleryDir(const std::string& game);
+    // The pictures folder that a user-dirs.dirs text names, or empty when it names none:
+    //   XDG_PICTURES_DIR="$HOME/Pictures"    (an absolute path, or one from $HOME)
+    static std::string PicturesDirFromUserDirs(std::string_view text, const std::string& home);
 
     void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) override;
     const std::string& GalleryDir() const { return galleryDir_; }

@@ -63,9 +63,8 @@ constexpr const char* Properties[] = {"scale", "position", "alpha"};
 
 std::string LoadValue(Vector3& v, const Json& j)
 {
-    if (j.is_number()) {
-        float x = j.get<float>();
-        v = {x, x, x};
+    if (std::optional<float> x = JsonFloat(j)) {
+        v = {*x, *x, *x};
         return "";
     }
     return LoadFloats(&v.x, 3, j, "a number or [x, y, z]");
@@ -93,8 +92,9 @@ std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, Lo
         } else if (key == "to") {
             problem = LoadValue(loaded.to, value);
         } else if (key == "duration") {
-            if (!value.is_number() || value.get<float>() < 0) problem = Detail::Expected("0 or more seconds", value);
-            else loaded.duration = value.get<float>();
+            std::optional<float> seconds = JsonFloat(value);
+            if (!seconds || *seconds < 0) problem = Detail::Expected("0 or more seconds", value);
+            else loaded.duration = *seconds;
         } else {
             return "unknown key \"" + key + "\" (expected flag, property, from, to, duration)";
         }

@@ -95,8 +95,8 @@ std::string LoadArgument(Argument& a, ArgKind kind, const Json* j, LoadContext& 
         break;
     }
     case ArgKind::Float:
-        if (!j->is_number()) return expected;
-        a.floatValue = j->get<float>();
+        if (std::optional<float> x = JsonFloat(*j)) a.floatValue = *x;
+        else return expected;
         break;
     case ArgKind::Text:
         if (!j->is_string()) return expected;

@@ -17,9 +17,27 @@ const ClassDescription& LayoutGroup::Description()
 
 void LayoutGroup::Rebuild()
 {
-    // Two walks over the children rather than lists of them: this runs every frame.
     auto* self = GetComponent<RectTransform>();
     if (!self) return;
+    SceneObject& object = GetSceneObject();
+    Rect rect = self->GetRect();
+    if (!dirty_ && childrenVersion_ == object.ChildrenVersion() && placedPadding == padding &&
+        placedSpacing == spacing && placedRect == rect)
+        return;
+    dirty_ = false;
+    childrenVersion_ = object.ChildrenVersion();
+    placedPadding = padding;
+    placedSpacing = spacing;
+    Place();
+    // Children anchored to this object's edges follow its new size: placed once more.
+    if (!(self->GetRect() == rect)) Place();
+    placedRect = self->GetRect();
+}
+
+void LayoutGroup::Place()
+{
+    // Two walks over the children rather than lists of them.
+    auto* self = GetComponent<RectTransform>();
     SceneObject& object = GetSceneObject();
     auto laidOut = [&](size_t i) -> RectTransform* {
         SceneObject& child = *object.GetChild(i);
@@ -40,6 +58,9 @@ void LayoutGroup::Rebuild()
     }
     if (count > 0) total += spacing * float(count - 1);
     self->SetSizeWithCurrentAnchors(vertical ? 1 : 0, total);
+    // Grown or shrunk inside another group: that one places its children again.
+    if (SceneObject* parent = object.GetParent(); parent && !(self->GetRect() == before))
+        if (auto* outer = parent->GetComponent<LayoutGroup>()) outer->dirty_ = true;
 
     // Positions from the content's top left corner, y growing downwards.
     const Rect area = self->GetRect();
@@ -79,8 +100,9 @@ std::string FieldTraits<RectOffset>::Load(RectOffset& v, const Json& j, LoadCont
             const Json& value = item.value();
             auto at = std::find_if(std::begin(names), std::end(names), [&](const char* n) { return key == n; });
             if (at == std::end(names)) return "unknown key \"" + key + "\" (expected left, right, top, bottom)";
-            if (!value.is_number()) return "\"" + key + "\": " + Detail::Expected("a number", value);
-            sides[at - std::begin(names)] = value.get<float>();
+            std::optional<float> side = JsonFloat(value);
+            if (!side) return "\"" + key + "\": " + Detail::Expected("a number", value);
+            sides[at - std::begin(names)] = *side;
         }
     } else {
         return Detail::Expected(what, j);

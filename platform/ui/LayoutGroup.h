@@ -27,9 +27,13 @@ public:
     RectOffset padding;
     float spacing = 0; // between neighbours
 
-    // Places the children now, nested groups first. It also runs each frame and whenever a
-    // scroll view or the event system measures, so code needs it only to read positions at once.
+    // Places the children now, nested groups first, if anything it depends on changed: which
+    // children there are, their order and which are shown, the padding, the spacing and this
+    // object's own size. It also runs each frame and whenever a scroll view or the event system
+    // measures, so code needs it only to read positions at once.
     void Rebuild();
+    // Code that resizes or re-anchors a laid-out child says so; the next Rebuild places them all.
+    void SetDirty() { dirty_ = true; }
     // Every active group of the loaded scenes.
     static void RebuildAll(const World& world);
 
@@ -37,6 +41,16 @@ protected:
     LayoutGroup() = default;
     virtual bool IsVertical() const = 0;
     void Update() override { Rebuild(); }
+    void OnEnable() override { dirty_ = true; }
+
+private:
+    void Place();
+    // What the last placement was made from.
+    bool dirty_ = true;
+    uint32_t childrenVersion_ = 0;
+    RectOffset placedPadding;
+    float placedSpacing = 0;
+    Rect placedRect;
 };
 
 // Scene form: {"left": 8, "right": 8, "top": 4, "bottom": 4} (any of them) or [left, right, top, bottom].

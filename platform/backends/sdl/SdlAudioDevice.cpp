@@ -21,6 +21,12 @@ constexpr int MaxChannelCount = 128;
 // A scene length further off than this from the decoded one makes the headless clock and
 // the speakers disagree audibly.
 constexpr double LengthTolerance = 0.05;
+// A source's own clip at least this long (music) is streamed from its file rather than decoded
+// whole before it starts: a track would cost its whole length in decoding and in memory.
+constexpr double StreamedLength = 4;
+// Frames per mixing buffer. Small, because closing the output waits for the mixing thread's
+// current buffer to end: 512 frames keep that under 12 ms at quit.
+constexpr int BufferFrames = 512;
 
 int MixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -40,6 +46,9 @@ struct SdlAudioDevice::Impl {
     Uint16 format = MIX_DEFAULT_FORMAT;
     int outputChannels = 2;
     std::map<std::string, Mix_Chunk*> chunks; // by path; null for files that did not load
+    std::map<std::string, Mix_Music*> tracks; // streamed clips by path; null for files that did not open
+    Handle musicOwner = 0;                      // the source whose clip the stream plays
+    bool musicPaused = false;
     // What we last started on each mixer channel. A finished channel keeps its entry until it
     // is used again, which is harmless: halting or pausing an idle channel does nothing.
     std::vector<Channel> channels;
@@ -63,6 +72,48 @@ struct SdlAudioDevice::Impl {
         }
         chunks[clip.path] = chunk; // a failed file is reported once
         return chunk;
+    }
+
+    Mix_Music* Track(const AudioClip& clip)
+    {
+        auto it = tracks.find(clip.path);
+        if (it != tracks.end()) return it->second;
+        std::string file = contentDir + "/" + clip.path;
+        Mix_Music* music = Mix_LoadMUS(file.c_str());
+        if (!music) {
+            Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + Mix_GetError());
+        } else if (double seconds = Mix_MusicDuration(music); seconds > 0 && std::abs(seconds - clip.length) > LengthTolerance) {
+            Log::Warning("clip \"" + clip.name + "\": " + clip.path + " lasts " + std::to_string(seconds) + " s, the scene says " +
+                         std::to_string(clip.length) + " s");
+        }
+        tracks[clip.path] = music;
+        return music;
+    }
+
+    // The stream plays one clip at a time: a second long clip while it is busy is decoded.
+    bool Streams(Handle source, const AudioClip& clip) const
+    {
+        return clip.length >= StreamedLength && (musicOwner == 0 || musicOwner == source);
+    }
+
+    bool StartTrack(Handle source, const AudioClip& clip, bool loop, float volume)
+    {
+        if (!open || source == 0) return false;
+        Mix_Music* music = Track(clip);
+        if (!music) return false;
+        Mix_VolumeMusic(MixerVolume(volume));
+        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
+        musicOwner = source;
+        musicPaused = false;
+        return true;
+    }
+
+    void HaltTrack(Handle source)
+    {
+        if (musicOwner != source || source == 0) return;
+        Mix_HaltMusic();
+        musicOwner = 0;
+        musicPaused = false;
     }
 
     // A free mixer channel, growing the mixer when all are busy; -1 when there is none.
@@ -124,7 +175,7 @@ SdlAudioDevice::SdlAudioDevice(std::string contentDir) : impl_(std::make_unique<
     d.audioStarted = true;
     // Vorbis may come built into the mixer rather than as a loadable decoder.
     Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferFrames) != 0) {
         d.error = std::string("cannot open the audio output: ") + Mix_GetError();
         return;
     }
@@ -138,8 +189,11 @@ SdlAudioDevice::~SdlAudioDevice()
     Impl& d = *impl_;
     if (d.open) {
         Mix_HaltChannel(-1);
+        Mix_HaltMusic();
         for (auto& [path, chunk] : d.chunks)
             if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [path, music] : d.tracks)
+            if (music) Mix_FreeMusic(music);
         Mix_CloseAudio();
     }
     if (d.audioStarted) {
@@ -154,9 +208,15 @@ const std::string& SdlAudioDevice::Error() const { return impl_->error; }
 
 void SdlAudioDevice::Play(Handle source, const AudioClip& clip, bool loop, float volume)
 {
-    if (!impl_->open) return;
-    impl_->Halt(source, false);
-    impl_->Start(source, clip, loop, volume, false);
+    Impl& d = *impl_;
+    if (!d.open) return;
+    d.Halt(source, false);
+    d.HaltTrack(source);
+    if (d.Streams(source, clip)) {
+        if (d.StartTrack(source, clip, loop, volume)) return;
+        if (d.tracks.count(clip.path) && !d.tracks[clip.path]) return; // reported once
+    }
+    d.Start(source, clip, loop, volume, false);
 }
 
 void SdlAudioDevice::PlayOneShot(Handle source, const AudioClip& clip, float volume)
@@ -166,7 +226,9 @@ void SdlAudioDevice::PlayOneShot(Handle source, const AudioClip& clip, float vol
 
 void SdlAudioDevice::Stop(Handle source)
 {
-    if (impl_->open) impl_->Halt(source, true);
+    if (!impl_->open) return;
+    impl_->Halt(source, true);
+    impl_->HaltTrack(source);
 }
 
 void SdlAudioDevice::SetPaused(Handle source, bool paused)
@@ -176,14 +238,26 @@ void SdlAudioDevice::SetPaused(Handle source, bool paused)
         if (paused) Mix_Pause(channel);
         else Mix_Resume(channel);
     });
+    Impl& d = *impl_;
+    if (d.musicOwner == source && d.musicPaused != paused) {
+        if (paused) Mix_PauseMusic();
+        else Mix_ResumeMusic();
+        d.musicPaused = paused;
+    }
 }
 
 void SdlAudioDevice::SetVolume(Handle source, float volume)
 {
     if (!impl_->open) return;
     impl_->ForEachChannel(source, false, [&](int channel) { Mix_Volume(channel, MixerVolume(volume)); });
+    if (impl_->musicOwner == source) Mix_VolumeMusic(MixerVolume(volume));
 }
 
 void SdlAudioDevice::Release(Handle source) { Stop(source); }
+
+bool SdlAudioDevice::IsStreaming(Handle source) const
+{
+    return impl_->open && source != 0 && impl_->musicOwner == source && Mix_PlayingMusic();
+}
 
 } // namespace Platform

@@ -1,7 +1,7 @@
 #pragma once
-// The desktop's speakers through SDL_mixer. Each clip is decoded whole on first use (our
-// tracks are short loops) and played on a mixer channel: one for a source's own clip, one
-// per one-shot. Nothing of SDL shows through this header.
+// The desktop's speakers through SDL_mixer. A source's own long clip (music) is streamed from
+// its file; other clips are decoded whole on first use and played on a mixer channel: one for
+// a source's own clip, one per one-shot. Nothing of SDL shows through this header.
 //
 // It starts SDL's audio part itself; destroy it before anything calls SDL_Quit, and clear
 // World::audio before destroying it.
@@ -32,6 +32,9 @@ public:
     void SetPaused(Handle source, bool paused) override;
     void SetVolume(Handle source, float volume) override;
     void Release(Handle source) override;
+
+    // Whether the source's own clip is the one being streamed.
+    bool IsStreaming(Handle source) const;
 
 private:
     struct Impl;
