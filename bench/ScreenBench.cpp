@@ -120,7 +120,16 @@ void BM_SelectGroupOfTheCatalogue(benchmark::State& state)
     Platform::SceneObject* hats = GroupButtonWith(screen, size_t(13 * times));
     if (!hats) return state.SkipWithError("no group of the hats' size");
     screen.world.RunFrame();
-    for (auto _ : state) screen.controller->OnItemGroupBtnPressed(hats);
+    int presses = 0;
+    for (auto _ : state) {
+        screen.controller->OnItemGroupBtnPressed(hats);
+        // A player's presses have frames between them, which retire the stopped camera glides.
+        if (++presses % 16 == 0) {
+            state.PauseTiming();
+            screen.world.RunFrame();
+            state.ResumeTiming();
+        }
+    }
     state.counters["items"] = double(screen.controller->ItemsInSelectedGroup().size());
 }
 BENCHMARK(BM_SelectGroupOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "dressup/GameDressUp.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 
 namespace {
@@ -39,7 +40,7 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
     std::string dataDir = (std::filesystem::temp_directory_path() / "dressup-bench-XXXXXX").string();
     if (!mkdtemp(dataDir.data())) std::abort();
     double atStart = 0, afterAll = 0, peak = 0;
-    size_t items = 0;
+    size_t items = 0, loadedAtStart = 0, loadedAfter = 0;
     for (auto _ : state) {
         Platform::SdlBackendSettings settings;
         settings.vsync = false;
@@ -62,6 +63,7 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
         };
         frames(10);
         atStart = ResidentMiB();
+        loadedAtStart = world.resources->LoadedCount();
         auto* controller = world.FindObjectOfType<GameDressUp>();
         if (!controller) std::abort();
         std::vector<Platform::Ref<EquippableItem>> templates;
@@ -78,8 +80,11 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
         controller->OnBtnResetPressed();
         frames(40); // past the unload throttle
         afterAll = ResidentMiB();
+        loadedAfter = world.resources->LoadedCount();
     }
     state.counters["items"] = double(items);
+    state.counters["picturesAtStart"] = double(loadedAtStart);
+    state.counters["picturesAfter"] = double(loadedAfter);
     state.counters["startMiB"] = atStart;
     state.counters["afterEveryItemMiB"] = afterAll;
     state.counters["peakMiB"] = peak;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dressup/EquippableItem.h"
@@ -100,6 +101,13 @@ private:
     void ResetItemsScrollRect();
     void ReleaseHiddenItemIcons();
     void RefreshEquipStateOfItemsPanel();
+    // Only the buttons of items put on or taken off since the last refresh.
+    void RefreshChangedEquipState();
+    struct ItemButtonParts {
+        Platform::Ref<Platform::Image> background, icon;
+    };
+    ItemButtonParts PartsOfItemButton(size_t index);
+    void NoteWornChange(EquippableItem* equippableItemPrefab);
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
     void CheckingUnlockItem(int itemIndex);
@@ -138,6 +146,12 @@ private:
     // Run-time state.
     std::vector<ItemRef> itemPrefabsForSlots = std::vector<ItemRef>(SlotCount); // the slot table
     std::unordered_map<ItemRef, ItemRef> displayedItemsForPrefabs;               // template -> displayed
+    std::unordered_set<ItemRef> wornPrefabs;  // in at least one slot of the table
+    static constexpr size_t MaxWornChanges = 64;
+    std::vector<ItemRef> wornChanges;         // since the last refresh of the item buttons
+    bool wornChangesOverflowed = false;
+    std::vector<ItemButtonParts> itemButtonParts; // beside btnItems
+    size_t shownItemButtons = SIZE_MAX;           // the first ones of btnItems; at first all may be
     int viewedItemGroupListIndex = 0;
     std::vector<Platform::Ref<EquippableItemGroup>> viewedItemGroups;
     int selectedItemGroupIndex = -1;

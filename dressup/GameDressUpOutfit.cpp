@@ -15,9 +15,20 @@ bool InTable(Slot s) { return size_t(s) < SlotCount; }
 
 bool GameDressUp::HasItemPrefabEquipped(const EquippableItem* prefab) const
 {
-    if (!prefab) return false;
-    return std::any_of(itemPrefabsForSlots.begin(), itemPrefabsForSlots.end(),
-                       [&](const ItemRef& worn) { return worn.Get() == prefab; });
+    // Asked for every button of a group: one look-up, not a walk over the slots.
+    return prefab && wornPrefabs.count(ItemRef(const_cast<EquippableItem*>(prefab))) > 0;
+}
+
+void GameDressUp::NoteWornChange(EquippableItem* prefab)
+{
+    ItemRef ref(prefab);
+    if (std::any_of(itemPrefabsForSlots.begin(), itemPrefabsForSlots.end(), [&](const ItemRef& worn) { return worn == ref; }))
+        wornPrefabs.insert(ref);
+    else
+        wornPrefabs.erase(ref);
+    // Many changes with no panel refresh between them (a reset): the next refresh does them all.
+    if (wornChanges.size() < MaxWornChanges) wornChanges.push_back(ref);
+    else wornChangesOverflowed = true;
 }
 
 void GameDressUp::EquipItemPrefab(EquippableItem* prefab)
@@ -26,6 +37,7 @@ void GameDressUp::EquipItemPrefab(EquippableItem* prefab)
     UnequipAllItemsSharingSlotWithItemPrefab(prefab);
     for (Slot s : prefab->neededSlots)
         if (InTable(s)) itemPrefabsForSlots[size_t(s)] = prefab;
+    NoteWornChange(prefab);
     const SceneObject& original = prefab->GetSceneObject();
     SceneObject& copy = GetWorld().Instantiate(original, original.GetPosition(), 0, doll.Get());
     displayedItemsForPrefabs[prefab] = copy.GetComponent<EquippableItem>();
@@ -43,6 +55,7 @@ void GameDressUp::UnequipItemPrefab(EquippableItem* prefab)
     if (!prefab) return;
     for (Slot s : prefab->neededSlots)
         if (InTable(s)) itemPrefabsForSlots[size_t(s)] = nullptr;
+    NoteWornChange(prefab);
     auto it = displayedItemsForPrefabs.find(prefab);
     if (it != displayedItemsForPrefabs.end() && it->second) {
         GetWorld().Destroy(it->second->GetSceneObject());
@@ -91,7 +104,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item)
             UnequipItemPrefab(item);
         // Otherwise it stays on: only another item for the same slot replaces it.
     }
-    RefreshEquipStateOfItemsPanel();
+    RefreshChangedEquipState();
 }
 
 void GameDressUp::UnequipAllItems()

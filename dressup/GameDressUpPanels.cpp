@@ -19,11 +19,12 @@ namespace {
 Image* ImageOn(SceneObject* object) { return object ? object->GetComponent<Image>() : nullptr; }
 Image* ImageOnChild(SceneObject* object, size_t child) { return object ? ImageOn(object->GetChild(child)) : nullptr; }
 
-// Shows the first `used` buttons of a pool, refreshing each, and hides the others.
+// Shows the first `used` buttons of a pool, refreshing each, and hides the others up to
+// `shown`, the number shown before (the rest are hidden already).
 template <class Refresh>
-void ShowPool(const std::vector<Ref<SceneObject>>& pool, size_t used, Refresh refresh)
+void ShowPool(const std::vector<Ref<SceneObject>>& pool, size_t used, size_t shown, Refresh refresh)
 {
-    for (size_t i = 0; i < pool.size(); ++i) {
+    for (size_t i = 0; i < std::min(pool.size(), std::max(used, shown)); ++i) {
         SceneObject* button = pool[i].Get();
         if (!button) continue;
         button->SetActive(i < used);
@@ -31,10 +32,12 @@ void ShowPool(const std::vector<Ref<SceneObject>>& pool, size_t used, Refresh re
     }
 }
 
-int IndexIn(const std::vector<Ref<SceneObject>>& pool, const SceneObject* button)
+int IndexIn(const std::vector<Ref<SceneObject>>& pool, SceneObject* button)
 {
+    // By handle: nothing is looked up for the buttons passed over.
+    const Ref<SceneObject> wanted(button);
     for (size_t i = 0; i < pool.size(); ++i)
-        if (pool[i].Get() == button) return int(i);
+        if (pool[i] == wanted) return int(i);
     return -1;
 }
 
@@ -57,7 +60,7 @@ void GameDressUp::PopulateItemGroupsButtons()
     ResetItemGroupsScrollRect();
     if (btnStubItemGroup) btnStubItemGroup->SetActive(false);
     if (btnItemGroups.size() < viewedItemGroups.size()) CreateNewItemGroupsButtons();
-    ShowPool(btnItemGroups, viewedItemGroups.size(), [this](int i) { UpdateItemGroupBtnImage(i); });
+    ShowPool(btnItemGroups, viewedItemGroups.size(), btnItemGroups.size(), [this](int i) { UpdateItemGroupBtnImage(i); });
 }
 
 void GameDressUp::ResetItemGroupsScrollRect()
@@ -122,9 +125,21 @@ void GameDressUp::PopulateItemsButtons()
     if (btnStubItem) btnStubItem->SetActive(false);
     ResetItemsScrollRect();
     if (btnItems.size() < itemsInSelectedGroup.size()) CreateNewItemsButtons();
-    ShowPool(btnItems, itemsInSelectedGroup.size(), [this](int i) { UpdateItemBtnImage(i); });
+    // Costs follow the group's items: only the buttons shown before are hidden again.
+    ShowPool(btnItems, itemsInSelectedGroup.size(), shownItemButtons, [this](int i) { UpdateItemBtnImage(i); });
     ReleaseHiddenItemIcons();
+    shownItemButtons = std::min(itemsInSelectedGroup.size(), btnItems.size());
     RefreshEquipStateOfItemsPanel();
+}
+
+GameDressUp::ItemButtonParts GameDressUp::PartsOfItemButton(size_t index)
+{
+    // Looked up once per button, not at every refresh.
+    if (itemButtonParts.size() != btnItems.size()) {
+        itemButtonParts.resize(btnItems.size());
+        for (size_t i = 0; i < btnItems.size(); ++i) itemButtonParts[i] = {ImageOn(btnItems[i].Get()), ImageOnChild(btnItems[i].Get(), 0)};
+    }
+    return itemButtonParts[index];
 }
 
 void GameDressUp::CreateNewItemsButtons()
@@ -146,7 +161,7 @@ void GameDressUp::CreateNewItemButton(int itemIndex)
 
 void GameDressUp::UpdateItemBtnImage(int itemIndex)
 {
-    Image* icon = ImageOnChild(btnItems[size_t(itemIndex)].Get(), 0);
+    Image* icon = PartsOfItemButton(size_t(itemIndex)).icon.Get();
     EquippableItem* item = itemsInSelectedGroup[size_t(itemIndex)].Get();
     std::shared_ptr<Sprite> sprite;
     Colour colour = Colour::White();
@@ -163,8 +178,8 @@ void GameDressUp::ReleaseHiddenItemIcons()
 {
     // Icons of the group shown before are loaded by path: hidden buttons let go of theirs, and
     // whatever nothing shows any more is freed a little later.
-    for (size_t i = itemsInSelectedGroup.size(); i < btnItems.size(); ++i)
-        if (Image* icon = ImageOnChild(btnItems[i].Get(), 0)) icon->sprite = nullptr;
+    for (size_t i = itemsInSelectedGroup.size(); i < std::min(shownItemButtons, btnItems.size()); ++i)
+        if (Image* icon = PartsOfItemButton(i).icon.Get()) icon->sprite = nullptr;
     DynamicUnloader::ConfirmNeedUnload();
 }
 
@@ -177,10 +192,26 @@ void GameDressUp::ResetItemsScrollRect()
 
 void GameDressUp::RefreshEquipStateOfItemsPanel()
 {
+    wornChanges.clear();
+    wornChangesOverflowed = false;
     size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
     for (size_t i = 0; i < count; ++i)
-        if (Image* background = ImageOn(btnItems[i].Get()))
+        if (Image* background = PartsOfItemButton(i).background.Get())
             background->sprite = HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()) ? btn_item_equipped : btn_item;
+}
+
+void GameDressUp::RefreshChangedEquipState()
+{
+    if (wornChangesOverflowed) return RefreshEquipStateOfItemsPanel();
+    // An item may be listed more than once in a group: every button of it is refreshed.
+    size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
+    for (const ItemRef& changed : wornChanges) {
+        const bool worn = wornPrefabs.count(changed) > 0;
+        for (size_t i = 0; i < count; ++i)
+            if (itemsInSelectedGroup[i] == changed)
+                if (Image* background = PartsOfItemButton(i).background.Get()) background->sprite = worn ? btn_item_equipped : btn_item;
+    }
+    wornChanges.clear();
 }
 
 void GameDressUp::OnItemBtnPressed(SceneObject* btnItem)

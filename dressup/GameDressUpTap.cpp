@@ -58,7 +58,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (popupUnequipQ) popupUnequipQ->SetActive(false);
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
-        RefreshEquipStateOfItemsPanel();
+        RefreshChangedEquipState();
     }
     _displayedEquippableItemToUnequip = nullptr;
 }

@@ -630,6 +630,129 @@ for lid, lname, licon, list_groups in LISTS:
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)
 
+# ---- star effects and their picker -------------------------------------------------------
+# Five families of star rows around the doll, each in two arrangements, and background
+# effects (entry 0 is none). Every effect is tagged "Effects", so that the next choice removes
+# it. The picker opens from the sparkle button under the music button.
+FX_FAMILIES = ["fx_star", "fx_heart", "fx_sparkle", "fx_bubble", "fx_petal"]
+FX_ARRANGEMENTS = [
+    ("Crown", [(-0.85, 4.0), (0.3, 4.4), (1.45, 4.0)]),  # an arc over the head, clear of the tabs
+    ("Around", [(-2.1, 1.2), (2.15, -0.9), (-2.1, -2.4)]),  # beside the body, clear of the buttons
+]
+FX_ORDER = 50  # in front of every item
+FX_DELAY = 0.35
+
+
+def twinkle(spin):
+    clips = [{"flag": "twinkle", "property": "scale", "from": [0.8, 0.8, 1], "to": [1.15, 1.15, 1], "duration": 0.6,
+              "loop": True}]
+    if spin:
+        clips.append({"flag": "twinkle", "property": "rotation", "from": -12, "to": 12, "duration": 1.1, "loop": True})
+    return {"type": "Animator", "flagsOnAwake": ["twinkle"], "clips": clips}
+
+
+def star_row(family, arrangement):
+    art = FX_FAMILIES[family]
+    label, places = FX_ARRANGEMENTS[arrangement]
+    rid = f"fx_{family}_{arrangement}"
+    stars = [{"id": f"{rid}_star{i}", "name": f"Star{i}", "active": False, "position": [x, y, 0],
+              "components": [{"type": "SpriteRenderer", "sprite": sprite(art), "sortingOrder": FX_ORDER},
+                             twinkle(art in ("fx_star", "fx_sparkle", "fx_petal"))]}
+             for i, (x, y) in enumerate(places)]
+    return {"id": rid, "name": f"{art[3:].title()} {label}", "tag": "Effects", "components": [
+        {"type": "starFxController", "starFX": [s["id"] for s in stars], "ea": 3, "delay": FX_DELAY}], "children": stars}
+
+
+def background_effects():
+    rays = {"id": "fx_bg_rays", "name": "Light Rays", "tag": "Effects", "position": [0, 1.2, 0], "components": [
+        {"type": "SpriteRenderer", "sprite": sprite("fx_rays"), "sortingOrder": -30},
+        {"type": "Animator", "flagsOnAwake": ["glow"], "clips": [
+            {"flag": "glow", "property": "rotation", "from": -15, "to": 15, "duration": 5, "loop": True},
+            {"flag": "glow", "property": "alpha", "from": 1, "to": 0.55, "duration": 2, "loop": True}]}]}
+    confetti = {"id": "fx_bg_confetti", "name": "Confetti", "tag": "Effects", "components": [], "children": [
+        {"name": f"Layer{i}", "position": [x, y, 0], "rotation": r, "components": [
+            {"type": "SpriteRenderer", "sprite": sprite("fx_confetti"), "sortingOrder": 45},
+            {"type": "Animator", "flagsOnAwake": ["fall"], "clips": [
+                {"flag": "fall", "property": "position", "from": [x, y, 0], "to": [x + 0.25, y - 0.5, 0], "duration": d,
+                 "loop": True}]}]}
+        for i, (x, y, r, d) in enumerate([(-0.4, 0.6, 0, 2.4), (0.5, -0.2, 180, 3.1)])]}
+    return [rays, confetti]
+
+
+def fx_call(method, argument=None):
+    c = {"target": "vfx", "component": "vfxController", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def picker_call(method):
+    return {"target": "sparkle_picker", "component": "Animator", "method": method, "argument": "open"}
+
+
+def fx_choice(name, x, calls, icon=None, label=None):
+    children = []
+    if icon:
+        children.append(ui("Icon", [rect(size=(56, 56)), image(icon, raycast=False)]))
+    if label:
+        children.append(ui("Label", [rect(size=(120, 40)), {"type": "Text", "text": label, "fontSize": 26,
+                                                             "color": "#5A3A6E", "alignment": "MiddleCenter"}]))
+    width = 76 if icon or len(label) < 3 else 130
+    return ui(name, [rect(size=(width, 76), pos=(x, 0)), image("ui_btn_item"), button(*calls)], children)
+
+
+def fx_row(title, y, choices):
+    return ui("Row" + title, [rect(size=(640, 80), pos=(0, y))], [
+        ui("Title", [rect(size=(130, 40), pos=(-250, 0)),
+                     {"type": "Text", "text": title, "fontSize": 28, "color": "#5A3A6E", "alignment": "MiddleLeft"}]),
+        *choices])
+
+
+def sparkle_picker():
+    step, first = 88, -125
+    rows = [
+        fx_row("Sparkles", 115, [fx_choice(f"Family{i}", first + step * i, [fx_call("ChangedStarImage", i)], icon=art)
+                                 for i, art in enumerate(FX_FAMILIES)]),
+        fx_row("Style", 35, [fx_choice(f"Style{i}", first + 27 + 150 * i, [fx_call("ChangedStarFX", i)], label=label)
+                             for i, (label, _) in enumerate(FX_ARRANGEMENTS)]),
+        fx_row("Stars", -45, [fx_choice(f"Level{n}", first + step * (n - 1), [fx_call("ChangedLevel", n)], label=str(n))
+                              for n in (1, 2, 3)]),
+        fx_row("Light", -125, [fx_choice(f"Background{i}", first + step * i, [fx_call("ChangedBgFx", i)], icon=art)
+                               for i, art in enumerate(["ui_fx_none", "ui_fx_rays", "ui_fx_confetti"])]),
+    ]
+    window = ui("SparklePicker", [
+        rect((0.5, 0), None, (0.5, 0), (680, 380), (0, 210)), image("ui_popup"),
+        {"type": "Animator", "clips": [{"flag": "open", "property": "scale", "from": [0, 0, 1], "to": [1, 1, 1],
+                                        "duration": 0.15}]}], [
+        *rows,
+        ui("BtnClose", [rect((1, 1), None, (1, 1), (60, 60), (-8, -8)), image("ui_no"), button(picker_call("SetFalse"))]),
+    ], oid="sparkle_picker")
+    window["scale"] = [0, 0, 1]  # closed until the first frame's animator says so
+    # Under the list tabs: the right-hand column is full.
+    opener = ui("BtnSparkles", [rect((0, 1), None, (0, 1), (100, 100), (22, -320)), image("ui_fx"),
+                                button(picker_call("SetTrue"))])
+    return opener, window
+
+
+def add_star_effects(scene):
+    templates = [star_row(f, a) for f in range(len(FX_FAMILIES)) for a in range(len(FX_ARRANGEMENTS))]
+    backgrounds = background_effects()
+    scene["templates"] += templates + backgrounds
+    controller = {"type": "vfxController", "bgFxPrefabs": [None] + [b["id"] for b in backgrounds]}
+    for f, field in enumerate(["starFx01Prefabs", "starFx02Prefabs", "starFx03Prefabs", "starFx04Prefabs", "starFx05Prefabs"]):
+        controller[field] = [f"fx_{f}_{a}" for a in range(len(FX_ARRANGEMENTS))]
+    scene["objects"].append({"id": "vfx", "name": "StarEffects", "components": [controller]})
+    for o in scene["objects"]:
+        if o.get("id") == "doll":
+            o.setdefault("components", []).append({"type": "Doll"})
+    safe_area = canvas["children"][0]
+    opener, window = sparkle_picker()
+    # Before the unequip popup, which stays in front of everything.
+    at = next(i for i, c in enumerate(safe_area["children"]) if c["name"] == "PopupUnequip")
+    safe_area["children"][at:at] = [opener, window]
+
+
+
 scene = {
     "name": "Dress-up",
     "sprites": None,  # filled below, once every sprite is known
@@ -673,6 +796,7 @@ scene = {
     ],
     "templates": templates,
 }
+add_star_effects(scene)
 scene["sprites"] = list(sprites.values())
 
 with open(os.path.join(ROOT, "scenes", "dressup.json"), "w") as out:

@@ -3,10 +3,13 @@
 #include "shell/BackGroundScaler.h"
 #include "shell/ButtonLanguage.h"
 #include "shell/ButtonMenu.h"
+#include "shell/Doll.h"
 #include "shell/EventSystemDragFix.h"
 #include "shell/SafeArea.h"
 #include "shell/ShellButtons.h"
 #include "shell/SkyboxSelector.h"
+#include "shell/starFxController.h"
+#include "shell/vfxController.h"
 
 void RegisterShellComponents(Platform::ComponentRegistry& registry)
 {
@@ -14,6 +17,7 @@ void RegisterShellComponents(Platform::ComponentRegistry& registry)
          {&BackGroundScaler::Description(), &SafeArea::Description(), &EventSystemDragFix::Description(),
           &Tovi::SlotDecorator::SkyboxSelector::Description(), &Tovi::ButtonExit::Description(),
           &Tovi::ButtonMoreGames::Description(), &Tovi::ButtonPatreon::Description(), &Tovi::ButtonPrivacyPolicy::Description(),
-          &Tovi::ButtonRateGame::Description(), &Tovi::ButtonMenu::Description(), &Tovi::ButtonLanguage::Description()})
+          &Tovi::ButtonRateGame::Description(), &Tovi::ButtonMenu::Description(), &Tovi::ButtonLanguage::Description(),
+          &starFxController::Description(), &vfxController::Description(), &Doll::Description()})
         registry.Add(*type);
 }

@@ -2,6 +2,8 @@
 // unequip. A fixture of its own, so that the shipped catalogue can grow freely.
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include "TestSupport.h"
 #include "dressup/GameDressUp.h"
 #include "platform/ui/Button.h"
@@ -122,6 +124,47 @@ TEST_F(DressUpScreenTest, ItemButtonsShowIconsAndEquippedMarks)
     EXPECT_EQ(Background(0), "ui_btn_item_equipped");
     EXPECT_EQ(GroupButton(4).GetComponent<Image>()->sprite->name, "ui_btn_group_selected");
     EXPECT_EQ(GroupButton(3).GetComponent<Image>()->sprite->name, "ui_btn_group");
+}
+
+// The marks follow every change of the outfit, however it came, while only the buttons of
+// changed items are refreshed after a tap.
+TEST_F(DressUpScreenTest, EquippedMarksFollowEveryChangeOfTheOutfit)
+{
+    ComponentOf(scene, "group_tops", "EquippableItemGroup")["items"].push_back("shirt_blue"); // listed twice
+    Load();
+    Press(GroupButton(4)); // tops: 0 red t-shirt (worn), 4 and 6 the blue shirt, 5 the dress
+    ASSERT_EQ(ActiveItemButtons(), 7u);
+    auto marks = [&] {
+        std::string m;
+        for (int i = 0; i < 7; ++i) m += Background(i) == "ui_btn_item_equipped" ? 'x' : '.';
+        return m;
+    };
+    EXPECT_EQ(marks(), "x......");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* marks;
+    };
+    const std::vector<Step> steps = {
+        {"a button of an item listed twice marks both", [&] { Press(ItemButton(6)); }, "x...x.x"},
+        {"the dress replaces the shirt at both its buttons", [&] { Press(ItemButton(5)); }, "x....x."},
+        {"taken off again", [&] { Press(ItemButton(5)); }, "x......"},
+        {"many changes between two taps",
+         [&] {
+             for (int i = 0; i < 40; ++i) {
+                 controller->EquipItemPrefab(Template("Blue Shirt"));
+                 controller->EquipItemPrefab(Template("Green Dress"));
+             }
+             controller->EquipItemPrefab(Template("Yellow T-Shirt")); // the last change before the tap
+             Press(ItemButton(5));                                    // the dress off
+         },
+         ".x....."},
+        {"reset", [&] { controller->OnBtnResetPressed(); Press(GroupButton(4)); }, "x......"},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(marks(), step.marks) << step.what;
+    }
 }
 
 TEST_F(DressUpScreenTest, ScrollButtonsPullTheViewOffItsEndsFirst)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/SceneLoader.h"
@@ -630,8 +631,32 @@ TEST_F(UiTest, AnimatorFlagsPlayClipsAndRestAtTheStart)
     EXPECT_EQ(image.color.a, 0);
 
     std::string error = LoadError(CanvasScene(R"({"name": "Bad", "components": [{"type": "Animator", "clips": [
-        {"flag": "open", "property": "rotation", "from": 0, "to": 90}]}]})"));
-    EXPECT_NE(error.find(R"("property": expected "scale", "position" or "alpha", got "rotation")"), std::string::npos) << error;
+        {"flag": "open", "property": "colour", "from": 0, "to": 90}]}]})"));
+    EXPECT_NE(error.find(R"("property": expected "scale", "position", "alpha" or "rotation", got "colour")"), std::string::npos) << error;
+}
+
+TEST_F(UiTest, LoopingClipsPlayFromAwakeBackAndForthOnSpritesToo)
+{
+    world.framesPerSecond = 64; // quarter seconds in whole frames
+    Load(CanvasScene("", R"({"name": "Star", "components": [{"type": "SpriteRenderer"},
+        {"type": "Animator", "flagsOnAwake": ["twinkle"], "clips": [
+            {"flag": "twinkle", "property": "rotation", "from": 0, "to": 90, "duration": 0.5, "loop": true},
+            {"flag": "twinkle", "property": "alpha", "from": 1, "to": 0, "duration": 0.5, "loop": true}]}]})"));
+    SceneObject& star = *world.Find("Star");
+    auto& renderer = Get<SpriteRenderer>("Star");
+    struct Step {
+        int frames;
+        float rotation, alpha;
+    };
+    // 16 frames are a quarter second: there at 0.5 s, back at 1 s, and on again.
+    for (auto [frames, rotation, alpha] : {Step{16, 45, 0.5f}, {16, 90, 0}, {16, 45, 0.5f}, {16, 0, 1}, {8, 22.5f, 0.75f}}) {
+        for (int i = 0; i < frames; ++i) world.RunFrame();
+        EXPECT_NEAR(star.localRotation, rotation, 1e-3f) << world.time.time;
+        EXPECT_NEAR(renderer.color.a, alpha, 1e-3f) << world.time.time;
+    }
+    Get<Animator>("Star").SetBool("twinkle", false);
+    world.RunFrame();
+    EXPECT_EQ(star.localRotation, 0) << "rests at the start once the flag is clear";
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/ui/Animator.h"
 
+#include <cmath>
+
+#include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Graphic.h"
@@ -11,6 +14,7 @@ const ClassDescription& Animator::Description()
 {
     static const ClassDescription d{ClassBuilder<Animator, Component>("Animator")
                                         .Field("clips", &Animator::clips, CanBeEmpty)
+                                        .Field("flagsOnAwake", &Animator::flagsOnAwake, CanBeEmpty)
                                         .Field("flags", &Animator::flags, RunTime)
                                         .Field("clipTimes", &Animator::clipTimes, RunTime)
                                         .Operation("SetTrue", &Animator::SetTrue)
@@ -26,18 +30,31 @@ bool Animator::GetBool(const std::string& name) const
     return it != flags.end() && it->second;
 }
 
+void Animator::Awake()
+{
+    for (const std::string& flag : flagsOnAwake) SetBool(flag, true);
+}
+
 void Animator::Update()
 {
     clipTimes.resize(clips.size(), 0);
     const float dt = float(GetWorld().time.deltaTime);
-    for (size_t i = 0; i < clips.size(); ++i)
-        clipTimes[i] = GetBool(clips[i].flag) ? std::min(clipTimes[i] + dt, std::max(clips[i].duration, 0.0f)) : 0;
+    for (size_t i = 0; i < clips.size(); ++i) {
+        const AnimationClip& clip = clips[i];
+        if (!GetBool(clip.flag))
+            clipTimes[i] = 0;
+        else if (clip.loop && clip.duration > 0)
+            clipTimes[i] = std::fmod(clipTimes[i] + dt, 2 * clip.duration); // there and back
+        else
+            clipTimes[i] = std::min(clipTimes[i] + dt, std::max(clip.duration, 0.0f));
+    }
     // Resting clips first, so that a playing clip wins over a resting one on the same property.
     for (bool playing : {false, true})
         for (size_t i = 0; i < clips.size(); ++i) {
             const AnimationClip& clip = clips[i];
             if (GetBool(clip.flag) != playing) continue;
             float t = !playing ? 0 : clip.duration > 0 ? clipTimes[i] / clip.duration : 1;
+            if (t > 1) t = 2 - t; // the way back of a looping clip
             Apply(clip, clip.from + (clip.to - clip.from) * t);
         }
 }
@@ -54,12 +71,15 @@ void Animator::Apply(const AnimationClip& clip, Vector3 value)
             object.localPosition = value;
     } else if (clip.property == "alpha") {
         for (Graphic* graphic : object.GetComponents<Graphic>()) graphic->color.a = value.x;
+        for (SpriteRenderer* renderer : object.GetComponents<SpriteRenderer>()) renderer->color.a = value.x;
+    } else if (clip.property == "rotation") {
+        object.localRotation = value.x;
     }
 }
 
 namespace {
 
-constexpr const char* Properties[] = {"scale", "position", "alpha"};
+constexpr const char* Properties[] = {"scale", "position", "alpha", "rotation"};
 
 std::string LoadValue(Vector3& v, const Json& j)
 {
@@ -85,7 +105,7 @@ std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, Lo
         } else if (key == "property") {
             bool known = value.is_string() && std::find(std::begin(Properties), std::end(Properties), value.get<std::string>()) !=
                                                   std::end(Properties);
-            if (!known) problem = Detail::Expected("\"scale\", \"position\" or \"alpha\"", value);
+            if (!known) problem = Detail::Expected("\"scale\", \"position\", \"alpha\" or \"rotation\"", value);
             else loaded.property = value.get<std::string>();
         } else if (key == "from") {
             problem = LoadValue(loaded.from, value);
@@ -95,8 +115,11 @@ std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, Lo
             std::optional<float> seconds = JsonFloat(value);
             if (!seconds || *seconds < 0) problem = Detail::Expected("0 or more seconds", value);
             else loaded.duration = *seconds;
+        } else if (key == "loop") {
+            if (!value.is_boolean()) problem = Detail::Expected("true or false", value);
+            else loaded.loop = value.get<bool>();
         } else {
-            return "unknown key \"" + key + "\" (expected flag, property, from, to, duration)";
+            return "unknown key \"" + key + "\" (expected flag, property, from, to, duration, loop)";
         }
         if (!problem.empty()) return "\"" + key + "\": " + problem;
     }
@@ -112,7 +135,8 @@ Json FieldTraits<AnimationClip>::Dump(const AnimationClip& v, const DumpContext&
             {"property", v.property},
             {"from", {v.from.x, v.from.y, v.from.z}},
             {"to", {v.to.x, v.to.y, v.to.z}},
-            {"duration", v.duration}};
+            {"duration", v.duration},
+            {"loop", v.loop}};
 }
 
 } // namespace Platform

@@ -1,7 +1,8 @@
 #pragma once
 // Small tweens authored in the scene and driven by named flags, for panels that slide, grow
 // or fade in: while a clip's flag is set its property goes from `from` to `to` over the
-// duration (game time) and holds there; while it is clear the property rests at `from`.
+// duration (game time) and holds there; while it is clear the property rests at `from`. A
+// looping clip goes on back and forth between the two for as long as its flag is set.
 
 #include <functional>
 #include <nlohmann/json_fwd.hpp>
@@ -18,17 +19,20 @@ namespace Platform {
 struct AnimationClip {
     std::string flag;
     // "scale" (localScale), "position" (anchoredPosition on a UI object, else localPosition;
-    // x, y) or "alpha" (x, the colour alpha of the object's images and texts).
+    // x, y), "alpha" (x, the colour alpha of the object's images, texts and sprites) or
+    // "rotation" (x, degrees).
     std::string property;
     Vector3 from;
     Vector3 to;
     float duration = 0; // seconds; 0 jumps
+    bool loop = false;  // from, to, from, ... every `duration`
 };
 
 class Animator : public Component {
     PLATFORM_COMPONENT(Animator)
 public:
     std::vector<AnimationClip> clips;
+    std::vector<std::string> flagsOnAwake; // set when the animator is created, for clips that play from the start
 
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const; // false for a flag never set
@@ -37,6 +41,7 @@ public:
     void SetFalse(const std::string& name) { SetBool(name, false); }
 
 protected:
+    void Awake() override;
     void Update() override;
 
 private:
@@ -46,7 +51,8 @@ private:
     std::vector<float> clipTimes; // seconds each clip has played while its flag is set
 };
 
-// Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25}.
+// Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25,
+// "loop": false}.
 template <>
 struct FieldTraits<AnimationClip> : ValueTraitsBase<AnimationClip> {
     static constexpr FieldKind kind = FieldKind::Other;

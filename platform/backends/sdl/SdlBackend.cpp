@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAdOverlay.h"
@@ -96,6 +99,27 @@ struct SdlBackend::Impl {
     double delta = 0;
 };
 
+namespace {
+
+// Picture buffers are large, and a worn item's are freed when it is taken off. glibc raises its
+// mmap threshold each time such a buffer is freed, after which later ones come from the heaps of
+// the raster threads and stay resident after freeing. A fixed threshold keeps every picture in
+// a mapping of its own, which goes back to the system when the picture is freed.
+void ReturnFreedPicturesToTheSystem()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
+
+} // namespace
+
+SdlBackend::SdlBackend(const SdlBackendSettings& settings)
+{
+    ReturnFreedPicturesToTheSystem();
+    impl_ = std::make_unique<Impl>(settings);
+}
+
 // The system's permission dialog, drawn over the game the way a phone draws its own: the game
 // dimmed, a plain white card, the question, and two text buttons at its lower right.
 void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const Screen& screen)
@@ -129,8 +153,6 @@ void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const
     for (auto [label, box] : {std::pair{&dialog->deny, &layout.deny}, std::pair{&dialog->allow, &layout.allow}})
         text(*label, *box, std::max(12, int(30 * unit)), {0, 121, 107, 255}, LineAlignment::Centre, true);
 }
-
-SdlBackend::SdlBackend(const SdlBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
 
 SdlBackend::~SdlBackend() = default;
 
