@@ -1,7 +1,9 @@
 #include "audio/AudioComponents.h"
 
 #include "audio/BGMusic.h"
+#include "audio/ButtonSound.h"
 #include "audio/ButtonToggleMusic.h"
+#include "audio/ButtonToggleSound.h"
 #include "audio/MusicSelector.h"
 #include "audio/RandomAudiotrackPlayer.h"
 
@@ -11,7 +13,7 @@ void RegisterAudioComponents(Platform::ComponentRegistry& registry)
 {
     for (const Platform::ClassDescription* type :
          {&RandomAudiotrackPlayer::Description(), &SlotDecorator::MusicSelector::Description(), &BGMusic::Description(),
-          &ButtonToggleMusic::Description()})
+          &ButtonToggleMusic::Description(), &ButtonToggleSound::Description(), &ButtonSound::Description()})
         registry.Add(*type);
 }
 

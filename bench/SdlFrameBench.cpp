@@ -4,17 +4,28 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 
+#include "BenchScenes.h"
 #include "app/GameApp.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/runtime/Log.h"
 
 extern char** environ;
+
+// Under callgrind (--collect-atstart=no) only the measured frames are counted: instruction
+// counts are what stays comparable on a busy machine.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define MEASURED(...) CALLGRIND_TOGGLE_COLLECT; __VA_ARGS__; CALLGRIND_TOGGLE_COLLECT
+#else
+#define MEASURED(...) __VA_ARGS__
+#endif
 
 namespace {
 
@@ -43,6 +54,7 @@ public:
         Platform::SdlBackendSettings settings;
         settings.vsync = false;
         settings.contentDir = DRESSUP_CONTENT_DIR;
+        settings.cacheDir = dataDir_ + "/cache";
         auto backend = std::make_unique<Platform::SdlBackend>(settings);
         if (!backend->Error().empty()) std::abort();
         backend_ = backend.get();
@@ -51,8 +63,10 @@ public:
         game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
         backend_->Attach(game_->World());
         if (!game_->LoadScene()) std::abort();
-        // Textures rasterised, layouts settled.
+        // Textures rasterised, layouts settled; more than the opening camera glide takes.
         for (int i = 0; i < warmFrames; ++i) Frame();
+        if (warmFrames > 1)
+            while (game_->World().time.realtimeSinceStartup < 1) Frame();
     }
     ~Window()
     {
@@ -78,21 +92,25 @@ private:
 void BM_SdlFrameOfTheShippedScene(benchmark::State& state)
 {
     Window window;
-    for (auto _ : state) window.Frame();
+    long before = Bench::Allocations();
+    MEASURED(for (auto _ : state) window.Frame());
     state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
+    // Through operator new: the game's own code and the C++ library, not SDL's mallocs.
+    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
 }
 BENCHMARK(BM_SdlFrameOfTheShippedScene)->Unit(benchmark::kMillisecond);
 
 void BM_SdlSameDrawCallsAlone(benchmark::State& state)
 {
     Window window;
-    for (auto _ : state) window.Backend().PresentLastFrameCallsOnly();
+    MEASURED(for (auto _ : state) window.Backend().PresentLastFrameCallsOnly());
     state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
 }
 BENCHMARK(BM_SdlSameDrawCallsAlone)->Unit(benchmark::kMillisecond);
 
-// The executable from its start until it quits after presenting one frame.
-void BM_SdlStartToFirstFrame(benchmark::State& state)
+// The executable from its start until it quits after presenting one frame, with the picture
+// cache of an earlier run (warm) or an empty one (cold). Also the most memory it held.
+void StartToFirstFrame(benchmark::State& state, bool warm)
 {
     UseOffscreenDrivers();
     std::string dataDir = TempDataDir();
@@ -104,21 +122,76 @@ void BM_SdlStartToFirstFrame(benchmark::State& state)
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+    const std::string cache = dataDir + "/xdg-cache";
+    const char* before = std::getenv("XDG_CACHE_HOME");
+    std::string previous = before ? before : "";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    long peakKb = 0;
+    auto run = [&]() -> bool {
         pid_t pid = 0;
         int status = 0;
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        struct rusage usage {};
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return false;
+        peakKb = std::max(peakKb, long(usage.ru_maxrss));
+        return true;
+    };
+    if (warm && !run()) state.SkipWithError("dressup --frames 1 did not run");
+    for (auto _ : state) {
+        if (!warm) {
+            state.PauseTiming();
+            std::filesystem::remove_all(cache);
+            state.ResumeTiming();
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (!run()) {
             state.SkipWithError("dressup --frames 1 did not run");
             break;
         }
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024;
+    if (before) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
     posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(dataDir);
 }
-BENCHMARK(BM_SdlStartToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+void BM_SdlStartToFirstFrameColdCache(benchmark::State& state) { StartToFirstFrame(state, false); }
+void BM_SdlStartToFirstFrameWarmCache(benchmark::State& state) { StartToFirstFrame(state, true); }
+BENCHMARK(BM_SdlStartToFirstFrameColdCache)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SdlStartToFirstFrameWarmCache)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Peak memory of the game in its window over two seconds of frames.
+void BM_SdlPeakMemoryOverTwoSeconds(benchmark::State& state)
+{
+    UseOffscreenDrivers();
+    std::string dataDir = TempDataDir();
+    std::vector<std::string> args = {DRESSUP_BINARY, "--frames", "120", "--data-dir", dataDir};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    long peakKb = 0;
+    for (auto _ : state) {
+        pid_t pid = 0;
+        int status = 0;
+        struct rusage usage {};
+        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) != pid ||
+            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("dressup --frames 120 did not run");
+            break;
+        }
+        peakKb = std::max(peakKb, long(usage.ru_maxrss));
+    }
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024;
+    posix_spawn_file_actions_destroy(&quiet);
+    std::filesystem::remove_all(dataDir);
+}
+BENCHMARK(BM_SdlPeakMemoryOverTwoSeconds)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The same inside this process, without starting the executable: window, scene, first frame.
 void BM_SdlOpenToFirstFrameInProcess(benchmark::State& state)

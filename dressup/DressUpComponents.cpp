@@ -1,6 +1,7 @@
 #include "dressup/DressUpComponents.h"
 
 #include "dressup/GameDressUp.h"
+#include "dressup/ItemGroupListTabs.h"
 
 namespace Tovi::SlotDecorator {
 
@@ -8,7 +9,7 @@ void RegisterDressUpComponents(Platform::ComponentRegistry& registry)
 {
     for (const Platform::ClassDescription* type :
          {&EquippableItem::Description(), &EquippableItemGroup::Description(), &EquippableItemGroupList::Description(),
-          &GameDressUp::Description()})
+          &GameDressUp::Description(), &ItemGroupListTabs::Description()})
         registry.Add(*type);
 }
 

@@ -1,5 +1,6 @@
 #include "dressup/GameDressUp.h"
 
+#include "audio/Sound.h"
 #include "platform/runtime/World.h"
 
 namespace Tovi::SlotDecorator {
@@ -32,6 +33,11 @@ const ClassDescription& GameDressUp::Description()
             .Field("popupUnequipQ", &GameDressUp::popupUnequipQ, Private)
             .Field("imgItemToUnequip", &GameDressUp::imgItemToUnequip, Private)
             .Field("popupScreenshot", &GameDressUp::popupScreenshot, Private)
+            .Field("framingArea", &GameDressUp::framingArea, CanBeNull | Private)
+            .Field("sfxSource", &GameDressUp::sfxSource, CanBeNull | Private)
+            .Field("sfxItemOn", &GameDressUp::sfxItemOn, CanBeNull | Private)
+            .Field("sfxItemOff", &GameDressUp::sfxItemOff, CanBeNull | Private)
+            .Field("sfxPopup", &GameDressUp::sfxPopup, CanBeNull | Private)
             .Field("canvas", &GameDressUp::canvas, CanBeNull | Private)
             .Field("audioMakeScreenshot", &GameDressUp::audioMakeScreenshot, CanBeNull | Private)
             .Field("itemPrefabsForSlots", &GameDressUp::itemPrefabsForSlots, CanHaveNullElements | RunTime)
@@ -45,6 +51,9 @@ const ClassDescription& GameDressUp::Description()
             .Field("defaultCameraPos", &GameDressUp::defaultCameraPos, RunTime)
             .Field("defaultCameraOrthoSize", &GameDressUp::defaultCameraOrthoSize, RunTime)
             .Field("_displayedEquippableItemToUnequip", &GameDressUp::_displayedEquippableItemToUnequip, RunTime)
+            .Field("framingFitted", &GameDressUp::framingFitted, RunTime)
+            .Field("framedMarkerPos", &GameDressUp::framedMarkerPos, RunTime)
+            .Field("framedMarkerSize", &GameDressUp::framedMarkerSize, RunTime | CanBeZero)
             .Operation("ViewItemGroupList", &GameDressUp::ViewItemGroupList)
             .Operation("OnItemGroupBtnPressed", &GameDressUp::OnItemGroupBtnPressed)
             .Operation("OnItemBtnPressed", &GameDressUp::OnItemBtnPressed)
@@ -74,6 +83,12 @@ void GameDressUp::OnAwake()
 void GameDressUp::Update()
 {
     if (GetWorld().input.GetKeyDown(KeyCode::Escape) && GetWorld().app) GetWorld().app->Quit();
+    RefitFramingIfTheScreenChanged();
+}
+
+void GameDressUp::PlaySfx(const std::shared_ptr<AudioClip>& clip) const
+{
+    if (clip) Audio::Sound::Play(sfxSource.Get(), clip);
 }
 
 void GameDressUp::ResetEverything()

@@ -19,7 +19,9 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/physics2d/Collider2D.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 
 namespace Tovi::SlotDecorator {
@@ -68,6 +70,7 @@ public:
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
     int SelectedItemGroupIndex() const { return selectedItemGroupIndex; }
+    int ViewedItemGroupListIndex() const { return viewedItemGroupListIndex; }
     const std::vector<ItemRef>& ItemsInSelectedGroup() const { return itemsInSelectedGroup; }
     const std::vector<Platform::Ref<Platform::SceneObject>>& ItemGroupButtons() const { return btnItemGroups; }
     EquippableItem* ItemToUnequip() const { return _displayedEquippableItemToUnequip.Get(); }
@@ -105,8 +108,10 @@ private:
     void RefreshChangedEquipState();
     struct ItemButtonParts {
         Platform::Ref<Platform::Image> background, icon;
+        Platform::Ref<Platform::SceneObject> wornMark; // child 2, when the button has one
     };
     ItemButtonParts PartsOfItemButton(size_t index);
+    void ShowWornState(size_t itemIndex, bool worn);
     void NoteWornChange(EquippableItem* equippableItemPrefab);
     void CorrectScrollPosToWorkAroundOstraBugFor(Platform::ScrollRect* scrollRect);
     void AddScrollVelocity(Platform::ScrollRect* scrollRect, Platform::Vector2 velocity);
@@ -117,6 +122,13 @@ private:
     void LerpCameraToPosAndSize(Platform::Vector3 reqPos, float reqSize);
     void SetCameraPosAndSize(Platform::Vector3 reqPos, float reqSize);
     Platform::FrameRoutine LerpCameraToPosAndSizeCoroutine(Platform::Vector3 reqPos, float reqSize);
+    // Where the camera must stand for a framing marker to show its part of the doll inside
+    // `framingArea` (the free space between the panels) as that lies on the screen now.
+    void FitFramingToArea(Platform::Vector3& pos, float& size) const;
+    Platform::Rect FramingAreaOnScreen() const;
+    void RefitFramingIfTheScreenChanged();
+
+    void PlaySfx(const std::shared_ptr<Platform::AudioClip>& clip) const;
 
     // Tap to unequip.
     void HandleOnTouchDownEvent(Platform::Vector3 tapPos);
@@ -140,6 +152,11 @@ private:
     Platform::Ref<Platform::SceneObject> popupUnequipQ;
     Platform::Ref<Platform::Image> imgItemToUnequip;
     Platform::Ref<Platform::SceneObject> popupScreenshot;
+    Platform::Ref<Platform::RectTransform> framingArea; // none: a framing fills the screen
+    Platform::Ref<Platform::AudioSource> sfxSource;
+    std::shared_ptr<Platform::AudioClip> sfxItemOn;
+    std::shared_ptr<Platform::AudioClip> sfxItemOff;
+    std::shared_ptr<Platform::AudioClip> sfxPopup;
     Platform::Ref<Platform::SceneObject> canvas;                  // read by no operation
     std::shared_ptr<Platform::AudioClip> audioMakeScreenshot;     // read by no operation
 
@@ -161,6 +178,13 @@ private:
     Platform::Event<Platform::Vector3>::Token touchDownToken = 0;
     Platform::Vector3 defaultCameraPos{0, 0, -10};
     float defaultCameraOrthoSize = 8;
+    // The marker framed last and the framing area it was fitted to, to fit it again when the
+    // screen or its safe area changes.
+    bool framingFitted = false;
+    Platform::Vector3 framedMarkerPos;
+    float framedMarkerSize = 0;
+    Platform::Rect framedArea;
+    Platform::Vector2 framedScreen;
 };
 
 } // namespace Tovi::SlotDecorator

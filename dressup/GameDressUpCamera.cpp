@@ -1,5 +1,7 @@
 // Camera framing: the camera glides to the selected group's framing marker.
 #include "dressup/GameDressUp.h"
+#include <algorithm>
+
 #include "platform/runtime/World.h"
 
 namespace Tovi::SlotDecorator {
@@ -10,10 +12,58 @@ void GameDressUp::SetCameraParamsForItemGroup(int groupIndex)
 {
     EquippableItemGroup* group = viewedItemGroups[size_t(groupIndex)].Get();
     Camera* marker = group ? group->GetSceneObject().GetComponentInChildren<Camera>() : nullptr;
-    if (!marker)
+    framingFitted = false;
+    if (!marker) {
         LerpCameraToPosAndSize(defaultCameraPos, defaultCameraOrthoSize);
-    else
-        LerpCameraToPosAndSize(marker->GetSceneObject().GetPosition(), marker->orthographicSize);
+        return;
+    }
+    Vector3 pos = marker->GetSceneObject().GetPosition();
+    float size = marker->orthographicSize;
+    if (framingArea) {
+        framingFitted = true;
+        framedMarkerPos = pos;
+        framedMarkerSize = size;
+        framedArea = FramingAreaOnScreen();
+        framedScreen = {float(GetWorld().screen.width), float(GetWorld().screen.height)};
+        FitFramingToArea(pos, size);
+    }
+    LerpCameraToPosAndSize(pos, size);
+}
+
+Rect GameDressUp::FramingAreaOnScreen() const
+{
+    const Screen& screen = GetWorld().screen;
+    Rect area = framingArea ? framingArea->GetScreenRect() : Rect{};
+    if (area.width <= 0 || area.height <= 0) area = {0, 0, float(screen.width), float(screen.height)};
+    return area;
+}
+
+void GameDressUp::FitFramingToArea(Vector3& pos, float& size) const
+{
+    // The marker's size is half the height of what it frames; that height fills the area.
+    const Screen& screen = GetWorld().screen;
+    Rect area = FramingAreaOnScreen();
+    float height = float(std::max(1, screen.height)), width = float(std::max(1, screen.width));
+    size = size * height / area.height;
+    float unitsPerPixel = 2 * size / height;
+    pos.x -= (area.x + area.width / 2 - width / 2) * unitsPerPixel;
+    pos.y -= (area.y + area.height / 2 - height / 2) * unitsPerPixel;
+}
+
+void GameDressUp::RefitFramingIfTheScreenChanged()
+{
+    if (!framingFitted) return;
+    const Screen& screen = GetWorld().screen;
+    Rect area = FramingAreaOnScreen();
+    Vector2 size{float(screen.width), float(screen.height)};
+    if (area == framedArea && size.x == framedScreen.x && size.y == framedScreen.y) return;
+    framedArea = area;
+    framedScreen = size;
+    Vector3 pos = framedMarkerPos;
+    float orthoSize = framedMarkerSize;
+    FitFramingToArea(pos, orthoSize);
+    StopAllRoutines();
+    SetCameraPosAndSize(pos, orthoSize);
 }
 
 void GameDressUp::LerpCameraToPosAndSize(Vector3 reqPos, float reqSize)

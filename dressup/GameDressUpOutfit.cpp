@@ -98,10 +98,13 @@ bool GameDressUp::CanUnequipItemWithoutReplacement(const EquippableItem* item) c
 void GameDressUp::ToggleItemEquippedState(EquippableItem* item)
 {
     if (item) {
-        if (!HasItemPrefabEquipped(item))
+        if (!HasItemPrefabEquipped(item)) {
             EquipItemPrefab(item);
-        else if (CanUnequipItemWithoutReplacement(item))
+            PlaySfx(sfxItemOn);
+        } else if (CanUnequipItemWithoutReplacement(item)) {
             UnequipItemPrefab(item);
+            PlaySfx(sfxItemOff);
+        }
         // Otherwise it stays on: only another item for the same slot replaces it.
     }
     RefreshChangedEquipState();

@@ -137,7 +137,10 @@ GameDressUp::ItemButtonParts GameDressUp::PartsOfItemButton(size_t index)
     // Looked up once per button, not at every refresh.
     if (itemButtonParts.size() != btnItems.size()) {
         itemButtonParts.resize(btnItems.size());
-        for (size_t i = 0; i < btnItems.size(); ++i) itemButtonParts[i] = {ImageOn(btnItems[i].Get()), ImageOnChild(btnItems[i].Get(), 0)};
+        for (size_t i = 0; i < btnItems.size(); ++i) {
+            SceneObject* button = btnItems[i].Get();
+            itemButtonParts[i] = {ImageOn(button), ImageOnChild(button, 0), button ? button->GetChild(2) : nullptr};
+        }
     }
     return itemButtonParts[index];
 }
@@ -195,9 +198,15 @@ void GameDressUp::RefreshEquipStateOfItemsPanel()
     wornChanges.clear();
     wornChangesOverflowed = false;
     size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
-    for (size_t i = 0; i < count; ++i)
-        if (Image* background = PartsOfItemButton(i).background.Get())
-            background->sprite = HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()) ? btn_item_equipped : btn_item;
+    for (size_t i = 0; i < count; ++i) ShowWornState(i, HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()));
+}
+
+void GameDressUp::ShowWornState(size_t itemIndex, bool worn)
+{
+    ItemButtonParts parts = PartsOfItemButton(itemIndex);
+    if (Image* background = parts.background.Get()) background->sprite = worn ? btn_item_equipped : btn_item;
+    // The worn mark is drawn after the icon, so no icon hides it.
+    if (SceneObject* mark = parts.wornMark.Get()) mark->SetActive(worn);
 }
 
 void GameDressUp::RefreshChangedEquipState()
@@ -208,8 +217,7 @@ void GameDressUp::RefreshChangedEquipState()
     for (const ItemRef& changed : wornChanges) {
         const bool worn = wornPrefabs.count(changed) > 0;
         for (size_t i = 0; i < count; ++i)
-            if (itemsInSelectedGroup[i] == changed)
-                if (Image* background = PartsOfItemButton(i).background.Get()) background->sprite = worn ? btn_item_equipped : btn_item;
+            if (itemsInSelectedGroup[i] == changed) ShowWornState(i, worn);
     }
     wornChanges.clear();
 }

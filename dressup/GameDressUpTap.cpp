@@ -25,6 +25,7 @@ void GameDressUp::HandleOnTouchDownEvent(Vector3 tapPos)
     _displayedEquippableItemToUnequip = item;
     if (!item || !HasDisplayedItemEquipped(item) || !CanUnequipItemWithoutReplacement(item)) return;
     if (popupUnequipQ) popupUnequipQ->SetActive(true);
+    PlaySfx(sfxPopup);
     std::shared_ptr<Sprite> sprite;
     Colour colour = Colour::White();
     item->GetIcon(sprite, colour); // the image keeps its scale here
@@ -58,6 +59,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
     if (popupUnequipQ) popupUnequipQ->SetActive(false);
     if (wantsToUnequip) {
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
+        PlaySfx(sfxItemOff);
         RefreshChangedEquipState();
     }
     _displayedEquippableItemToUnequip = nullptr;

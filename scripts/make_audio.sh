@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Makes the game's music loops and interface sounds in content/audio with sox
-# (apt-get install sox libsox-fmt-all). Each loop is a plucked arpeggio over a soft pad,
-# a whole number of bars long, so it wraps without a seam; the scene lists their lengths.
+# Makes the game's music and interface sounds in content/audio with sox
+# (apt-get install sox libsox-fmt-all). Track 0 (music_calm) is a whole piece of a few
+# minutes, made by scripts/make_music.py; the two others are short loops, a plucked arpeggio
+# over a soft pad, a whole number of bars long, so they wrap without a seam. The scene lists
+# their lengths (scripts/make_scene.py).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=content/audio
@@ -47,22 +49,23 @@ loop() {
 }
 
 # Semitones from A4: C4 -9, D4 -7, E4 -5, F4 -4, G4 -2, A4 0, B4 2, C5 3.
-loop music_calm 0.25 0.10 \
-    "-9 -5 -2 01231210" "0 3 7 01231210" "-4 0 3 01231210" "-2 2 5 01232101" \
-    "-9 -5 -2 02132313" "0 3 7 02132313" "-4 0 3 01232101" "-2 2 5 32101230"
+python3 scripts/make_music.py "$out/music_calm.ogg"
 loop music_bright 0.2 0.08 \
     "-4 0 3 0123012301230123" "-2 2 5 0123012301230123" "-5 -2 2 0213021302130213" "0 3 7 0123321001233210"
 loop music_dream 0.5 0.14 \
     "-7 -4 0 0121" "-2 2 5 0121" "-9 -5 -2 0123" "-4 0 3 3210" "-7 -4 0 0121" "-2 2 5 0132"
 
-# Interface sounds: a short tick for buttons, a rising pop for panels and items.
+# Interface sounds: a short tick for buttons, a rising pop for putting an item on.
 sox -n -r $rate -c 1 "$work/click.wav" synth 0.05 sine 2000 fade q 0.001 0.05 0.045 vol 0.5
 sox "$work/click.wav" -C 0 "$out/sfx_click.ogg"
 sox -n -r $rate -c 1 "$work/pop.wav" synth 0.14 sine 320:980 fade q 0.005 0.14 0.11 vol 0.7
 sox "$work/pop.wav" -C 0 "$out/sfx_pop.ogg"
+# Its falling twin for taking an item off.
+sox -n -r $rate -c 1 "$work/unpop.wav" synth 0.14 sine 900:300 fade q 0.005 0.14 0.11 vol 0.6
+sox "$work/unpop.wav" -C 0 "$out/sfx_unpop.ogg"
 # A two-note chime for an unlocked item.
 sox -n -r $rate -c 1 "$work/c1.wav" synth 0.18 pluck "$(freq 3)" fade q 0.003 0.18 0.1 vol 0.6
 sox -n -r $rate -c 1 "$work/c2.wav" synth 0.42 pluck "$(freq 10)" fade q 0.003 0.42 0.35 vol 0.6
 sox "$work/c1.wav" "$work/c2.wav" "$work/chime.wav" norm -3
 sox "$work/chime.wav" -C 0 "$out/sfx_chime.ogg"
-for f in sfx_click sfx_pop sfx_chime; do echo "$f.ogg: $(soxi -D "$out/$f.ogg") s"; done
+for f in sfx_click sfx_pop sfx_unpop sfx_chime; do echo "$f.ogg: $(soxi -D "$out/$f.ogg") s"; done

@@ -29,26 +29,32 @@ ORDER = {
 }
 # More pieces of an item's art, found by file name: "<id><suffix>.svg", as child objects.
 # None keeps the item's own order. An "<id>_icon.svg" is the item's button picture.
-PIECES = [("_r", None), ("_back", -5), ("_hood", 18)]
+PIECES = [("_r", None), ("_back", -5)]
 
 # Where a tap finds an item whose art lies over much of the doll: the top of its crop down
 # to this height on the doll's canvas. Long hair would otherwise answer taps on the clothes.
 TAP_DOWN_TO = {"Hair": 110}
 
-# Camera framings (position, orthographic size). The panels cover the top and bottom of the
-# screen, so a framing's centre sits a little below what it shows.
-FULL = ((0, -0.3, -10), 6.6)
-FACE = ((0, 3.2, -10), 1.5)
-EYES = ((0, 3.25, -10), 1.3)
-HEAD = ((0, 3.0, -10), 2.3)
-HAIR = ((0, 2.6, -10), 2.7)
-TORSO = ((0, 0.9, -10), 3.0)
-UPPER = ((0, 0.7, -10), 4.6)
-BELOW = ((0, -1.9, -10), 3.6)
-LEGS = ((0, -2.6, -10), 3.0)
-FEET = ((0, -3.9, -10), 1.5)
-JEWELS = ((0, 1.7, -10), 3.4)
-ARMS = ((0, 1.0, -10), 4.2)
+# ---- camera framings ----------------------------------------------------------------------
+# What a group's framing shows: the band of the doll's canvas from `top` to `bottom` (canvas
+# pixels, 0 at the top of the 900-pixel doll). The game fits that band into the free space
+# between the panels (the "FramingArea" below), which moves in with the safe area.
+def framing(top, bottom):
+    return ((0, round((DOLL_H / 2 - (top + bottom) / 2) / PPU, 4), -10), round((bottom - top) / 2 / PPU, 4))
+
+
+FULL = framing(-100, 910)  # bunny ears to the soles
+FACE = framing(15, 255)  # the width of the face decides: both cheeks in view
+EYES = framing(30, 215)  # both eyes and brows across a narrow screen
+HEAD = framing(-105, 305)  # the tallest hat to the hijab's hem
+HAIR = framing(-20, 450)
+TORSO = framing(-10, 540)  # the whole face above the top
+UPPER = framing(-10, 730)
+BELOW = framing(330, 890)
+LEGS = framing(390, 900)
+FEET = framing(680, 900)
+JEWELS = framing(95, 525)
+ARMS = framing(60, 565)
 
 LOCK = "locked"  # offered locked until the player unlocks it
 
@@ -83,8 +89,8 @@ CLOTHES = [
         ("coat_trench", "Trench Coat", "Coat"),
         ("coat_wool", "Red Wool Coat", "Coat"),
         ("coat_puffer", "Puffer Coat", "Coat"),
-        ("coat_rain", "Hooded Raincoat", "Coat Hat"),
-        ("coat_parka", "Hooded Parka", "Coat Hat", LOCK),
+        ("coat_rain", "Raincoat", "Coat"),
+        ("coat_parka", "Parka", "Coat", LOCK),
         ("scarf_red", "Red Scarf", "Scarf"),
         ("scarf_blue", "Blue Scarf", "Scarf"),
     ]),
@@ -95,7 +101,7 @@ CLOTHES = [
         ("skirt_floral", "Flower Maxi Skirt", "Skirt", LOCK),
         ("pants_denim", "Jeans", "Pants"),
         ("pants_pink", "Pink Jeans", "Pants"),
-        ("pants_shorts", "Shorts", "Pants"),
+        ("pants_shorts", "Shorts", "Pants Skirt"),  # hidden under a skirt otherwise
         ("pants_leggings", "Leggings", "Pants"),
         ("pants_wide", "Wide Trousers", "Pants", LOCK),
     ]),
@@ -125,10 +131,15 @@ CLOTHES = [
         ("hat_bunny", "Bunny Ears", "Hat"),
         ("hat_cat", "Cat Ears", "Hat"),
         ("hat_crown", "Golden Crown", "Hat", LOCK),
-        ("hijab_rose", "Rose Hijab", "Hijab Hair EarRings"),
-        ("hijab_sky", "Sky Hijab", "Hijab Hair EarRings"),
-        ("hijab_sand", "Sand Hijab", "Hijab Hair EarRings"),
-        ("hijab_plum", "Plum Hijab", "Hijab Hair EarRings", LOCK),
+        # A hood is a hat of its own: a hat and a hood are one choice, and neither takes a coat off.
+        ("hood_rain", "Rain Hood", "Hat"),
+        ("hood_parka", "Parka Hood", "Hat", LOCK),
+        # A hijab replaces the hair (which can never be empty), so taking it off means choosing
+        # a hairstyle; earrings sit under it by drawing order and keep their own slot.
+        ("hijab_rose", "Rose Hijab", "Hijab Hair"),
+        ("hijab_sky", "Sky Hijab", "Hijab Hair"),
+        ("hijab_sand", "Sand Hijab", "Hijab Hair"),
+        ("hijab_plum", "Plum Hijab", "Hijab Hair", LOCK),
     ]),
     ("jewels", "Jewellery", "icon_g_jewels", JEWELS, [
         ("earrings_hoops", "Gold Hoops", "EarRings"),
@@ -160,8 +171,9 @@ CLOTHES = [
     ]),
     ("swim", "Swim & Undies", "icon_g_swim", TORSO, [
         ("undies_basic", "Tank & Shorts", "Underwear"),
-        ("swim_dots", "Dotty Swimsuit", "Underwear"),
-        ("swim_bikini", "Striped Bikini", "Underwear", LOCK),
+        # Swimwear comes on instead of what would hide it.
+        ("swim_dots", "Dotty Swimsuit", "Underwear TShirt Shirt Skirt"),
+        ("swim_bikini", "Striped Bikini", "Underwear TShirt Shirt Skirt", LOCK),
     ]),
 ]
 LOOKS = [
@@ -259,15 +271,16 @@ LOOKS = [
         ("deco_gifts", "Gift Boxes", "BgExtraBottomRight"),
     ]),
 ]
+MUSIC_CALM_SECONDS = 192  # track 0, the one the player hears most: a whole piece, not a loop
 # Sound files in content/audio and their lengths in seconds (scripts/make_audio.sh makes them).
-CLIPS = [("music_calm", 16), ("music_bright", 12.8), ("music_dream", 12), ("sfx_click", 0.05), ("sfx_pop", 0.14),
-         ("sfx_chime", 0.6)]
+CLIPS = [("music_calm", MUSIC_CALM_SECONDS), ("music_bright", 12.8), ("music_dream", 12), ("sfx_click", 0.05),
+         ("sfx_pop", 0.14), ("sfx_unpop", 0.14), ("sfx_chime", 0.6)]
 
 # id, name, icon (the tab button's), groups
 LISTS = [("list_clothes", "Clothes", "icon_tab_clothes", CLOTHES), ("list_looks", "Looks", "icon_tab_looks", LOOKS)]
 
 # What the doll always has, and the look she starts with.
-CANT_BE_EMPTY = ["Skin", "Eyes", "Irises", "Eyebrows", "Lips", "Underwear", "BackgroundPicture"]
+CANT_BE_EMPTY = ["Skin", "Hair", "Eyes", "Irises", "Eyebrows", "Lips", "Underwear", "BackgroundPicture"]
 DEFAULTS = ["skin_peach", "eyes_round", "iris_brown", "lashes_natural", "brows_soft", "lips_natural", "undies_basic",
             "bg_bedroom", "deco_bunting", "deco_rug", "hair_long_chestnut", "dress_sun", "shoes_flats"]
 
@@ -310,7 +323,7 @@ def rect(anchor_min=(0.5, 0.5), anchor_max=None, pivot=(0.5, 0.5), size=(100, 10
             "pivot": list(pivot), "sizeDelta": list(size), "anchoredPosition": list(pos)}
 
 
-def image(name=None, colour=None, raycast=True):
+def image(name=None, colour=None, raycast=True, keep_shape=False):
     c = {"type": "Image"}
     if name:
         c["sprite"] = sprite(name)
@@ -318,7 +331,20 @@ def image(name=None, colour=None, raycast=True):
         c["color"] = colour
     if not raycast:
         c["raycastTarget"] = False
+    if keep_shape:  # icons: a wide belt stays wide
+        c["preserveAspect"] = True
     return c
+
+
+def icon(size, pos=(0, 0), name=None):
+    """A picture on a button: keeps its proportions and lets touches through to the button."""
+    return rect(size=size, pos=pos), image(name, raycast=False, keep_shape=True)
+
+
+# ---- sounds ----------------------------------------------------------------------------------
+# One source plays every interface sound, through the sound switch.
+def click():
+    return {"type": "ButtonSound", "audioSource": "sounds", "clip": "sfx_click"}
 
 
 def call(method, argument=None):
@@ -349,8 +375,10 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     return ui(prefix + "Panel", [
         rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10)),
         image("ui_panel")], [
-        ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left))]),
-        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10, 0)), image("ui_arrow_right"), button(call(right))]),
+        ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
+                             click()]),
+        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10, 0)), image("ui_arrow_right"), button(call(right)),
+                              click()]),
         ui(prefix + "Scroll", [
             rect((0, 0), (1, 1), (0.5, 0.5), (-160, -20)),
             image(colour=[1, 1, 1, 0]),
@@ -436,39 +464,54 @@ def ads_object():
     ]}
 
 
-def localized(term, size, colour="#5A3A6E"):
+def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
     """A text that shows a localisation term (content/localization) in the player's language."""
-    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": "MiddleCenter"},
+    return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": alignment},
             {"type": "LocalizedText", "term": term}]
 
 
 group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
-                                 button(call("OnItemGroupBtnPressed", "btn_stub_group"))], [
-    ui("Icon", [rect(size=(90, 90)), image(raycast=False)]),
+                                 button(call("OnItemGroupBtnPressed", "btn_stub_group")), click()], [
+    ui("Icon", [*icon((80, 80))]),
 ], oid="btn_stub_group", active=False)
 
+# Children: 0 the icon, 1 the lock icon, 2 the worn tick, drawn in that order so that no icon
+# hides the tick. Putting an item on or off plays its own sound (GameDressUp).
 item_stub = ui("BtnItem", [rect(size=(150, 150)), image("ui_btn_item"), button(call("OnItemBtnPressed", "btn_stub_item"))], [
-    ui("Icon", [rect(size=(130, 130)), image(raycast=False)]),
+    ui("Icon", [*icon((126, 126))]),
     lock_icon(),
+    ui("Worn", [rect((0, 1), None, (0, 1), (44, 44), (4, -4)), image("ui_tick", raycast=False)], active=False),
 ], oid="btn_stub_item", active=False)
 
 popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
     ui("Window", [rect(size=(520, 420)), image("ui_popup")], [
-        ui("ItemImage", [rect(size=(200, 200), pos=(0, 70)), image(raycast=False)], oid="img_unequip"),
+        ui("ItemImage", [*icon((200, 200), (0, 70))], oid="img_unequip"),
         ui("Question", [rect(size=(460, 60), pos=(0, -60)),
                         *localized("TakeItOff", 40)]),
         ui("BtnYes", [rect(size=(200, 90), pos=(-115, -145)), image("ui_yes"), button(call("OnUnequipItemA", True))]),
-        ui("BtnNo", [rect(size=(200, 90), pos=(115, -145)), image("ui_no"), button(call("OnUnequipItemA", False))]),
+        ui("BtnNo", [rect(size=(200, 90), pos=(115, -145)), image("ui_no"), button(call("OnUnequipItemA", False)), click()]),
     ]),
 ], oid="popup_unequip", active=False)
 
-def tab(index, label, icon):
-    """A button under the group panel's left end that shows one item group list."""
-    return ui("Tab" + label, [rect((0, 1), None, (0, 1), (104, 104), (20 + 118 * index, -166)), image("ui_btn_group"),
-                              button(call("ViewItemGroupList", index))], [
-        ui("Icon", [rect(size=(84, 84)), image(icon, raycast=False)]),
-        ui("Label", [rect(size=(130, 34), pos=(0, -68)), *localized("Tab" + label, 24)]),
-    ])
+# ---- tabs --------------------------------------------------------------------------------
+# A row under the group panel's left end, one tab per item group list. A tab is one button:
+# its background covers the icon and the label, so a touch on the word is a touch on the tab.
+# The label is a Text of its own ("Label") on the tab's light background, readable on any
+# scene behind. ItemGroupListTabs marks the tab of the list on view.
+TAB_W, TAB_H, TAB_TOP = 172, 72, -158
+
+
+def tab(index, label, icon_name):
+    return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (20 + (TAB_W + 10) * index, TAB_TOP)), image("ui_tab"),
+                              button(call("ViewItemGroupList", index)), click()], [
+        ui("Icon", [*icon((56, 56), (-TAB_W / 2 + 36, 0), icon_name)]),
+        ui("Label", [rect(size=(TAB_W - 70, TAB_H - 8), pos=(30, 0)), *localized("Tab" + label, 23, "#4A2A5E")]),
+    ], oid="tab_" + label.lower())
+
+
+# ---- the free space for framings ------------------------------------------------------------
+# Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
+FREE_TOP, FREE_BOTTOM = 240, 205
 
 
 # --- Screenshots: the camera button and the result popup ---------------------------------
@@ -516,9 +559,11 @@ def menu_ui():
 
 def menu_panel():
     close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
-    rows = [ui(name, [rect(size=(440, 80), pos=(0, 320 - 95 * i)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-               [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
-            for i, (name, kind, term) in enumerate(MENU_ROWS)]
+    # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
+    rows = ui("Rows", [rect(size=(440, 460), pos=(0, 130)), {"type": "VerticalLayoutGroup", "spacing": 15}], [
+        ui(name, [rect(size=(440, 80)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+           [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+        for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
                     [ui("Label", [rect(size=(150, 56)),
@@ -527,7 +572,7 @@ def menu_panel():
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
         ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
             ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
-            *rows,
+            rows,
             ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
             *languages,
             ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
@@ -538,19 +583,34 @@ def menu_panel():
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
-    {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.5},
+    # Mostly by height: in landscape the panels shrink with the screen's height and leave the
+    # doll room; on tall phones they still keep most of their width.
+    {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.8},
     {"type": "GraphicRaycaster"},
     {"type": "SafeArea"},
     {"type": "Locking", "dialogReward": "dialog_reward"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (100, 100), (-20, -280)), image("icon_music_on"),
+        ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
+           oid="framing_area"),
+        # The round buttons share the tab row, at its right end.
+        ui("BtnReset", [rect((1, 1), None, (1, 1), (80, 80), (-20, -154)), image("ui_reset"), button(call("OnBtnResetPressed")),
+                        click()]),
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (80, 80), (-110, -154)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
-                        {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]}],
+                        {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
+                        click()],
            oid="btn_music"),
-        *[tab(i, name, icon) for i, (_, name, icon, _) in enumerate(LISTS)],
+        ui("BtnSound", [rect((1, 1), None, (1, 1), (80, 80), (-200, -154)), image("icon_sound_on"),
+                        {"type": "ButtonToggleSound", "soundOn": sprite("icon_sound_on"), "soundOff": sprite("icon_sound_off")},
+                        {"type": "Button", "onClick": [{"target": "btn_sound", "component": "ButtonToggleSound", "method": "ToggleSound"}]},
+                        click()],
+           oid="btn_sound"),
+        ui("Tabs", [rect((0, 0), (1, 1), size=(0, 0)),
+                    {"type": "ItemGroupListTabs", "gameDressUp": "camera", "tabs": ["tab_" + l[1].lower() for l in LISTS],
+                     "tabNormal": sprite("ui_tab"), "tabSelected": sprite("ui_tab_selected")}],
+           [tab(i, name, icon_name) for i, (_, name, icon_name, _) in enumerate(LISTS)]),
         *screenshot_ui(),
         *menu_ui(),
         popup,
@@ -581,16 +641,43 @@ def dynamic_sprite(name):
 unloader = {"name": "DynamicUnloader", "components": [{"type": "DynamicUnloader"}]}
 
 
+# ---- tap areas -------------------------------------------------------------------------------
+# A tap finds an item by its colliders: polygons along the drawn outline of each piece (in
+# content/sprites/outlines.json, made by scripts/make_outlines.sh from the art), so that a tap
+# beside a balloon's string or on the forehead under cat ears finds what is drawn there.
+# Art without an outline gets its rectangle.
+OUTLINES = json.load(open(os.path.join(ROOT, "sprites", "outlines.json")))
+
+
+def clip_below(ring, cut):
+    """The part of a ring (texture pixels, y down) above the line y = cut."""
+    out = []
+    for i, (x1, y1) in enumerate(ring):
+        x0, y0 = ring[i - 1]
+        if (y0 <= cut) != (y1 <= cut):
+            out.append((x0 + (x1 - x0) * (cut - y0) / (y1 - y0), cut))
+        if y1 <= cut:
+            out.append((x1, y1))
+    return out
+
+
+def colliders(name, top, w, h, tap_down_to):
+    cut = h if tap_down_to is None else min(h, tap_down_to - top)
+    rings = [clip_below(r, cut) for r in OUTLINES.get(name, [])]
+    rings = [r for r in rings if len(r) >= 3]
+    if not rings:
+        return [{"type": "BoxCollider2D", "size": [w / PPU, cut / PPU], "offset": [0, round((h - cut) / 2 / PPU, 4)]}]
+    # Points from the sprite's centre (its pivot), y up.
+    return [{"type": "PolygonCollider2D",
+             "points": [[round((px - w / 2) / PPU, 3), round((h / 2 - py) / PPU, 3)] for px, py in r]} for r in rings]
+
+
 def piece(name, order, origin, tap_down_to=None):
-    """Sprite, collider and place of one piece of an item's art; taps find an item by its colliders."""
+    """Sprite, colliders and place of one piece of an item's art."""
     _, top, w, h = svg_box(name)
     x, y = doll_position(name)
-    collider = {"type": "BoxCollider2D", "size": [w / PPU, h / PPU]}
-    if tap_down_to is not None and top + h > tap_down_to:
-        tap_h = tap_down_to - top
-        collider = {"type": "BoxCollider2D", "size": [w / PPU, tap_h / PPU], "offset": [0, round((h - tap_h) / 2 / PPU, 4)]}
     return [x - origin[0], y - origin[1], 0], [
-        {"type": "SpriteRenderer", "sortingOrder": order}, collider, dynamic_sprite(name)]
+        {"type": "SpriteRenderer", "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to), dynamic_sprite(name)]
 
 
 def template(iid, name, slots, flags):
@@ -695,16 +782,17 @@ def fx_choice(name, x, calls, icon=None, label=None):
     if icon:
         children.append(ui("Icon", [rect(size=(56, 56)), image(icon, raycast=False)]))
     if label:
-        children.append(ui("Label", [rect(size=(120, 40)), {"type": "Text", "text": label, "fontSize": 26,
-                                                             "color": "#5A3A6E", "alignment": "MiddleCenter"}]))
+        # Numbers read the same in every language; words are terms.
+        text = [{"type": "Text", "text": label, "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}] \
+            if label.isdigit() else localized("Fx" + label, 26)
+        children.append(ui("Label", [rect(size=(120, 40)), *text]))
     width = 76 if icon or len(label) < 3 else 130
     return ui(name, [rect(size=(width, 76), pos=(x, 0)), image("ui_btn_item"), button(*calls)], children)
 
 
 def fx_row(title, y, choices):
     return ui("Row" + title, [rect(size=(640, 80), pos=(0, y))], [
-        ui("Title", [rect(size=(130, 40), pos=(-250, 0)),
-                     {"type": "Text", "text": title, "fontSize": 28, "color": "#5A3A6E", "alignment": "MiddleLeft"}]),
+        ui("Title", [rect(size=(130, 40), pos=(-250, 0)), *localized("Fx" + title, 28, alignment="MiddleLeft")]),
         *choices])
 
 
@@ -776,6 +864,8 @@ scene = {
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
              "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
+             "framingArea": "framing_area",
+             "sfxSource": "sounds", "sfxItemOn": "sfx_pop", "sfxItemOff": "sfx_unpop", "sfxPopup": "sfx_chime",
              "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
@@ -787,6 +877,7 @@ scene = {
             {"type": "AudioListener"},
             {"type": "RandomAudiotrackPlayer", "tracks": [name for name, _ in CLIPS if name.startswith("music_")],
              "playOnAwake": True}]},
+        {"id": "sounds", "name": "Sounds", "components": [{"type": "AudioSource"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),

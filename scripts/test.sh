@@ -20,9 +20,11 @@ TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/ads_stress_test
 
 # The phone toolchain: clang and libc++ catch missing includes, g++-only extensions and
 # library differences that the g++ build lets through.
-stage="clang++ -stdlib=libc++ build without SDL, warnings as errors (scripts/setup.sh libcxx)"
+stage="clang++ -stdlib=libc++ build without SDL, warnings as errors (scripts/setup.sh libcxx);
+  usually an #include that libstdc++ supplies by chance, code only g++ accepts, or a clang warning"
 scripts/setup.sh libcxx
-stage="the headless suite built with clang++ and libc++ (cd build/libcxx && ctest --output-on-failure)"
+stage="the headless suite built with clang++ and libc++ (cd build/libcxx && ctest --output-on-failure);
+  a test that passes under g++ but not here leans on one library's behaviour"
 (cd build/libcxx && ctest --output-on-failure -j "$(nproc)")
 
 stage=""

@@ -217,6 +217,16 @@ TEST_F(AppTest, TheStoredLanguageChoiceWinsOverTheSystemsAndTheOptionOverBoth)
     EXPECT_EQ(nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"))["language"], "es") << "a fresh player gets the system's";
 }
 
+TEST_F(AppTest, TheMenusQuitEndsTheGameOnAndroid)
+{
+    std::string replay = Scene("quit.txt", "wait 3\ntap BtnMenu\nwait 3\ntap MenuPanel/Window/Rows/BtnExit\nwait 3\n");
+    RunResult run = Dressup("--headless --platform android --frames 600 --data-dir '" + dir + "/data' --replay '" + replay +
+                            "' --dump-state '" + dir + "/dump.json'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"));
+    EXPECT_LT(dump["frame"].get<int>(), 20) << "quit long before the frame limit";
+}
+
 TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
 {
     std::string scene = Scene("wrong.json", R"({

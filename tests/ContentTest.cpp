@@ -119,7 +119,8 @@ TEST_F(ContentTest, TheDefaultsFillEverySlotThatCantBeEmptyOnceAndDontClash)
 
 TEST_F(ContentTest, FaceAndMakeUpIconsAreSmallSoTheyShowAtHalfSize)
 {
-    const std::set<Slot> face = {Slot::Eyes, Slot::Irises, Slot::Lashes, Slot::Eyebrows, Slot::Lips, Slot::Cheeks, Slot::Eyeshades};
+    // Not the eye shapes: their icons show both eyes large, so that the three shapes tell apart.
+    const std::set<Slot> face = {Slot::Irises, Slot::Lashes, Slot::Eyebrows, Slot::Lips, Slot::Cheeks, Slot::Eyeshades};
     size_t checked = 0;
     for (EquippableItem* item : Templates()) {
         if (!face.count(item->neededSlots.front())) continue;

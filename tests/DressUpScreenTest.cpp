@@ -126,6 +126,37 @@ TEST_F(DressUpScreenTest, ItemButtonsShowIconsAndEquippedMarks)
     EXPECT_EQ(GroupButton(3).GetComponent<Image>()->sprite->name, "ui_btn_group");
 }
 
+TEST_F(DressUpScreenTest, AWornTickAfterTheIconFollowsEveryOutfitChange)
+{
+    // Child 2 of an item button, drawn after the icon so that no full-size icon hides it.
+    ComponentOf(scene, "btn_stub_item", "Button"); // the stub is there
+    std::function<Json*(Json&)> stub = [&](Json& list) -> Json* {
+        for (Json& o : list) {
+            if (o.value("id", "") == "btn_stub_item") return &o;
+            if (o.contains("children"))
+                if (Json* found = stub(o["children"])) return found;
+        }
+        return nullptr;
+    };
+    (*stub(scene["objects"]))["children"].push_back(
+        {{"name", "Worn"}, {"active", false}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}, {"raycastTarget", false}}}}});
+    Load();
+    auto ticks = [&] {
+        std::string shown;
+        for (size_t i = 0; i < controller->ItemsInSelectedGroup().size(); ++i) shown += ItemButton(int(i)).GetChild(2)->IsActiveSelf() ? "x" : ".";
+        return shown;
+    };
+    Press(GroupButton(4)); // tops: the red t-shirt is worn by default
+    EXPECT_EQ(ticks(), "x.....");
+    Press(ItemButton(4)); // the blue shirt
+    EXPECT_EQ(ticks(), "x...x.");
+    Press(ItemButton(5)); // the dress takes the shirt's slot: its tick goes with it
+    EXPECT_EQ(ticks(), "x....x");
+    Press(GroupButton(6)); // another group reuses the buttons: ticks for its own items
+    for (size_t i = 0; i < controller->ItemsInSelectedGroup().size(); ++i)
+        EXPECT_EQ(ItemButton(int(i)).GetChild(2)->IsActiveSelf(), controller->HasItemPrefabEquipped(controller->ItemsInSelectedGroup()[i].Get()));
+}
+
 // The marks follow every change of the outfit, however it came, while only the buttons of
 // changed items are refreshed after a tap.
 TEST_F(DressUpScreenTest, EquippedMarksFollowEveryChangeOfTheOutfit)
@@ -226,6 +257,57 @@ TEST_F(DressUpScreenTest, ZeroDurationFramesAtOnceAndTheSameFramingChangesNothin
     Press(GroupButton(3));
     EXPECT_EQ(game.world().RunningRoutineCount(), 0u);
     Press(GroupButton(0)); // skin has no marker: back to the placement in the scene
+    EXPECT_EQ(CameraPos(), (Vector3{0, -0.3f, -10}));
+    EXPECT_EQ(CameraSize(), 6.6f);
+}
+
+TEST_F(DressUpScreenTest, AFramingShowsItsBandInTheFramingAreaAndFollowsTheSafeArea)
+{
+    // The free space between the panels, inside the safe area: 200 pixels below the top and
+    // 150 above the bottom of a 720 x 1280 screen.
+    std::function<Json*(Json&)> safeArea = [&](Json& list) -> Json* {
+        for (Json& o : list) {
+            if (o["name"] == "SafeArea") return &o;
+            if (o.contains("children"))
+                if (Json* found = safeArea(o["children"])) return found;
+        }
+        return nullptr;
+    };
+    (*safeArea(scene["objects"]))["children"].push_back(
+        {{"id", "framing_area"},
+         {"name", "FramingArea"},
+         {"components",
+          {{{"type", "RectTransform"}, {"anchorMin", {0, 0}}, {"anchorMax", {1, 1}}, {"sizeDelta", {0, -350}}, {"anchoredPosition", {0, -25}}}}}});
+    Controller()["framingArea"] = "framing_area";
+    Controller()["cameraTransitionDurationSec"] = 0;
+    Load();
+    Camera& camera = *game.Object("Main Camera").GetComponent<Camera>();
+    RectTransform& area = *game.Object("Canvas/SafeArea/FramingArea").GetComponent<RectTransform>();
+    // The hair marker: (0, 3.2), size 2.8, so the band from y 0.4 to 6.0 is what it frames.
+    auto expectBandFillsTheArea = [&](const char* when) {
+        Rect r = area.GetScreenRect();
+        EXPECT_NEAR(camera.WorldToScreenPoint({0, 6.0f, 0}).y, r.y + r.height, 0.05) << when;
+        EXPECT_NEAR(camera.WorldToScreenPoint({0, 0.4f, 0}).y, r.y, 0.05) << when;
+        EXPECT_NEAR(camera.WorldToScreenPoint({0, 3.2f, 0}).x, r.x + r.width / 2, 0.05) << when;
+    };
+    Press(GroupButton(1));
+    game.Frames(1);
+    ASSERT_NEAR(area.GetScreenRect().height, 1280 - 350, 0.01);
+    expectBandFillsTheArea("on a screen without insets");
+
+    // A notch at the top and a bar at the bottom: the panels and the area move in, and so
+    // does the framing, without another press.
+    Rect before = area.GetScreenRect();
+    game.world().screen.safeArea = {40, 90, 640, 1080};
+    game.Frames(2);
+    ASSERT_NE(area.GetScreenRect(), before) << "the safe area moved the framing area";
+    expectBandFillsTheArea("after the safe area changed");
+
+    // Landscape: the same band, now in a short, wide area.
+    game.world().screen = Screen{1280, 720, 96, {0, 0, 1280, 720}};
+    game.Frames(2);
+    expectBandFillsTheArea("in landscape");
+    Press(GroupButton(0)); // skin has no marker: the scene's own placement, whatever the area
     EXPECT_EQ(CameraPos(), (Vector3{0, -0.3f, -10}));
     EXPECT_EQ(CameraSize(), 6.6f);
 }

@@ -2,6 +2,7 @@
 // and a language change reaching every text at once; the shipped terms.
 #include <cstdlib>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
 #include "platform/sdk/LocalizedText.h"
@@ -184,6 +185,44 @@ TEST_F(LanguageChoiceTest, ChoosingALanguageRetranslatesEveryTextAtOnceAndIsStor
     EXPECT_EQ(texts.CurrentLanguage(), "es");
     EXPECT_EQ(game.settings().GetInt(Tovi::ButtonLanguage::LanguageKey, 0), PackLanguageCode("es")) << "nothing stored";
     EXPECT_EQ(log.Warnings(), (std::vector<std::string>{"there are no texts in the language \"xx\""}));
+}
+
+} // namespace
+
+namespace {
+
+// What a player reads comes from the term files: a text in the shipped scene either shows a
+// term or is empty for the code to fill from terms (numbers read the same everywhere). A term
+// it names is in English.
+TEST(LocalizationTest, EveryTextOfTheShippedSceneShowsATermThatEnglishHas)
+{
+    nlohmann::json scene = nlohmann::json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    TermFile english = TermFile::Parse(TestSupport::ReadFile(DRESSUP_CONTENT_DIR "/localization/en.txt"), "en.txt");
+    int texts = 0;
+    auto walk = [&](auto& self, const nlohmann::json& object, const std::string& path) -> void {
+        std::string here = path + "/" + object.value("name", std::string("?"));
+        const nlohmann::json* text = nullptr;
+        const nlohmann::json* localized = nullptr;
+        static const nlohmann::json none = nlohmann::json::array();
+        for (const auto& c : object.contains("components") ? object["components"] : none) {
+            if (c["type"] == "Text") text = &c;
+            if (c["type"] == "LocalizedText") localized = &c;
+        }
+        if (text) {
+            ++texts;
+            std::string words = text->value("text", std::string());
+            bool digits = !words.empty() && words.find_first_not_of("0123456789") == std::string::npos;
+            EXPECT_TRUE(words.empty() || digits) << here << " has words of its own: " << words;
+        }
+        if (localized) {
+            EXPECT_TRUE(text) << here << " translates no text";
+            EXPECT_TRUE(english.terms.count((*localized)["term"].get<std::string>())) << here << ": " << (*localized)["term"];
+        }
+        for (const auto& child : object.contains("children") ? object["children"] : none) self(self, child, here);
+    };
+    for (const char* list : {"objects", "templates"})
+        for (const auto& object : scene[list]) walk(walk, object, "");
+    EXPECT_GT(texts, 10);
 }
 
 } // namespace

@@ -26,7 +26,7 @@ protected:
     }
     TestSupport::LogCapture log;
     std::unique_ptr<Platform::SdlAudioDevice> device;
-    const AudioClip calm{"music_calm", "audio/music_calm.ogg", 16};
+    const AudioClip calm{"music_calm", "audio/music_calm.ogg", 192}; // track 0: a whole piece
     const AudioClip bright{"music_bright", "audio/music_bright.ogg", 12.8};
     const AudioClip click{"sfx_click", "audio/sfx_click.ogg", 0.1};
 };

@@ -659,4 +659,30 @@ TEST_F(UiTest, LoopingClipsPlayFromAwakeBackAndForthOnSpritesToo)
     EXPECT_EQ(star.localRotation, 0) << "rests at the start once the flag is clear";
 }
 
+TEST(UiImageTest, KeepingProportionsFitsTheSpriteCentredInTheRectangle)
+{
+    struct Case {
+        const char* what;
+        Rect sprite;
+        bool keep;
+        Rect expected; // in the rectangle {10, 20, 100, 100}
+    };
+    const Case cases[] = {
+        {"a wide belt is as wide as the box and centred in height", {0, 0, 200, 50}, true, {10, 57.5f, 100, 25}},
+        {"a tall boot is as tall as the box and centred in width", {0, 0, 30, 120}, true, {47.5f, 20, 25, 100}},
+        {"a square picture fills the square box", {0, 0, 64, 64}, true, {10, 20, 100, 100}},
+        {"without the option the sprite is stretched", {0, 0, 200, 50}, false, {10, 20, 100, 100}},
+        {"an empty sprite rectangle draws as the box", {0, 0, 0, 50}, true, {10, 20, 100, 100}},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        image.preserveAspect = c.keep;
+        image.sprite = std::make_shared<Sprite>(Sprite{"s", "s.svg", c.sprite});
+        EXPECT_EQ(image.DrawnRect({10, 20, 100, 100}), c.expected) << c.what;
+    }
+    Image plain;
+    plain.preserveAspect = true;
+    EXPECT_EQ(plain.DrawnRect({10, 20, 100, 50}), (Rect{10, 20, 100, 50})) << "a colour without a sprite fills its box";
+}
+
 } // namespace

@@ -21,6 +21,12 @@ public:
     float fillAmount = 1; // 0 to 1, for Filled
     // "imageType" in scene files: "type" names the component there.
     ImageType type = ImageType::Simple;
+    // Draws the sprite at its own shape, as large as fits and centred, instead of stretched
+    // over the whole rectangle; pointers still hit the whole rectangle.
+    bool preserveAspect = false;
+
+    // Where the sprite goes inside `rect` (a rectangle of this image's on screen).
+    Rect DrawnRect(const Rect& rect) const;
 };
 
 template <class E>

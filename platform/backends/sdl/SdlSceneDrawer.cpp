@@ -52,6 +52,21 @@ bool Overlaps(const SDL_FRect& a, float x0, float y0, float x1, float y1)
     return a.w > 0 && a.h > 0 && a.x < x1 && a.x + a.w > x0 && a.y < y1 && a.y + a.h > y0;
 }
 
+// By sorting order, ties in the order found. A stable sort would take a buffer from the heap
+// every frame; an in-place sort on (order, position) gives the same order.
+template <class T>
+void SortByOrder(std::vector<T*>& items)
+{
+    if (std::is_sorted(items.begin(), items.end(), [](T* a, T* b) { return a->sortingOrder < b->sortingOrder; })) return;
+    // Insertion sort: in place, stable, and the lists are short and mostly in order already.
+    for (size_t i = 1; i < items.size(); ++i) {
+        T* item = items[i];
+        size_t j = i;
+        for (; j > 0 && items[j - 1]->sortingOrder > item->sortingOrder; --j) items[j] = items[j - 1];
+        items[j] = item;
+    }
+}
+
 } // namespace
 
 SDL_FRect SceneDrawer::ToScreen(const Rect& r) const { return {r.x, screenHeight_ - (r.y + r.height), r.width, r.height}; }
@@ -87,7 +102,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
         AddSkybox(*camera);
         AddSprites(*camera);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    SortByOrder(canvases_);
     for (Canvas* canvas : canvases_) AddCanvas(canvas->GetSceneObject(), list);
 
     if (options_.cull) Cull(list);
@@ -198,8 +213,7 @@ void SceneDrawer::AddSkybox(const Camera& camera)
 
 void SceneDrawer::AddSprites(const Camera& camera)
 {
-    std::stable_sort(renderers_.begin(), renderers_.end(),
-                     [](SpriteRenderer* a, SpriteRenderer* b) { return a->sortingOrder < b->sortingOrder; });
+    SortByOrder(renderers_);
     for (SpriteRenderer* renderer : renderers_) {
         const Sprite& sprite = *renderer->sprite;
         if (sprite.rect.width <= 0 || sprite.rect.height <= 0) continue;
@@ -293,7 +307,7 @@ void SceneDrawer::AddCanvas(SceneObject& root, DrawList& list)
 
 void SceneDrawer::AddImage(const Image& image, int clip)
 {
-    Rect rect = image.GetScreenRect();
+    Rect rect = image.DrawnRect(image.GetScreenRect());
     if (rect.width <= 0 || rect.height <= 0 || image.color.a <= 0) return;
     float fill = image.type == ImageType::Filled ? Clamp01(image.fillAmount) : 1;
     if (fill <= 0) return;

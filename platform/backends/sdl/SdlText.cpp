@@ -107,9 +107,10 @@ TextTexture TextCache::Get(const std::string& text, int pixelSize, Rgba8 colour,
 {
     if (text.empty() || pixelSize <= 0) return {};
     pixelSize = std::min(pixelSize, 512);
-    Key key{text, pixelSize, Pack(colour), wrapWidth, int(lines)};
-    auto it = textures_.find(key);
-    if (it == textures_.end()) it = textures_.emplace(key, Entry{Render(text, pixelSize, colour, wrapWidth, lines)}).first;
+    auto it = textures_.find(KeyView{text, pixelSize, Pack(colour), wrapWidth, int(lines)});
+    if (it == textures_.end())
+        it = textures_.emplace(Key{text, pixelSize, Pack(colour), wrapWidth, int(lines)},
+                               Entry{Render(text, pixelSize, colour, wrapWidth, lines)}).first;
     it->second.lastUsed = frame_;
     return it->second.text;
 }

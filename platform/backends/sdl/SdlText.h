@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 
 #include "platform/backends/sdl/TextMarkup.h"
@@ -35,6 +36,8 @@ public:
 
 private:
     using Key = std::tuple<std::string, int, uint32_t, int, int>;
+    // Looked up without copying the text: a steady frame allocates nothing.
+    using KeyView = std::tuple<std::string_view, int, uint32_t, int, int>;
     struct Entry {
         TextTexture text;
         uint64_t lastUsed = 0;
@@ -46,7 +49,7 @@ private:
     std::string fontPath_;
     bool fontFailed_ = false;
     std::map<int, TTF_Font*> fonts_;
-    std::map<Key, Entry> textures_;
+    std::map<Key, Entry, std::less<>> textures_;
     uint64_t frame_ = 0;
 };
 
