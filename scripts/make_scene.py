@@ -391,13 +391,6 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
 
 
 # ---- locked items and the reward dialog ----------------------------------------------------
-# Texts shown to the player; each is one entry, so that a localisation term can replace it.
-REWARD_TEXTS = {
-    "question": "Watch a short video to unlock this item?",
-    "waiting": "Finding a video for you...",
-}
-
-
 def locking_call(method, argument=None):
     c = {"target": "canvas", "component": "Locking", "method": method}
     if argument is not None:
@@ -425,17 +418,13 @@ def reward_dialog():
          "dialog": "dialog_reward"}], [
         ui("Window", [rect(size=(580, 600)), image("ui_popup")], [
             ui("Video", [rect(size=(160, 130), pos=(0, 185)), image("ui_reward_video", raycast=False)]),
-            ui("Question", [rect(size=(500, 110), pos=(0, 55)),
-                            {"type": "Text", "text": REWARD_TEXTS["question"], "fontSize": 36, "color": "#5A3A6E",
-                             "alignment": "MiddleCenter"}]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 55)), *localized("RewardQuestion", 36)]),
             # Scale 0 while idle; "inDownload" pops it in for the wait.
             ui("Loading", [rect(size=(440, 120), pos=(0, -70)),
                            {"type": "Animator", "clips": [
                                {"flag": "inDownload", "property": "scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.25}]}], [
                 ui("Dots", [rect(size=(120, 40), pos=(0, 38)), image("ui_loading", raycast=False)]),
-                ui("Label", [rect(size=(440, 36), pos=(0, -2)),
-                             {"type": "Text", "text": REWARD_TEXTS["waiting"], "fontSize": 26, "color": "#7A4DE0",
-                              "alignment": "MiddleCenter"}]),
+                ui("Label", [rect(size=(440, 36), pos=(0, -2)), *localized("RewardWaiting", 26, "#7A4DE0")]),
                 ui("Bar", [rect(size=(400, 36), pos=(0, -42)), image("ui_progress_bg", raycast=False)], [
                     ui("Fill", [rect(size=(388, 24)),
                                 dict(image("ui_progress_fill", raycast=False), imageType="Filled", fillAmount=0)],
