@@ -55,7 +55,8 @@ void RandomAudiotrackPlayer::Play(int num)
     currentTrack = num;
     audioSource->clip = tracks[size_t(num)];
     audioSource->Play();
-    if (!audioSource->IsPlaying()) return; // a disabled source: nothing to switch from
+    // Also when the source did not start (disabled): the switch then tries again after the
+    // track's length, so the music comes in once the source is enabled.
     // Earlier switches stay pending on purpose: each started track has its own.
     StartRoutine(SwitchToAnotherRandomTrackAfter());
 }

@@ -504,11 +504,12 @@ FREE_TOP, FREE_BOTTOM = 240, 205
 
 
 # --- Screenshots: the camera button and the result popup ---------------------------------
-# The popup's message is set by ScreenPopupLocalize from the terms "ScreenSuccessed" and
-# "ScreenFailed"; the screenshot package's manager sits on the "Screenshots" object.
+# The camera mirrors the sparkle wand on the left. The popup's message is set by
+# ScreenPopupLocalize from the terms "ScreenSuccessed" and "ScreenFailed"; the screenshot
+# package's manager sits on the "Screenshots" object.
 
 def screenshot_ui():
-    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-20, -390)), image("icon_camera"),
+    return [ui("BtnScreenshot", [rect((1, 1), None, (1, 1), (100, 100), (-22, -320)), image("icon_camera"),
                                  {"type": "Button"}, {"type": "ScreenshotButton"}])]
 
 
@@ -540,7 +541,7 @@ MENU_ROWS = [("BtnMoreGames", "ButtonMoreGames", "MenuMoreGames"), ("BtnRateGame
 
 
 def menu_ui():
-    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-20, -500)), image("icon_menu"),
+    return [ui("BtnMenu", [rect((1, 1), None, (1, 1), (100, 100), (-22, -430)), image("icon_menu"),
                            {"type": "ButtonMenu", "menuPanel": "menu_panel"},
                            button({"target": "btn_menu", "component": "ButtonMenu", "method": "ToggleMenu"})],
                oid="btn_menu")]

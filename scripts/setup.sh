@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, only those missing), configures and builds.
-#   scripts/setup.sh [release|asan|tsan|bench|libcxx]
+#   scripts/setup.sh [release|asan|tsan|bench|libcxx|fuzz]
 # libcxx builds everything but the SDL backend with clang++ and libc++, as the Android NDK
 # does, against a GoogleTest built from Debian's source for that library.
+# fuzz builds the libFuzzer targets (tests/fuzz) with clang++, every library they link
+# instrumented for coverage and under address and undefined-behaviour sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
-          clang libc++-dev libc++abi-dev googletest)
+          clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -36,7 +38,10 @@ case "$kind" in
              -DDRESSUP_SDL=OFF -DDRESSUP_GTEST_SOURCE=/usr/src/googletest \
              -DDRESSUP_SANITIZER=undefined -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
            cmake --build build/libcxx -j "$jobs" ;;
+  fuzz)    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDRESSUP_FUZZ=ON \
+             -DDRESSUP_SDL=OFF -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=OFF -DDRESSUP_WERROR=ON >/dev/null
+           cmake --build build/fuzz -j "$jobs" ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;
-  *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench or libcxx)" >&2; exit 2 ;;
+  *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench, libcxx or fuzz)" >&2; exit 2 ;;
 esac

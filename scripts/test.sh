@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the suite under address and undefined-behaviour
-# sanitizers, the executor and advertising stress tests under the thread sanitizer, then the
-# headless suite again built by clang++ against libc++ without SDL, as the Android NDK would build it.
+# sanitizers, the executor and advertising stress tests under the thread sanitizer, then the headless suite
+# again built by clang++ against libc++ without SDL, as the Android NDK would build it, and
+# the fuzz targets briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +27,13 @@ scripts/setup.sh libcxx
 stage="the headless suite built with clang++ and libc++ (cd build/libcxx && ctest --output-on-failure);
   a test that passes under g++ but not here leans on one library's behaviour"
 (cd build/libcxx && ctest --output-on-failure -j "$(nproc)")
+
+# Every parser on inputs made from its shipped files and mutations of them, with every library
+# instrumented; a fixed seed and run count keep it the same on every machine.
+stage="clang++ fuzz build, every library instrumented (scripts/setup.sh fuzz)"
+scripts/setup.sh fuzz
+stage="every fuzz target briefly, seed 1 (scripts/fuzz.sh 2000)"
+scripts/fuzz.sh 2000
 
 stage=""
 echo "test: all passed"

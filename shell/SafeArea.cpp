@@ -94,7 +94,7 @@ void SafeArea::ResolutionChanged()
 
 void SafeArea::OnDestroy()
 {
+    // The watched values stay: a panel made later compares with what the screen was when
+    // it was last seen, so a turn of the phone in between is still noticed.
     std::erase(helpers, this);
-    // The watched values belong to the run of the screens that use them.
-    if (helpers.empty()) screenChangeVarsInitialized = false;
 }

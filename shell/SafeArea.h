@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the canvas's child named "SafeArea" inside the screen's safe area, clear of notches
 // and rounded corners, and tells listeners when the screen turns or changes size. The first
-// live SafeArea watches the screen for all of them.
+// live SafeArea watches the screen for all of them; what was seen last is kept for the whole
+// run, also while no SafeArea is alive.
 
 #include <vector>
 

@@ -258,6 +258,22 @@ TEST(AudioMusicTest, PlayingThePlayingTrackChangesNothingButAStoppedOneRestarts)
     EXPECT_EQ(game.Playing(), "short");
 }
 
+TEST(AudioMusicTest, ASourceThatCannotPlayStillGetsItsSwitchAndTheMusicComesInLater)
+{
+    AudioGame game;
+    game.Load(R"({"name": "Music", "components": [{"type": "AudioSource", "enabled": false}, {"type": "AudioListener"},
+        {"type": "RandomAudiotrackPlayer", "tracks": ["calm", "bright"]}]})");
+    EXPECT_EQ(game.Playing(), "");
+    EXPECT_EQ(game.player().CurrentTrack(), 0);
+    EXPECT_EQ(game.world().RunningRoutineCount(), 1u) << "the switch starts whether the source played or not";
+    game.Seconds(10);
+    game.musicSource().SetEnabled(true);
+    EXPECT_EQ(game.Playing(), "");
+    game.Seconds(20);
+    EXPECT_EQ(game.Playing(), "calm") << "the switch at 30 s starts track 0";
+    EXPECT_EQ(game.world().RunningRoutineCount(), 1u);
+}
+
 TEST(AudioMusicTest, TheSwitchFromTheFirstStartFiresAfterItsTracksLengthInRealTime)
 {
     AudioGame game;

@@ -136,6 +136,36 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDrawnAgainAndReplaced)
     }
 }
 
+// What cannot be a drawing says so, and leaves nothing behind (the leak checker sees to it).
+TEST_F(RasterCacheTest, FilesThatAreNoDrawingsSayWhy)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "the file is empty"},
+        {"\n \t", "not an SVG drawing (no <svg> element)"},
+        {"PNG\x89 not a drawing at all", "not an SVG drawing (no <svg> element)"},
+        {std::string(300, 'x'), "not an SVG drawing (no <svg> element)"},
+        {"<svg width=\"10\"", "not an SVG drawing (the <svg> element is cut off)"},
+        {"<svg></svg>", "the drawing has no size (no width and height or viewBox on its <svg> element)"},
+        {"<svg width=\"-4\" height=\"4\"/>", "the drawing has no size (no width and height or viewBox on its <svg> element)"},
+        {"<svg viewBox=\"0 0 0 10\"><path d=\"M1 1 A 1 1 0 0 0 1 1\"/></svg>",
+         "the drawing has no size (no width and height or viewBox on its <svg> element)"},
+    };
+    RasterPool pool("", 1);
+    for (const auto& [bytes, why] : cases) {
+        SCOPED_TRACE("\"" + bytes.substr(0, 20) + "\"");
+        for (int size : {0, 40}) {
+            auto job = Job(size, size, bytes);
+            pool.Run(*job);
+            EXPECT_FALSE(job->surface);
+            EXPECT_EQ(job->error, why);
+        }
+    }
+    auto boxed = Job(0, 0, R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0,0 30,10"><rect width="30" height="10"/></svg>)");
+    pool.Run(*boxed);
+    ASSERT_TRUE(boxed->surface) << boxed->error;
+    EXPECT_EQ(boxed->surface->w, 30) << "a viewBox alone gives the size";
+}
+
 TEST_F(RasterCacheTest, WithoutAUsableCacheFolderPicturesAreStillDrawn)
 {
     TestSupport::WriteFile(dir + "/file", "not a folder");

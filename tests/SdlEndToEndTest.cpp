@@ -354,6 +354,33 @@ TEST_F(SdlEndToEndTest, SpritesAndUiAreDrawnByTheSceneRules)
     EXPECT_EQ(run.err.find(lost, first + 1), std::string::npos) << run.err;
 }
 
+// The loader cannot know a picture's size; the window tells a rectangle outside it once,
+// when it first has the size, for sprites and UI images alike.
+TEST_F(SdlEndToEndTest, ASpriteRectangleOutsideItsPictureIsToldOnce)
+{
+    std::string scene = dir + "/outside.json";
+    TestSupport::WriteFile(scene, R"({
+      "sprites": [{"name": "fits", "texture": "sprites/doll.svg", "rect": [0, 0, 300, 900]},
+                  {"name": "wide", "texture": "sprites/doll.svg", "rect": [0, 0, 301.5, 900]},
+                  {"name": "high", "texture": "sprites/doll.svg", "rect": [10, 800, 20, 200]}],
+      "objects": [
+        {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -10], "components": [{"type": "Camera", "orthographicSize": 6.4}]},
+        {"name": "Fits", "components": [{"type": "SpriteRenderer", "sprite": "fits"}]},
+        {"name": "Wide", "components": [{"type": "SpriteRenderer", "sprite": "wide"}]},
+        {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+          {"name": "High", "components": [{"type": "RectTransform", "sizeDelta": [100, 100]}, {"type": "Image", "sprite": "high"}]}]}]})");
+    Played run = Dressup("--frames 3 --scene '" + scene + "'");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> warnings;
+    std::istringstream lines(run.err);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("[warning] sprite", 0) == 0) warnings.push_back(line);
+    EXPECT_EQ(warnings, (std::vector<std::string>{
+                            "[warning] sprite \"wide\": its rectangle [0, 0, 301.5, 900] lies outside its texture sprites/doll.svg (300 x 900 pixels)",
+                            "[warning] sprite \"high\": its rectangle [10, 800, 20, 200] lies outside its texture sprites/doll.svg (300 x 900 pixels)"}))
+        << run.err;
+}
+
 // In this process, through what the game itself can call.
 TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
 {

@@ -72,6 +72,7 @@ TEST(ShellTest, TurningAPhoneNotifiesOnceAndASizeChangeAloneToo)
     TestSupport::Game game;
     game.app().platform = RuntimePlatform::Android;
     game.Load(Canvases(true));
+    game.Frames(1); // what earlier tests left as last seen is noticed here, not below
     int raised = 0;
     auto token = SafeArea::OnResolutionOrOrientationChanged.Subscribe([&] { ++raised; });
     game.world().screen.width = 1280;
@@ -81,6 +82,30 @@ TEST(ShellTest, TurningAPhoneNotifiesOnceAndASizeChangeAloneToo)
     game.world().screen.width = 1000; // the size alone, same orientation
     game.Frames(1);
     EXPECT_EQ(raised, 2);
+    SafeArea::OnResolutionOrOrientationChanged.Unsubscribe(token);
+}
+
+// The last seen screen outlives every SafeArea: a change while none was alive is noticed by
+// the next one, on its first frame.
+TEST(ShellTest, TheScreenSeenLastIsKeptWhenNoSafeAreaIsAlive)
+{
+    TestSupport::Game game;
+    World& w = game.world();
+    w.screen = {720, 1280, 96, {0, 0, 720, 1280}};
+    game.Load(Canvases(true));
+    game.Frames(1);
+    w.Destroy(game.Object("First"));
+    w.Destroy(game.Object("Second"));
+    game.Frames(1);
+
+    w.screen = {800, 1280, 96, {0, 40, 800, 1200}};
+    game.Load(Canvases(true));
+    int raised = 0;
+    auto token = SafeArea::OnResolutionOrOrientationChanged.Subscribe([&] { ++raised; });
+    game.Frames(1);
+    EXPECT_EQ(raised, 1) << "the new width was noticed";
+    game.Frames(1);
+    EXPECT_EQ(raised, 1);
     SafeArea::OnResolutionOrOrientationChanged.Unsubscribe(token);
 }
 

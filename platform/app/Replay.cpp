@@ -1,6 +1,7 @@
 #include "platform/app/Replay.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -23,7 +24,9 @@ SceneObject* FindByPathOrName(const World& world, std::string name)
         size_t open = name.rfind('[');
         if (open != std::string::npos && open + 1 < name.size() - 1 &&
             std::all_of(name.begin() + long(open) + 1, name.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
-            wanted = std::stoul(name.substr(open + 1, name.size() - open - 2));
+            // Too many digits for any count of objects: nothing is that far down the list.
+            auto [end, error] = std::from_chars(name.data() + open + 1, name.data() + name.size() - 1, wanted);
+            if (error != std::errc()) return nullptr;
             name.resize(open);
         }
     }
@@ -78,21 +81,25 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
         if (verb == "wait") {
             std::string amount;
             if (!(words >> amount)) return fail("wait needs a number of frames or seconds, like \"wait 30\" or \"wait 0.5s\"");
-            long frames = 0;
+            double frames = 0;
             try {
                 size_t used = 0;
                 if (amount.back() == 's') {
                     double seconds = std::stod(amount.substr(0, amount.size() - 1), &used);
-                    if (used != amount.size() - 1 || seconds < 0) throw std::invalid_argument(amount);
-                    frames = long(std::ceil(seconds * 60 - 1e-9));
+                    if (used != amount.size() - 1 || !std::isfinite(seconds) || seconds < 0) throw std::invalid_argument(amount);
+                    frames = std::ceil(seconds * 60 - 1e-9);
                 } else {
-                    frames = std::stol(amount, &used);
-                    if (used != amount.size() || frames < 0) throw std::invalid_argument(amount);
+                    long count = std::stol(amount, &used);
+                    if (used != amount.size() || count < 0) throw std::invalid_argument(amount);
+                    frames = double(count);
                 }
             } catch (const std::exception&) {
                 return fail("wait needs a number of frames or seconds, not \"" + amount + "\"");
             }
-            for (long i = 0; i < frames; ++i) frames_.emplace_back();
+            // Every frame is kept in memory, so a slip of the finger must not ask for billions.
+            if (double(frames_.size() - 1) + frames > double(kMaxFrames))
+                return fail("wait takes the replay past an hour (" + std::to_string(kMaxFrames) + " frames)");
+            for (long i = 0; i < long(frames); ++i) frames_.emplace_back();
             continue;
         }
         if (verb == "touch") {

@@ -28,6 +28,9 @@ class World;
 
 class Replay {
 public:
+    // An hour at 60 frames a second: waits that add up to more are refused.
+    static constexpr size_t kMaxFrames = 60 * 60 * 60;
+
     // Parses `text`; on a fault returns false with `error` naming the line.
     bool Parse(const std::string& text, const std::string& fileName);
     bool Load(const std::string& path);

@@ -121,7 +121,14 @@ std::optional<std::string> ParseValues(const std::string& text, std::map<std::st
             if (hexKeys) return std::nullopt; // only present when needed
             return "no \"values\" object";
         }
-        if (!section->is_object()) return "\"" + std::string(name) + "\" is not an object";
+        if (!section->is_object()) {
+            // Appended rather than added up: GCC 12 takes `"\"" + std::string(...)` at -O3 for
+            // an overlapping copy (-Wrestrict, a false alarm) and would print it in every build.
+            std::string problem = "\"";
+            problem += name;
+            problem += "\" is not an object";
+            return problem;
+        }
         for (auto& [stored, value] : section->items()) {
             std::string key = stored;
             if (hexKeys) {

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -77,6 +79,43 @@ bool Attribute(const std::string& tag, const char* name, int& out)
         return out > 0;
     }
     return false;
+}
+
+// A viewBox="x y w h" of a positive size.
+bool HasViewBox(const std::string& tag)
+{
+    size_t at = tag.find("viewBox=");
+    if (at == std::string::npos || at + 9 >= tag.size()) return false;
+    const char quote = tag[at + 8];
+    if (quote != '"' && quote != '\'') return false;
+    size_t end = tag.find(quote, at + 9);
+    if (end == std::string::npos) return false;
+    std::string value = tag.substr(at + 9, end - at - 9);
+    std::replace(value.begin(), value.end(), ',', ' ');
+    double box[4];
+    const char* p = value.c_str();
+    for (double& number : box) {
+        char* next = nullptr;
+        number = std::strtod(p, &next);
+        if (next == p || !std::isfinite(number)) return false;
+        p = next;
+    }
+    return box[2] > 0 && box[3] > 0;
+}
+
+// Why `svg` cannot be drawn, found before the SVG reader sees it: that reader gives a poor
+// message for these and keeps some memory of every drawing that has no size.
+std::string DrawingProblem(const std::string& svg)
+{
+    if (svg.empty()) return "the file is empty";
+    size_t start = svg.find("<svg");
+    if (start == std::string::npos) return "not an SVG drawing (no <svg> element)";
+    size_t end = svg.find('>', start);
+    if (end == std::string::npos) return "not an SVG drawing (the <svg> element is cut off)";
+    int w = 0, h = 0;
+    if (!ReadSvgSize(svg, w, h) && !HasViewBox(svg.substr(start, end - start)))
+        return "the drawing has no size (no width and height or viewBox on its <svg> element)";
+    return "";
 }
 
 } // namespace
@@ -182,6 +221,10 @@ void RasterPool::Run(RasterJob& job) const
     if (!entry.empty() && ReadEntry(job, entry)) {
         job.fromDisk = true;
         ++diskHits_;
+        return;
+    }
+    if (std::string problem = DrawingProblem(*job.svg); !problem.empty()) {
+        job.error = problem;
         return;
     }
     SDL_RWops* source = SDL_RWFromConstMem(job.svg->data(), int(job.svg->size()));

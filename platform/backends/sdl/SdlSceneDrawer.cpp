@@ -5,6 +5,7 @@
 
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
+#include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -142,6 +143,23 @@ void SceneDrawer::Resolve(Pending& p)
     if (view.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
 }
 
+void SceneDrawer::CheckRectangle(const Sprite& sprite, int width, int height)
+{
+    const Rect& r = sprite.rect;
+    // Half a pixel of slack for rectangles measured from rounded drawings.
+    if (r.x + r.width <= float(width) + 0.5f && r.y + r.height <= float(height) + 0.5f) return;
+    if (!spritesTold_.insert(sprite.name).second) return;
+    auto number = [](float v) {
+        std::string text = std::to_string(v);
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+        return text;
+    };
+    Log::Warning("sprite \"" + sprite.name + "\": its rectangle [" + number(r.x) + ", " + number(r.y) + ", " +
+                 number(r.width) + ", " + number(r.height) + "] lies outside its texture " + sprite.texture + " (" +
+                 std::to_string(width) + " x " + std::to_string(height) + " pixels)");
+}
+
 void SceneDrawer::Cull(DrawList& list)
 {
     // Front to back: what lies off screen or outside its viewport goes; behind an opaque
@@ -180,10 +198,12 @@ void SceneDrawer::Cull(DrawList& list)
     if (covered) list.SkipClear();
 }
 
-void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap)
+void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
+                             const Sprite* sprite)
 {
     int w = 0, h = 0;
     if (source.width <= 0 || source.height <= 0 || !textures_.Size(path, w, h)) return;
+    if (sprite) CheckRectangle(*sprite, w, h);
     Pending p;
     p.command = command;
     if (snap) p.command.target = Snap(command.target);
@@ -233,7 +253,7 @@ void SceneDrawer::AddSprites(const Camera& camera)
         if (c.angle == 0) c.target = Snap(c.target);
         Vector3 pivot = camera.WorldToScreenPoint(object.GetPosition());
         c.centre = {pivot.x - c.target.x, (screenHeight_ - pivot.y) - c.target.y};
-        AddPicture(sprite.texture, sprite.rect, c, false);
+        AddPicture(sprite.texture, sprite.rect, c, false, &sprite);
     }
 }
 
@@ -326,7 +346,7 @@ void SceneDrawer::AddImage(const Image& image, int clip)
     const Sprite& sprite = *image.sprite;
     Rect source = sprite.rect;
     source.width *= fill;
-    AddPicture(sprite.texture, source, c, true);
+    AddPicture(sprite.texture, source, c, true, &sprite);
 }
 
 void SceneDrawer::AddText(const Text& text, int clip)

@@ -10,6 +10,9 @@
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/runtime/Math.h"
 
+#include <string>
+#include <unordered_set>
+
 namespace Platform {
 
 class World;
@@ -17,6 +20,7 @@ class Camera;
 class Canvas;
 class SceneObject;
 class SpriteRenderer;
+struct Sprite;
 class Image;
 class Text;
 
@@ -51,11 +55,16 @@ private:
     void AddCanvas(SceneObject& root, DrawList& list);
     void AddImage(const Image& image, int clip);
     void AddText(const Text& text, int clip);
-    void AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap);
+    // `sprite`, when the picture is one's, has its rectangle checked against the picture.
+    void AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
+                    const Sprite* sprite = nullptr);
     // The clip index for an object: the viewports of the scroll views it is shown through.
     // False when nothing of it can be seen.
     bool ClipFor(const SceneObject& object, DrawList& list, int& clip);
     void Resolve(Pending& p);
+    // Scene files are loaded before picture sizes are known: a rectangle outside its picture
+    // is told once per sprite, when the picture's size is first known.
+    void CheckRectangle(const Sprite& sprite, int width, int height);
     void Cull(DrawList& list);
     // Screen rectangles (origin bottom left) to SDL's (origin top left).
     SDL_FRect ToScreen(const Rect& r) const;
@@ -70,6 +79,7 @@ private:
     std::vector<Pending> pending_;
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Canvas*> canvases_;
+    std::unordered_set<std::string> spritesTold_;
 };
 
 } // namespace Platform

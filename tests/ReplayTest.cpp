@@ -1,0 +1,44 @@
+// Replay files: what the parser refuses, and references that cannot be found while playing.
+#include "TestSupport.h"
+#include "platform/app/Replay.h"
+
+namespace {
+
+TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
+{
+    const std::string hour = std::to_string(Platform::Replay::kMaxFrames);
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"wait 99999999999", "r.txt:1: wait takes the replay past an hour (" + hour + " frames)"},
+        {"wait 99999999999999999999999", "r.txt:1: wait needs a number of frames or seconds, not \"99999999999999999999999\""},
+        {"wait 1e300s", "r.txt:1: wait takes the replay past an hour (" + hour + " frames)"},
+        {"wait 3601s", "r.txt:1: wait takes the replay past an hour (" + hour + " frames)"},
+        {"wait " + hour + "\nwait 1", "r.txt:2: wait takes the replay past an hour (" + hour + " frames)"},
+        {"wait nans", "r.txt:1: wait needs a number of frames or seconds, not \"nans\""},
+        {"wait infs", "r.txt:1: wait needs a number of frames or seconds, not \"infs\""},
+        {"wait -1s", "r.txt:1: wait needs a number of frames or seconds, not \"-1s\""},
+    };
+    for (const auto& [text, message] : cases) {
+        SCOPED_TRACE(text);
+        Platform::Replay replay;
+        EXPECT_FALSE(replay.Parse(text, "r.txt"));
+        EXPECT_EQ(replay.Error(), message);
+    }
+    Platform::Replay longest;
+    EXPECT_TRUE(longest.Parse("wait 1800\nwait 3570s", "r.txt")) << longest.Error();
+    EXPECT_EQ(longest.FrameCount(), Platform::Replay::kMaxFrames);
+}
+
+TEST(ReplayTest, AnIndexBeyondAnyCountIsAMissingObject)
+{
+    TestSupport::Game game;
+    game.Load(R"({"objects": [{"name": "Button", "components": [{"type": "RectTransform"}]}]})");
+    for (const char* target : {"Button[1]", "Button[99999999999999999999999]"}) {
+        SCOPED_TRACE(target);
+        Platform::Replay replay;
+        ASSERT_TRUE(replay.Parse(std::string("tap ") + target, "r.txt"));
+        EXPECT_NO_THROW(replay.Apply(game.world()));
+        EXPECT_EQ(replay.Error(), std::string("r.txt:1: no active object named \"") + target + "\"");
+    }
+}
+
+} // namespace

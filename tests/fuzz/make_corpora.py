@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Makes the fuzz corpora in tests/fuzz/corpus/ from the shipped files.
+
+Seeds are small, so that the fuzzer's mutations stay cheap: the shipped scene is cut into
+scenes of a few objects or templates each, every one with the assets it draws on. Run it again
+after the formats change: python3 tests/fuzz/make_corpora.py
+"""
+import json
+import pathlib
+import shutil
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+CORPUS = ROOT / "tests" / "fuzz" / "corpus"
+
+
+def write(folder, name, text):
+    path = CORPUS / folder / name
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+
+
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def scenes():
+    shipped = json.loads((ROOT / "content" / "scenes" / "dressup.json").read_text(encoding="utf-8"))
+    assets = {key: shipped[key] for key in ("sprites", "textures", "materials", "clips") if key in shipped}
+    write("scene_loader", "assets.json", compact(assets))
+    for i, obj in enumerate(shipped.get("objects", [])):
+        # Objects that refer to others fail late, after their own fields loaded: still worth it.
+        if len(compact(obj)) <= 20000:
+            write("scene_loader", f"object-{i}.json", compact({**assets, "objects": [obj]}))
+    templates = shipped.get("templates", [])
+    for i in range(0, min(len(templates), 40), 8):
+        write("scene_loader", f"templates-{i}.json", compact({"templates": templates[i:i + 8]}))
+    write("scene_loader", "parents.json", compact({"objects": [
+        {"id": "root", "name": "Root", "active": False},
+        {"name": "Child", "parent": "root", "position": [1, 2, 3], "rotation": 45},
+        {"name": "Nested", "children": [{"name": "Inner", "scale": [2, 2, 1]}]}]}))
+
+
+def settings():
+    def store(values, hex_keys=None):
+        root = {"format": "dressup-settings", "version": 1, "values": values}
+        if hex_keys:
+            root["hexKeys"] = hex_keys
+        return json.dumps(root, indent=2) + "\n"
+    write("settings_file", "fresh.json", store({}))
+    write("settings_file", "switches.json", store({"music": 0, "sound": 1}))
+    write("settings_file", "game.json", store({"music": 1, "sound": 0, "userPermission": 1, "look0": 12345, "": -2147483648}))
+    write("settings_file", "hex-keys.json", store({"music": 0}, {"ff00": 3, "c3": 2147483647}))
+
+
+def stand_in_files():
+    # The desktop stand-ins read files that the desktop writes, not the game: seeds in their
+    # usual shape.
+    write("user_dirs", "user-dirs.dirs", '# written by xdg-user-dirs-update\nXDG_DESKTOP_DIR="$HOME/Desktop"\n'
+          'XDG_PICTURES_DIR="$HOME/Pictures"\nXDG_MUSIC_DIR="/srv/music"\n')
+    write("user_dirs", "quoted.dirs", 'XDG_PICTURES_DIR="$HOME/My Pictures/Dress up"\n')
+    write("permission_answers", "answers.txt", "android.permission.WRITE_EXTERNAL_STORAGE granted\n"
+          "android.permission.CAMERA denied\n")
+
+
+def copies(folder, files):
+    for source in files:
+        (CORPUS / folder).mkdir(parents=True, exist_ok=True)
+        shutil.copyfile(source, CORPUS / folder / source.name)
+
+
+def main():
+    if CORPUS.exists():
+        shutil.rmtree(CORPUS)
+    scenes()
+    settings()
+    stand_in_files()
+    copies("replay", sorted((ROOT / "tests" / "replays").glob("*.txt")))
+    copies("deployment_config", [ROOT / "content" / "deployment.json"])
+    copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))
+    copies("image_size", sorted((ROOT / "content" / "sprites").glob("*.svg"))[:12])
+    copies("ads_profile", sorted((ROOT / "content" / "ads").glob("*.json")) + [ROOT / "tests" / "ads" / "quick.json"])
+
+
+if __name__ == "__main__":
+    main()
