@@ -92,7 +92,7 @@ Json UnlockScene()
     Json& lockIcon = *FindNamed(objects, "LockIcon");
     lockIcon["id"] = "lock_stub";
     for (Json& c : lockIcon["components"])
-        if (c["type"] == "Button") c["onClick"] = {Call("BtnLock", "lock_stub")};
+        if (c["type"] == "Button") c["onClick"] = Json::array({Call("BtnLock", "lock_stub")});
 
     Json& canvas = *FindNamed(objects, "Canvas");
     canvas["components"].push_back({{"type", "Locking"}, {"dialogReward", "dialog_reward"}, {"unlock", {"extra_a", "extra_b"}}});
@@ -109,8 +109,8 @@ Json UnlockScene()
            {"components",
             {Rect({400, 100}), {{"type", "Animator"}, {"clips", {{{"flag", "inDownload"}, {"property", "scale"}, {"from", {0, 0, 1}}, {"to", {1, 1, 1}}, {"duration", 0.25}}}}}}},
            {"children", {{{"name", "Fill"}, {"id", "reward_fill"}, {"components", {Rect({380, 20}), {{"type", "Image"}, {"imageType", "Filled"}, {"fillAmount", 0}}}}}}}},
-          {{"name", "BtnYes"}, {"id", "reward_yes"}, {"components", {Rect({200, 90}, {-115, -200}), {{"type", "Image"}}, {{"type", "Button"}, {"onClick", {Call("BtnReward")}}}}}},
-          {{"name", "BtnNo"}, {"id", "reward_no"}, {"components", {Rect({200, 90}, {115, -200}), {{"type", "Image"}}, {{"type", "Button"}, {"onClick", {Call("BtnNoReward")}}}}}}}}};
+          {{"name", "BtnYes"}, {"id", "reward_yes"}, {"components", {Rect({200, 90}, {-115, -200}), {{"type", "Image"}}, {{"type", "Button"}, {"onClick", Json::array({Call("BtnReward")})}}}}},
+          {{"name", "BtnNo"}, {"id", "reward_no"}, {"components", {Rect({200, 90}, {115, -200}), {{"type", "Image"}}, {{"type", "Button"}, {"onClick", Json::array({Call("BtnNoReward")})}}}}}}}};
     (*FindNamed(canvas["children"], "SafeArea"))["children"].push_back(dialog);
     objects.push_back({{"name", "ExtraLockA"}, {"id", "extra_a"}});
     objects.push_back({{"name", "ExtraLockB"}, {"id", "extra_b"}});

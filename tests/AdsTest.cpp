@@ -252,7 +252,9 @@ TEST(FallbackInterstitialTest, ShowsNoMoreThanOnceInThirtySecondsOfGameTime)
     OstraAdsInterstitial& ads = FallbackInterstitial(g);
     // Calls at these game times, and whether each asks the SDK to show.
     const std::pair<double, bool> calls[] = {{20, false}, {31, true}, {50, false}, {61, false}, {61.5, true}};
-    for (auto [at, shows] : calls) {
+    for (const auto& call : calls) {
+        const double at = call.first;
+        const bool shows = call.second;
         g.RunUntil([&] { return g.Now() >= at - 1e-9; }, 70);
         size_t before = g.Count("Showing Ad: video");
         ads.Show_NotOften();

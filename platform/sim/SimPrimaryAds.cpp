@@ -225,6 +225,8 @@ void Show(SimAdScheduler& scheduler, SimAdScreen& screen, const std::string& net
         s->At(now, [self, earned] {
             if constexpr (std::is_base_of_v<RewardedAd, Ad>) {
                 if (earned && self->OnUserEarnedReward) self->OnUserEarnedReward(*self, {"coins", 1});
+            } else {
+                (void)earned; // an interstitial pays nothing
             }
             if (self->OnAdClosed) self->OnAdClosed(*self);
         });
