@@ -13,6 +13,7 @@
 #include "shell/ShellComponents.h"
 #include "screenshots/ScreenshotComponents.h"
 #include "shell/ButtonLanguage.h"
+#include "platform/app/PlatformRegistration.h"
 #include "unlock/UnlockComponents.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/sdk/SdkComponents.h"
@@ -50,6 +51,8 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
+    // A window measures its own screen when it attaches; a headless run sees the options'.
+    world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {

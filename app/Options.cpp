@@ -41,9 +41,11 @@ std::string UsageText()
            "  --ads NAME|FILE     how the simulated advertising networks behave: a profile in\n"
            "                      content/ads (phone, fast, no_primary, no_fill, flaky) or a file\n"
            "                      (default: phone)\n"
-           "  --window WxH        window size in pixels (default: 720x1280, made smaller to fit the desktop)\n"
+           "  --window WxH        window size in pixels (default: 720x1280, made smaller to fit the desktop);\n"
+           "                      with --headless, the size of the screen the game sees\n"
            "  --safe-area L,T,R,B pixels at the left, top, right and bottom edges kept free like a\n"
-           "                      phone's notch and bars (default: 0,0,0,0)\n"
+           "                      phone's notch and bars, at most half the width and height in all\n"
+           "                      (default: 0,0,0,0); with --headless too\n"
            "  --screenshot FILE   at quit, save the last frame as a PNG picture\n"
            "  --no-vsync          draw frames as fast as they come instead of at the display's rate\n"
            "  --gallery-dir DIR   where exported screenshots go (default: the pictures folder, in Pindora)\n"
@@ -52,6 +54,17 @@ std::string UsageText()
            "  --permission-answer allow|deny\n"
            "                      the answer to every permission dialog, given a frame after it opens\n"
            "  --help              show this text\n";
+}
+
+Platform::Screen ScreenFor(const Options& o)
+{
+    Platform::Screen screen;
+    screen.width = o.windowWidth;
+    screen.height = o.windowHeight;
+    const Options::Inset& in = o.safeAreaInset;
+    // Screen rectangles start at the bottom left.
+    screen.safeArea = {float(in.left), float(in.bottom), float(o.windowWidth - in.left - in.right), float(o.windowHeight - in.top - in.bottom)};
+    return screen;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
@@ -143,6 +156,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             parsed.error = "unknown option \"" + arg + "\"";
             return parsed;
         }
+    }
+    const Options::Inset& in = o.safeAreaInset;
+    if (parsed.error.empty() && (in.left + in.right > o.windowWidth / 2 || in.top + in.bottom > o.windowHeight / 2)) {
+        // Panels fitted into less than half the screen no longer fit at all.
+        parsed.error = "--safe-area " + std::to_string(in.left) + "," + std::to_string(in.top) + "," + std::to_string(in.right) + "," +
+                       std::to_string(in.bottom) + " leaves too little of the " + std::to_string(o.windowWidth) + "x" +
+                       std::to_string(o.windowHeight) + " screen: the insets may take at most half its width (left + right) and half its height (top + bottom)";
+        return parsed;
     }
     if (o.headless && !o.screenshot.empty()) parsed.error = "--screenshot needs the window: it cannot go with --headless";
     return parsed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/app/AppServices.h"
+#include "platform/runtime/Screen.h"
 
 namespace DressUpApp {
 
@@ -20,7 +21,7 @@ struct Options {
     std::string replay;
     std::string ads = "phone"; // the advertising stand-ins' profile: a name in content/ads or a file
     bool help = false;
-    // The window (ignored with --headless).
+    // The window, or with --headless the screen that the game sees.
     int windowWidth = 720;
     int windowHeight = 1280;
     struct Inset {
@@ -39,6 +40,8 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args);
+// The screen of --window and --safe-area, for a headless run (a window measures its own).
+Platform::Screen ScreenFor(const Options& options);
 std::string UsageText();
 
 } // namespace DressUpApp

@@ -96,8 +96,12 @@ int PlayInWindow(Options options)
         Platform::Log::Warning(audio->Error() + "; playing without sound");
         audio.reset();
     }
+    Platform::SdlAudioDevice* speakers = audio.get();
     GameApp game(options, std::move(backend), std::move(audio));
-    return Play(game, options, window);
+    int status = Play(game, options, window);
+    // The process ends next: quitting does not wait for the mixing thread to drain its buffers.
+    if (speakers) speakers->LeaveOutputToProcessExit();
+    return status;
 }
 #else
 int PlayInWindow(const Options&)

@@ -61,7 +61,8 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
                 window->EndFrame(world);
             }
         };
-        frames(10);
+        // Past the first frames' stand-in sizes, which the texture cache lets go after a while.
+        frames(90);
         atStart = ResidentMiB();
         loadedAtStart = world.resources->LoadedCount();
         auto* controller = world.FindObjectOfType<GameDressUp>();
@@ -78,7 +79,7 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
             peak = std::max(peak, ResidentMiB());
         }
         controller->OnBtnResetPressed();
-        frames(40); // past the unload throttle
+        frames(90); // past the unload throttle and the texture cache's keeping time
         afterAll = ResidentMiB();
         loadedAfter = world.resources->LoadedCount();
     }

@@ -2,6 +2,7 @@
 
 #include "audio/Sound.h"
 #include "platform/runtime/World.h"
+#include "platform/app/AppServices.h"
 
 namespace Tovi::SlotDecorator {
 

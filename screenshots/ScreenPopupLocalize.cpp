@@ -4,6 +4,7 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Text.h"
+#include "platform/app/AppServices.h"
 
 using namespace Platform;
 

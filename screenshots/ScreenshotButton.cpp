@@ -3,6 +3,7 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/sdk/Permissions.h"
+#include "platform/app/AppServices.h"
 
 using namespace Platform;
 

@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
+#include "platform/app/AppServices.h"
 
 namespace Tovi {
 

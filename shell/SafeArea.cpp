@@ -7,6 +7,7 @@
 #include "platform/runtime/World.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/app/AppServices.h"
 
 using namespace Platform;
 

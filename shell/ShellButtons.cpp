@@ -4,6 +4,7 @@
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
 #include "shell/ShellPages.h"
+#include "platform/app/AppServices.h"
 
 namespace Tovi {
 

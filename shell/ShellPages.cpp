@@ -2,6 +2,7 @@
 
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/app/AppServices.h"
 
 namespace Tovi {
 

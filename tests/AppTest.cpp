@@ -6,6 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/ui/RectTransform.h"
+#include "shell/SafeArea.h"
 
 namespace {
 
@@ -215,6 +218,43 @@ TEST_F(AppTest, TheStoredLanguageChoiceWinsOverTheSystemsAndTheOptionOverBoth)
     run = Dressup("--headless --frames 2 --data-dir '" + dir + "/fresh' --dump-state '" + dir + "/dump.json'",
                   "env LANG=es_ES.UTF-8 LC_ALL= LC_MESSAGES=");
     EXPECT_EQ(nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"))["language"], "es") << "a fresh player gets the system's";
+}
+
+TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)
+{
+    DressUpApp::ParsedOptions parsed =
+        DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--window", "1280x720", "--safe-area", "30,40,20,10"});
+    ASSERT_EQ(parsed.error, "");
+    DressUpApp::GameApp game(parsed.options, std::make_unique<Platform::HeadlessBackend>());
+    ASSERT_EQ(game.Error(), "");
+    const Platform::Screen& screen = game.World().screen;
+    EXPECT_EQ(screen.width, 1280);
+    EXPECT_EQ(screen.height, 720);
+    EXPECT_EQ(screen.safeArea, (Platform::Rect{30, 10, 1230, 670})) << "from the bottom left";
+    ASSERT_TRUE(game.LoadScene()) << game.Error();
+    game.World().RunFrame();
+    // The panels sit inside the safe area, so the game did look at that screen.
+    Platform::Rect top = game.World().FindObjectOfType<SafeArea>()->GetSceneObject().GetChild(0)->GetComponent<Platform::RectTransform>()->GetScreenRect();
+    EXPECT_NEAR(top.y + top.height, 720 - 40, 0.5);
+}
+
+TEST_F(AppTest, TheReadmesReplayExampleIsTheFileItNames)
+{
+    // Printed as the README shows it, the example must be the file that the tests run.
+    std::string readme = TestSupport::ReadFile(DRESSUP_TEST_DIR "/../README.md");
+    const std::string intro = "(`tests/replays/dress_and_unequip.txt`, written for the test scene `tests/scenes/screen.json`):\n\n";
+    size_t start = readme.find(intro);
+    ASSERT_NE(start, std::string::npos) << "the README names the example file";
+    start += intro.size();
+    std::string printed;
+    for (size_t at = start; at < readme.size() && (readme.compare(at, 4, "    ") == 0 || readme[at] == '\n');) {
+        size_t end = readme.find('\n', at);
+        std::string line = readme.substr(at, end - at);
+        if (line.empty() && readme.compare(end + 1, 4, "    ") != 0) break;
+        printed += (line.empty() ? "" : line.substr(4)) + "\n";
+        at = end + 1;
+    }
+    EXPECT_EQ(printed, TestSupport::ReadFile(DRESSUP_TEST_DIR "/replays/dress_and_unequip.txt"));
 }
 
 TEST_F(AppTest, TheMenusQuitEndsTheGameOnAndroid)

@@ -397,6 +397,7 @@ HeaderScan ScanHeader(const std::string& text) { return Scanner(Tokenize(text)).
 const std::vector<std::string>& PhoneServiceHeaders()
 {
     static const std::vector<std::string> headers = {
+        "platform/runtime/Input.h",
         "platform/runtime/Log.h",
         "platform/runtime/MainThreadExecutor.h",
         "platform/runtime/Screen.h",

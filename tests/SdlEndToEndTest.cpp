@@ -505,6 +505,16 @@ TEST_F(SdlEndToEndTest, WindowedRunsThatCannotStartSayWhy)
         {Command("--safe-area 0,-1,0,0"),
          "dressup: --safe-area needs four pixel counts, 0 or more, left,top,right,bottom like 0,80,0,0, not \"0,-1,0,0\""},
         {Command("--headless --screenshot x.png"), "dressup: --screenshot needs the window: it cannot go with --headless"},
+        // A display that does not answer: SDL would fall back to a window nobody sees.
+        {Command("--frames 1", "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711"),
+         "dressup: cannot open the display \":4711\": no X11 or Wayland display answered; run with --headless, or under Xvfb: "
+         "xvfb-run -a scripts/run.sh"},
+        {Command("--safe-area 0,700,0,700"),
+         "dressup: --safe-area 0,700,0,700 leaves too little of the 720x1280 screen: the insets may take at most half its width "
+         "(left + right) and half its height (top + bottom)"},
+        {Command("--window 400x800 --safe-area 150,0,60,0"),
+         "dressup: --safe-area 150,0,60,0 leaves too little of the 400x800 screen: the insets may take at most half its width "
+         "(left + right) and half its height (top + bottom)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/graphics/SpriteRenderer.h"
+#include "platform/app/PlatformRegistration.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/SceneLoader.h"

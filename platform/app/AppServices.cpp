@@ -1,8 +1,17 @@
 #include "platform/app/AppServices.h"
 
+#include "platform/runtime/World.h"
+
 #include <filesystem>
 
 namespace Platform {
+
+AppServices::AppServices()
+{
+    World::appServicesAtFrameEnd = [](AppServices& app) {
+        if (app.HasRequestedCaptures()) app.TakeRequestedCaptures();
+    };
+}
 
 const char* RuntimePlatformName(RuntimePlatform platform)
 {

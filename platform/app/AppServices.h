@@ -29,6 +29,7 @@ const char* RuntimePlatformName(RuntimePlatform);
 
 class AppServices {
 public:
+    AppServices();
     virtual ~AppServices() = default;
 
     RuntimePlatform platform = RuntimePlatform::Desktop;

@@ -12,6 +12,7 @@
 #include "platform/runtime/World.h"
 #include "platform/sdk/Permissions.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/app/AppServices.h"
 
 namespace Platform {
 namespace {

@@ -7,9 +7,7 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "platform/audio/AudioClip.h"
-#include "platform/graphics/Material.h"
-#include "platform/graphics/Sprite.h"
+#include "platform/runtime/AssetSections.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 
@@ -28,7 +26,7 @@ struct PendingParent {
 
 } // namespace
 
-class SceneFileReader final : public LoadContext {
+class SceneFileReader final : public LoadContext, public AssetLoadContext {
 public:
     SceneFileReader(World& world, const ComponentRegistry& registry, std::string fileName)
         : world_(world), registry_(registry), file_(std::move(fileName))
@@ -57,23 +55,18 @@ public:
     {
         return world_.assets.Find(kind, name);
     }
-
-private:
-    bool Fail(const std::string& where, const std::string& what)
+    void AddAsset(const std::string& kind, const std::string& name, std::shared_ptr<void> asset) override
+    {
+        world_.assets.Add(kind, name, std::move(asset));
+        assets_.emplace_back(kind, name);
+    }
+    bool Fail(const std::string& where, const std::string& what) override
     {
         if (error.empty()) error = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
         return false;
     }
-    bool LoadSprites(const Json& list);
-    bool LoadTextures(const Json& list);
-    bool LoadMaterials(const Json& list);
-    bool LoadClips(const Json& list);
-    // Loads an asset list: each entry's name, then `readKey` for every other key and
-    // `complete` for the whole entry, both giving a problem text or "".
-    template <class A, class ReadKey, class Complete>
-    bool LoadAssets(const Json& list, const char* section, ReadKey readKey, Complete complete);
-    // The "name" of entry `index` of an asset list, or "" after reporting the fault.
-    std::string AssetName(const Json& entry, const std::string& kind, size_t index);
+
+private:
     // Entry `index` of `section` (a root) or of `parent`'s children, `depth` levels down.
     bool MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const char* section, size_t index, int depth);
     bool ApplyParents();
@@ -90,33 +83,22 @@ private:
     std::vector<std::pair<std::string, std::string>> assets_; // kind, name: removed again on failure
 };
 
-namespace {
-
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
-
-bool IsSafeRelativePath(const std::string& path)
-{
-    if (path.empty() || path[0] == '/' || path.find('\\') != std::string::npos) return false;
-    std::stringstream parts(path);
-    for (std::string part; std::getline(parts, part, '/');)
-        if (part == ".." || part.empty()) return false;
-    return true;
-}
-
-} // namespace
+using AssetFile::Quote;
 
 bool SceneFileReader::Load(const Json& root)
 {
     if (!root.is_object()) return Fail("", "expected a JSON object with \"objects\", got " + DescribeJson(root));
-    for (const auto& [key, value] : root.items())
-        if (key != "sprites" && key != "textures" && key != "materials" && key != "clips" && key != "objects" &&
-            key != "templates" && key != "name")
-            return Fail("", "unknown top-level key " + Quote(key) +
-                                " (expected sprites, textures, materials, clips, objects, templates, name)");
-    if (root.contains("sprites") && !LoadSprites(root["sprites"])) return false;
-    if (root.contains("textures") && !LoadTextures(root["textures"])) return false;
-    if (root.contains("materials") && !LoadMaterials(root["materials"])) return false;
-    if (root.contains("clips") && !LoadClips(root["clips"])) return false;
+    const auto& sections = registry_.AssetSections();
+    for (const auto& [key, value] : root.items()) {
+        if (key == "objects" || key == "templates" || key == "name") continue;
+        if (std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s.first == key; })) continue;
+        std::string expected;
+        for (const auto& section : sections) expected += section.first + ", ";
+        return Fail("", "unknown top-level key " + Quote(key) + " (expected " + expected + "objects, templates, name)");
+    }
+    // Each kind reads its own lists, in the order the kinds registered them.
+    for (const auto& [section, load] : sections)
+        if (root.contains(section) && !load(root[section], *this)) return false;
     for (const char* section : {"templates", "objects"}) {
         if (!root.contains(section)) continue;
         const Json& list = root[section];
@@ -126,145 +108,6 @@ bool SceneFileReader::Load(const Json& root)
             if (!MakeObject(list[i], nullptr, isTemplate, section, i, 1)) return false;
     }
     return ApplyParents() && LoadFields();
-}
-
-bool SceneFileReader::LoadSprites(const Json& list)
-{
-    if (!list.is_array()) return Fail("", "\"sprites\" must be an array, got " + DescribeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) {
-        const Json& s = list[i];
-        std::string where = "sprite " + std::to_string(i);
-        if (!s.is_object()) return Fail(where, "expected an object, got " + DescribeJson(s));
-        if (!s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
-            return Fail(where, "expected a non-empty \"name\"");
-        auto sprite = std::make_shared<Sprite>();
-        sprite->name = s["name"].get<std::string>();
-        where = "sprite " + Quote(sprite->name);
-        if (world_.assets.Find(Sprite::AssetKind, sprite->name)) return Fail(where, "a sprite of this name exists already");
-        for (const auto& [key, value] : s.items()) {
-            std::string problem;
-            if (key == "name") continue;
-            if (key == "texture") {
-                if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
-                    problem = "expected a relative path inside the content folder, got " + DescribeJson(value);
-                else
-                    sprite->texture = value.get<std::string>();
-            } else if (key == "rect") {
-                problem = LoadFloats(&sprite->rect.x, 4, value, "[x, y, width, height] in texture pixels");
-                const Rect& r = sprite->rect;
-                if (problem.empty() && (r.width < 0 || r.height < 0))
-                    problem = "expected a rectangle of non-negative size, got " + DescribeJson(value);
-                // The texture's own size is known only when it is drawn; no texture is larger than this.
-                else if (problem.empty() && (r.x < 0 || r.y < 0 || r.x + r.width > SceneLoader::kMaxTextureSize ||
-                                             r.y + r.height > SceneLoader::kMaxTextureSize))
-                    problem = "expected a rectangle inside a texture (from 0 to " +
-                              std::to_string(int(SceneLoader::kMaxTextureSize)) + " pixels), got " + DescribeJson(value);
-            } else if (key == "pixelsPerUnit") {
-                std::optional<float> ppu = JsonFloat(value);
-                if (!ppu || *ppu <= 0)
-                    problem = "expected a number above 0, got " + DescribeJson(value);
-                else
-                    sprite->pixelsPerUnit = *ppu;
-            } else if (key == "pivot") {
-                problem = LoadFloats(&sprite->pivot.x, 2, value, "[x, y] from 0 to 1");
-            } else {
-                problem = "unknown key (expected texture, rect, pixelsPerUnit, pivot)";
-            }
-            if (!problem.empty()) return Fail(where + ", " + Quote(key), problem);
-        }
-        world_.assets.Add(Sprite::AssetKind, sprite->name, sprite);
-        assets_.emplace_back(Sprite::AssetKind, sprite->name);
-    }
-    return true;
-}
-
-std::string SceneFileReader::AssetName(const Json& entry, const std::string& kind, size_t index)
-{
-    std::string where = kind + " " + std::to_string(index);
-    if (!entry.is_object()) return Fail(where, "expected an object, got " + DescribeJson(entry)), "";
-    if (!entry.contains("name") || !entry["name"].is_string() || entry["name"].get<std::string>().empty())
-        return Fail(where, "expected a non-empty \"name\""), "";
-    std::string name = entry["name"].get<std::string>();
-    if (world_.assets.Find(kind, name)) return Fail(kind + " " + Quote(name), "a " + kind + " of this name exists already"), "";
-    return name;
-}
-
-template <class A, class ReadKey, class Complete>
-bool SceneFileReader::LoadAssets(const Json& list, const char* section, ReadKey readKey, Complete complete)
-{
-    if (!list.is_array()) return Fail("", Quote(section) + " must be an array, got " + DescribeJson(list));
-    for (size_t i = 0; i < list.size(); ++i) {
-        auto asset = std::make_shared<A>();
-        asset->name = AssetName(list[i], A::AssetKind, i);
-        if (asset->name.empty()) return false;
-        std::string where = std::string(A::AssetKind) + " " + Quote(asset->name);
-        for (const auto& [key, value] : list[i].items()) {
-            if (key == "name") continue;
-            if (std::string problem = readKey(*asset, key, value); !problem.empty())
-                return Fail(where + ", " + Quote(key), problem);
-        }
-        if (std::string problem = complete(*asset); !problem.empty()) return Fail(where, problem);
-        world_.assets.Add(A::AssetKind, asset->name, asset);
-        assets_.emplace_back(A::AssetKind, asset->name);
-    }
-    return true;
-}
-
-namespace {
-std::string ReadPath(std::string& path, const Json& value)
-{
-    if (!value.is_string() || !IsSafeRelativePath(value.get<std::string>()))
-        return "expected a relative path inside the content folder, got " + DescribeJson(value);
-    path = value.get<std::string>();
-    return "";
-}
-} // namespace
-
-bool SceneFileReader::LoadTextures(const Json& list)
-{
-    return LoadAssets<Texture>(
-        list, "textures",
-        [](Texture& texture, const std::string& key, const Json& value) {
-            return key == "path" ? ReadPath(texture.path, value) : std::string("unknown key (expected path)");
-        },
-        [](const Texture& texture) { return texture.path.empty() ? "expected a \"path\"" : ""; });
-}
-
-bool SceneFileReader::LoadMaterials(const Json& list)
-{
-    return LoadAssets<Material>(
-        list, "materials",
-        [&](Material& material, const std::string& key, const Json& value) -> std::string {
-            if (key != "textures") return "unknown key (expected textures)";
-            if (!value.is_object()) return "expected {\"property\": \"texture name\"}, got " + DescribeJson(value);
-            for (const auto& [property, textureName] : value.items()) {
-                auto texture = textureName.is_string() ? world_.assets.Get<Texture>(textureName.get<std::string>()) : nullptr;
-                if (!texture) return Quote(property) + ": expected the name of a texture, got " + DescribeJson(textureName);
-                material.SetTexture(property, texture);
-            }
-            return "";
-        },
-        [](const Material&) { return std::string(); });
-}
-
-bool SceneFileReader::LoadClips(const Json& list)
-{
-    return LoadAssets<AudioClip>(
-        list, "clips",
-        [](AudioClip& clip, const std::string& key, const Json& value) -> std::string {
-            if (key == "path") return ReadPath(clip.path, value);
-            if (key != "length") return "unknown key (expected path, length)";
-            // Headless runs keep time with it, so it cannot be left to decoding.
-            if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0)
-                return "expected seconds above 0, got " + DescribeJson(value);
-            clip.length = value.get<double>();
-            return "";
-        },
-        [](const AudioClip& clip) -> std::string {
-            if (clip.path.empty()) return "expected a \"path\"";
-            if (clip.length <= 0) return "expected a \"length\" in seconds";
-            return "";
-        });
 }
 
 bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isTemplate, const char* section,

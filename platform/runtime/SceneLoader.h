@@ -1,5 +1,6 @@
 #pragma once
-// Loads a scene file (JSON) into a World.
+// Loads a scene file (JSON) into a World. The asset lists ("sprites", "textures",
+// "materials", "clips") are read by the kinds that registered them with the ComponentRegistry.
 //
 //   {
 //     "sprites":   [{"name": "hat", "texture": "sprites/hat.svg", "rect": [0, 0, 256, 128],

@@ -569,7 +569,7 @@ void World::RunFrameBody()
     DestroyPending();
 
     if (settings && settings->IsDirty()) (void)settings->Flush();
-    if (app && app->HasRequestedCaptures()) app->TakeRequestedCaptures();
+    if (app && appServicesAtFrameEnd) appServicesAtFrameEnd(*app);
 }
 
 void World::ReleaseComponent(Component& component)

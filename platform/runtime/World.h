@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/app/AppServices.h"
-#include "platform/input/Input.h"
 #include "platform/runtime/FrameRoutine.h"
+#include "platform/runtime/Input.h"
 #include "platform/runtime/MainThreadExecutor.h"
 #include "platform/runtime/Random.h"
 #include "platform/runtime/Screen.h"
@@ -33,6 +32,7 @@
 
 namespace Platform {
 
+class AppServices;
 class AudioDevice;
 class Resources;
 
@@ -78,6 +78,9 @@ public:
     MainThreadExecutor executor;
     Random random;
     AppServices* app = nullptr;         // set by the backend
+    // What the app services do at the end of each frame (take the screen captures asked for
+    // during it); they set it themselves, so that the runtime knows nothing of them.
+    static inline void (*appServicesAtFrameEnd)(AppServices&) = nullptr;
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
     Resources* resources = nullptr;     // set by the app; none: nothing loads by resource name

@@ -4,6 +4,7 @@
 #include "platform/runtime/World.h"
 #include "platform/sdk/Localization.h"
 #include "platform/ui/Text.h"
+#include "platform/app/AppServices.h"
 
 namespace Platform {
 

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
+#include "platform/app/AppServices.h"
 
 namespace Platform {
 

@@ -68,6 +68,34 @@ def copies(folder, files):
         shutil.copyfile(source, CORPUS / folder / source.name)
 
 
+def raster_entries():
+    # A picture cache entry of 3 x 2 pixels, checked as the reader checks it, and two drawings.
+    import struct
+    mask = (1 << 64) - 1
+
+    def pixel_hash(pixels, w, h):
+        value = (0x9e3779b97f4a7c15 ^ ((w << 32) | h)) & mask
+        row = w * 4
+        for y in range(h):
+            line = pixels[y * row:(y + 1) * row]
+            i = 0
+            while i + 8 <= row:
+                value = ((value ^ int.from_bytes(line[i:i + 8], "little")) * 0x100000001b3) & mask
+                value ^= value >> 29
+                i += 8
+            for b in line[i:]:
+                value = ((value ^ b) * 0x100000001b3) & mask
+        return value
+
+    w, h = 3, 2
+    pixels = bytes([0x10, 0x20, 0x30, 0xff] * (w * h))
+    header = b"DRSP" + struct.pack("<IQiiiiIIQ", 1, 0x1234, w, h, w, h, 1, 0, pixel_hash(pixels, w, h))
+    path = CORPUS / "raster_entry" / "entry.px"
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_bytes(header + pixels)
+    copies("raster_entry", [ROOT / "content" / "sprites" / "sky_gradient.svg", ROOT / "content" / "sprites" / "ui_panel.svg"])
+
+
 def main():
     if CORPUS.exists():
         shutil.rmtree(CORPUS)
@@ -78,6 +106,7 @@ def main():
     copies("deployment_config", [ROOT / "content" / "deployment.json"])
     copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))
     copies("image_size", sorted((ROOT / "content" / "sprites").glob("*.svg"))[:12])
+    raster_entries()
     copies("ads_profile", sorted((ROOT / "content" / "ads").glob("*.json")) + [ROOT / "tests" / "ads" / "quick.json"])
 
 

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlAudioDevice.h"
 
+#include "platform/backends/sdl/QuietStderr.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -49,6 +51,7 @@ struct SdlAudioDevice::Impl {
     std::map<std::string, Mix_Music*> tracks; // streamed clips by path; null for files that did not open
     Handle musicOwner = 0;                      // the source whose clip the stream plays
     bool musicPaused = false;
+    bool leaveOpen = false;
     // What we last started on each mixer channel. A finished channel keeps its entry until it
     // is used again, which is harmless: halting or pausing an idle channel does nothing.
     std::vector<Channel> channels;
@@ -168,6 +171,9 @@ SdlAudioDevice::SdlAudioDevice(std::string contentDir) : impl_(std::make_unique<
 {
     Impl& d = *impl_;
     d.contentDir = std::move(contentDir);
+    // Without a sound card ALSA prints its probing to standard error; the caller reports
+    // the failure once, from SDL's own error text.
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         d.error = std::string("cannot start SDL audio: ") + SDL_GetError();
         return;
@@ -194,6 +200,8 @@ SdlAudioDevice::~SdlAudioDevice()
             if (chunk) Mix_FreeChunk(chunk);
         for (auto& [path, music] : d.tracks)
             if (music) Mix_FreeMusic(music);
+        // Halted under the mixer's lock: the thread mixes silence until the process ends.
+        if (d.leaveOpen) return;
         Mix_CloseAudio();
     }
     if (d.audioStarted) {
@@ -254,6 +262,8 @@ void SdlAudioDevice::SetVolume(Handle source, float volume)
 }
 
 void SdlAudioDevice::Release(Handle source) { Stop(source); }
+
+void SdlAudioDevice::LeaveOutputToProcessExit() { impl_->leaveOpen = true; }
 
 bool SdlAudioDevice::IsStreaming(Handle source) const
 {

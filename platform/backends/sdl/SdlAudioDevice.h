@@ -33,6 +33,11 @@ public:
     void SetVolume(Handle source, float volume) override;
     void Release(Handle source) override;
 
+    // For a process about to end: destruction silences everything and frees the sounds but
+    // leaves the output open, so that quitting does not wait for SDL's mixing thread to sleep
+    // out its last buffers (two buffer lengths); the operating system closes it at exit.
+    void LeaveOutputToProcessExit();
+
     // Whether the source's own clip is the one being streamed.
     bool IsStreaming(Handle source) const;
 

@@ -10,43 +10,11 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/backends/sdl/RasterEntry.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
 namespace {
-
-constexpr char Magic[4] = {'D', 'R', 'S', 'P'};
-constexpr uint32_t Version = 1;
-
-struct EntryHeader {
-    char magic[4];
-    uint32_t version;
-    uint64_t contentHash;
-    int32_t askedWidth, askedHeight;
-    int32_t width, height;
-    uint32_t opaque;
-    uint32_t reserved;
-    uint64_t pixelHash;
-};
-
-// Eight bytes a step: a picture of a whole screen is checked in well under a millisecond.
-uint64_t PixelHash(const SDL_Surface& s)
-{
-    uint64_t h = 0x9e3779b97f4a7c15ull ^ (uint64_t(s.w) << 32 | uint32_t(s.h));
-    const size_t row = size_t(s.w) * 4;
-    for (int y = 0; y < s.h; ++y) {
-        const uint8_t* p = static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch);
-        size_t i = 0;
-        for (; i + 8 <= row; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p + i, 8);
-            h = (h ^ word) * 0x100000001b3ull;
-            h ^= h >> 29;
-        }
-        for (; i < row; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
-    }
-    return h;
-}
 
 bool IsOpaque(const SDL_Surface& s)
 {
@@ -58,28 +26,6 @@ bool IsOpaque(const SDL_Surface& s)
     return true;
 }
 
-// Digits of a plain number attribute, e.g. width="96" or width="96px".
-bool Attribute(const std::string& tag, const char* name, int& out)
-{
-    size_t at = 0;
-    const size_t length = std::strlen(name);
-    while ((at = tag.find(name, at)) != std::string::npos) {
-        bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        size_t p = at + length;
-        at = p;
-        if (!wordStart || p + 1 >= tag.size() || tag[p] != '=' || (tag[p + 1] != '"' && tag[p + 1] != '\'')) continue;
-        const char quote = tag[p + 1];
-        size_t end = tag.find(quote, p + 2);
-        if (end == std::string::npos) return false;
-        std::string value = tag.substr(p + 2, end - p - 2);
-        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
-        if (value.empty() || value.size() > 6 || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        out = std::stoi(value);
-        return out > 0;
-    }
-    return false;
-}
 
 // A viewBox="x y w h" of a positive size.
 bool HasViewBox(const std::string& tag)
@@ -118,6 +64,7 @@ std::string DrawingProblem(const std::string& svg)
     return "";
 }
 
+
 } // namespace
 
 uint64_t ContentHash(const void* data, size_t size, uint64_t seed)
@@ -126,20 +73,6 @@ uint64_t ContentHash(const void* data, size_t size, uint64_t seed)
     const auto* p = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; ++i) h = (h ^ p[i]) * 0x100000001b3ull;
     return h;
-}
-
-bool ReadSvgSize(const std::string& svg, int& width, int& height)
-{
-    size_t start = svg.find("<svg");
-    if (start == std::string::npos) return false;
-    size_t end = svg.find('>', start);
-    if (end == std::string::npos) return false;
-    std::string tag = svg.substr(start + 4, end - start - 4);
-    int w = 0, h = 0;
-    if (!Attribute(tag, "width", w) || !Attribute(tag, "height", h)) return false;
-    width = w;
-    height = h;
-    return true;
 }
 
 RasterPool::RasterPool(std::string cacheDir, unsigned threads) : cacheDir_(std::move(cacheDir))
@@ -255,22 +188,19 @@ bool RasterPool::ReadEntry(RasterJob& job, const std::string& path) const
 {
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    EntryHeader h{};
-    bool ok = std::fread(&h, sizeof h, 1, in) == 1 && std::memcmp(h.magic, Magic, 4) == 0 && h.version == Version &&
-              h.contentHash == job.contentHash && h.askedWidth == job.width && h.askedHeight == job.height && h.width > 0 &&
-              h.height > 0 && h.width <= 16384 && h.height <= 16384;
-    SDL_Surface* s = ok ? SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
-    if (s) {
-        const size_t row = size_t(h.width) * 4;
-        for (int y = 0; ok && y < h.height; ++y) ok = std::fread(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row, 1, in) == 1;
-        ok = ok && std::fgetc(in) == EOF && PixelHash(*s) == h.pixelHash;
-    }
+    std::string bytes;
+    char buffer[1 << 16];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+    bool read = !std::ferror(in);
     std::fclose(in);
-    if (!s || !ok) {
-        if (s) SDL_FreeSurface(s);
-        // Damaged, cut short or from another version: drawn again and replaced.
-        return false;
-    }
+    RasterEntryHeader h;
+    // Damaged, cut short or from another version: drawn again and replaced.
+    if (!read || !ParseRasterEntry(bytes, job.contentHash, job.width, job.height, h)) return false;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return false;
+    const size_t row = size_t(h.width) * 4;
+    for (int y = 0; y < h.height; ++y)
+        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), bytes.data() + sizeof h + size_t(y) * row, row);
     job.surface = s;
     job.opaque = h.opaque != 0;
     return true;
@@ -283,16 +213,8 @@ void RasterPool::WriteEntry(const RasterJob& job, const std::string& path) const
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) return; // a cache we cannot write only costs time
     const SDL_Surface& s = *job.surface;
-    EntryHeader h{};
-    std::memcpy(h.magic, Magic, 4);
-    h.version = Version;
-    h.contentHash = job.contentHash;
-    h.askedWidth = job.width;
-    h.askedHeight = job.height;
-    h.width = s.w;
-    h.height = s.h;
-    h.opaque = job.opaque ? 1 : 0;
-    h.pixelHash = PixelHash(s);
+    RasterEntryHeader h = MakeRasterEntryHeader(job.contentHash, job.width, job.height, s.w, s.h, job.opaque,
+                                                RasterPixelHash(static_cast<const uint8_t*>(s.pixels), s.w, s.h, size_t(s.pitch)));
     bool ok = std::fwrite(&h, sizeof h, 1, out) == 1;
     const size_t row = size_t(s.w) * 4;
     for (int y = 0; ok && y < s.h; ++y) ok = std::fwrite(static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch), row, 1, out) == 1;

@@ -16,14 +16,13 @@
 #include <thread>
 #include <vector>
 
+#include "platform/backends/sdl/RasterEntry.h"
+
 namespace Platform {
 
 // 64-bit FNV-1a: content keys for the cache; stable across runs and machines.
 uint64_t ContentHash(const void* data, size_t size, uint64_t seed = 0xcbf29ce484222325ull);
 
-// The width and height attributes of an SVG's root element, in pixels; false when they are
-// missing or not plain numbers (the caller then rasterises at the drawing's own size to learn it).
-bool ReadSvgSize(const std::string& svg, int& width, int& height);
 
 struct RasterJob {
     std::shared_ptr<const std::string> svg;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/backends/sdl/QuietStderr.h"
 
 namespace Platform {
 namespace {
@@ -31,11 +34,30 @@ SdlWindow::SdlWindow(const WindowRequest& request)
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error_ = std::string("cannot start SDL: ") + SDL_GetError();
+    int started;
+    {
+        // The windowing libraries print their probing of absent displays themselves.
+        QuietStderr quiet;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
+        error_ = std::string("cannot open the display: ") + SDL_GetError();
         return;
     }
     sdlStarted_ = true;
+    // When no display answers, SDL falls back to a window that nobody sees: only a run that
+    // asked for one (SDL_VIDEODRIVER=offscreen or dummy) may have it.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        if (!asked || std::strstr(asked, driver) == nullptr) {
+            const char* display = std::getenv("DISPLAY");
+            const char* wayland = std::getenv("WAYLAND_DISPLAY");
+            error_ = std::string("cannot open the display ") +
+                     (display && *display ? "\"" + std::string(display) + "\"" : wayland && *wayland ? "\"" + std::string(wayland) + "\"" : "") +
+                     ": no X11 or Wayland display answered; run with --headless, or under Xvfb: xvfb-run -a scripts/run.sh";
+            return;
+        }
+    }
     // SVG needs no flag: SDL_image reads it itself.
     imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
     if (!imageStarted_) {
@@ -88,7 +110,13 @@ SdlWindow::~SdlWindow()
     if (window_) SDL_DestroyWindow(window_);
     if (ttfStarted_) TTF_Quit();
     if (imageStarted_) IMG_Quit();
-    if (sdlStarted_) SDL_Quit();
+    // Speakers left open for the process's exit stay so: SDL_Quit would wait for their thread.
+    if (sdlStarted_) {
+        if (SDL_WasInit(SDL_INIT_AUDIO))
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        else
+            SDL_Quit();
+    }
 }
 
 SDL_Point SdlWindow::PixelSize() const

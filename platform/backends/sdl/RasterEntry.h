@@ -1,0 +1,38 @@
+#pragma once
+// The disk cache's file format for one rasterised picture, without SDL: a fixed header, then
+// the rows of ARGB pixels. Kept apart so that its reader can be fuzzed on its own.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+struct RasterEntryHeader {
+    char magic[4];
+    uint32_t version;
+    uint64_t contentHash;
+    int32_t askedWidth, askedHeight;
+    int32_t width, height;
+    uint32_t opaque;
+    uint32_t reserved;
+    uint64_t pixelHash;
+};
+
+// Eight bytes a step: a picture of a whole screen is checked in well under a millisecond.
+uint64_t RasterPixelHash(const uint8_t* pixels, int width, int height, size_t pitch);
+
+// The header for a picture of `width` x `height` asked for at `askedWidth` x `askedHeight`.
+RasterEntryHeader MakeRasterEntryHeader(uint64_t contentHash, int askedWidth, int askedHeight, int width, int height,
+                                        bool opaque, uint64_t pixelHash);
+
+// Checks a whole entry: its header for this content and size, its length and its pixels. On
+// success `header` is filled and the pixels are the bytes after it, rows without padding.
+bool ParseRasterEntry(std::string_view bytes, uint64_t contentHash, int askedWidth, int askedHeight, RasterEntryHeader& header);
+
+// The width and height attributes of an SVG's root element, in pixels; false when they are
+// missing or not plain numbers (the caller then rasterises at the drawing's own size to learn it).
+bool ReadSvgSize(const std::string& svg, int& width, int& height);
+
+} // namespace Platform
