@@ -3,6 +3,7 @@
 #include "ads/fallback/OstraAdsBanner.h"
 #include "ads/fallback/OstraAdsInterstitial.h"
 #include "ads/fallback/OstraAdsReward.h"
+#include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"

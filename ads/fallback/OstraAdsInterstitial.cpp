@@ -1,6 +1,7 @@
 #include "ads/fallback/OstraAdsInterstitial.h"
 
 #include "ads/fallback/OstraAdsIniter.h"
+#include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"

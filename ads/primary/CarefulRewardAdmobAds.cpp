@@ -2,6 +2,7 @@
 
 #include "ads/primary/AdmobTestPanel.h"
 #include "ads/primary/CarefulAdmobIniter.h"
+#include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadExecutor.h"
