@@ -75,21 +75,21 @@ BENCHMARK(BM_SteadyFrameOfTheShippedScene)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// Presses group buttons until the selected group has `items` items; false when none has.
-bool SelectGroupWith(Screen& screen, size_t items)
+// The largest group of the first list, selected; its button.
+Platform::SceneObject* LargestGroupButton(Screen& screen)
 {
+    Platform::SceneObject* largest = nullptr;
+    size_t most = 0;
     for (const auto& button : screen.controller->ItemGroupButtons()) {
         if (!button || !button->IsActiveInHierarchy()) continue;
         screen.controller->OnItemGroupBtnPressed(button.Get());
-        if (screen.controller->ItemsInSelectedGroup().size() == items) return true;
+        if (screen.controller->ItemsInSelectedGroup().size() > most) {
+            most = screen.controller->ItemsInSelectedGroup().size();
+            largest = button.Get();
+        }
     }
-    return false;
-}
-
-Platform::SceneObject* GroupButtonWith(Screen& screen, size_t items)
-{
-    if (!SelectGroupWith(screen, items)) return nullptr;
-    return screen.controller->ItemGroupButtons()[size_t(screen.controller->SelectedItemGroupIndex())].Get();
+    if (largest) screen.controller->OnItemGroupBtnPressed(largest);
+    return largest;
 }
 
 // Every group of the first list viewed once (the largest one's buttons stay pooled), then the
@@ -112,13 +112,14 @@ void BM_SteadyFrameOfTheCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_SteadyFrameOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// The hats: 13 items in the shipped catalogue, 1,300 at a hundred times.
+// The largest group of the first list: 13 to 15 items in the shipped catalogue, a hundred
+// times that at a hundred times.
 void BM_SelectGroupOfTheCatalogue(benchmark::State& state)
 {
     const int times = int(state.range(0));
     Screen screen(Bench::ShippedScene(times));
-    Platform::SceneObject* hats = GroupButtonWith(screen, size_t(13 * times));
-    if (!hats) return state.SkipWithError("no group of the hats' size");
+    Platform::SceneObject* hats = LargestGroupButton(screen);
+    if (!hats) return state.SkipWithError("no group");
     screen.world.RunFrame();
     int presses = 0;
     for (auto _ : state) {
@@ -134,12 +135,12 @@ void BM_SelectGroupOfTheCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_SelectGroupOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
-// A tap on an item button among the hats' buttons: on, then off again, and so on.
+// A tap on an item button among the largest group's buttons: on, then off again, and so on.
 void BM_TapItemButtonOfTheCatalogue(benchmark::State& state)
 {
     const int times = int(state.range(0));
     Screen screen(Bench::ShippedScene(times));
-    if (!GroupButtonWith(screen, size_t(13 * times))) return state.SkipWithError("no group of the hats' size");
+    if (!LargestGroupButton(screen)) return state.SkipWithError("no group");
     screen.world.RunFrame();
     Platform::Button* button = screen.controller->btnItems[3]->GetComponent<Platform::Button>();
     if (!button) return state.SkipWithError("no button on the item");

@@ -11,6 +11,28 @@ import os
 import sys
 
 
+def collect_ids(value, ids):
+    if isinstance(value, dict):
+        if isinstance(value.get("id"), str):
+            ids.add(value["id"])
+        for v in value.values():
+            collect_ids(v, ids)
+    elif isinstance(value, list):
+        for v in value:
+            collect_ids(v, ids)
+
+
+# Every id inside a copied template, and every reference to one of them, gets the suffix.
+def renamed(value, ids, suffix):
+    if isinstance(value, dict):
+        return {k: renamed(v, ids, suffix) for k, v in value.items()}
+    if isinstance(value, list):
+        return [renamed(v, ids, suffix) for v in value]
+    if isinstance(value, str) and value in ids:
+        return value + suffix
+    return value
+
+
 def main():
     if len(sys.argv) not in (3, 4) or not sys.argv[1].isdigit() or int(sys.argv[1]) < 1:
         sys.exit(__doc__.strip())
@@ -25,9 +47,10 @@ def main():
     for t in scene["templates"]:
         templates.append(t)
         ids = [t["id"]]
+        inner = set()
+        collect_ids(t, inner)
         for k in range(1, times):
-            c = copy.deepcopy(t)
-            c["id"] = "%s~%d" % (t["id"], k)
+            c = renamed(copy.deepcopy(t), inner, "~%d" % k)
             c["name"] = "%s %d" % (t["name"], k)
             templates.append(c)
             ids.append(c["id"])

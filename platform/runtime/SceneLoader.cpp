@@ -89,7 +89,9 @@ bool SceneFileReader::Load(const Json& root)
 {
     if (!root.is_object()) return Fail("", "expected a JSON object with \"objects\", got " + DescribeJson(root));
     const auto& sections = registry_.AssetSections();
-    for (const auto& [key, value] : root.items()) {
+    for (const auto& item : root.items()) {
+        // A plain reference: clang before 16 cannot capture a structured binding in a lambda.
+        const std::string& key = item.key();
         if (key == "objects" || key == "templates" || key == "name") continue;
         if (std::any_of(sections.begin(), sections.end(), [&](const auto& s) { return s.first == key; })) continue;
         std::string expected;
