@@ -9,6 +9,7 @@
 #include "audio/AudioComponents.h"
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
+#include "looks/LooksComponents.h"
 #include "resources/ResourcesComponents.h"
 #include "shell/ShellComponents.h"
 #include "screenshots/ScreenshotComponents.h"
@@ -29,6 +30,7 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     Tovi::SlotDecorator::RegisterDressUpComponents(registry);
     RegisterShellComponents(registry);
     Tovi::Audio::RegisterAudioComponents(registry);
+    Tovi::Looks::RegisterLooksComponents(registry);
     RegisterScreenshotComponents(registry);
     RegisterResourcesComponents(registry);
     RegisterUnlockComponents(registry);
@@ -107,6 +109,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     world_->app = &app_;
     world_->settings = settings_.get();
     world_->audio = audio_.get();
+    world_->clipboard = &clipboard_;
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();

@@ -8,6 +8,7 @@
 #include "platform/app/Backend.h"
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/backends/headless/HeadlessClipboard.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
@@ -66,6 +67,7 @@ private:
     // closes before the window shuts SDL down.
     std::unique_ptr<Platform::AudioDevice> audio_;
     Platform::AppServices app_;
+    Platform::HeadlessClipboard clipboard_; // until a backend brings the system's
     std::unique_ptr<Platform::SettingsStore> settings_;
     // The phone's packages, as the desktop has them.
     Platform::SimLocalization localization_;

@@ -20,6 +20,7 @@
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/physics2d/Collider2D.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/runtime/Event.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -66,6 +67,11 @@ public:
     void ShowScreenshotStatusPopup(const std::string& msg);
     void CloseScreenshotStatusPopup();
 
+    // Raised after the player changed the outfit: an item button, a take-off from the doll, a
+    // reset. Changes made through EquipItemPrefab / UnequipItemPrefab by code do not raise it.
+    Platform::Event<> onOutfitChangedByPlayer;
+    void RefreshEquipStateOfItemsPanel();
+
     // Read-only views for the screen's other parts and for tests.
     const EquippableItem* WornInSlot(Slot slot) const { return itemPrefabsForSlots[size_t(slot)].Get(); }
     EquippableItem* DisplayedItemOf(const EquippableItem* prefab) const;
@@ -103,7 +109,6 @@ private:
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
     void ReleaseHiddenItemIcons();
-    void RefreshEquipStateOfItemsPanel();
     // Only the buttons of items put on or taken off since the last refresh.
     void RefreshChangedEquipState();
     struct ItemButtonParts {

@@ -108,6 +108,7 @@ void GameDressUp::ToggleItemEquippedState(EquippableItem* item)
         // Otherwise it stays on: only another item for the same slot replaces it.
     }
     RefreshChangedEquipState();
+    if (item) onOutfitChangedByPlayer.Raise();
 }
 
 void GameDressUp::UnequipAllItems()

@@ -61,6 +61,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
         UnequipDisplayedItem(_displayedEquippableItemToUnequip.Get());
         PlaySfx(sfxItemOff);
         RefreshChangedEquipState();
+        onOutfitChangedByPlayer.Raise();
     }
     _displayedEquippableItemToUnequip = nullptr;
 }
@@ -68,6 +69,7 @@ void GameDressUp::OnUnequipItemA(bool wantsToUnequip)
 void GameDressUp::OnBtnResetPressed()
 {
     ResetEverything();
+    onOutfitChangedByPlayer.Raise();
     MediatonControl::ShowInterstitial();
 }
 

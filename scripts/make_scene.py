@@ -503,6 +503,142 @@ def tab(index, label, icon_name):
 FREE_TOP, FREE_BOTTOM = 240, 205
 
 
+# ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
+# Kept together here; the game's LooksController (looks/) answers every button below.
+
+LOOK_SLOTS = 6
+# Groups that dress the scene, not the doll: the dice leaves them alone, thumbnails leave them out.
+SCENE_GROUPS = ["backgrounds", "decor"]
+# Items whose first slot is one of these offer colour swatches, from these palettes (the one
+# nearest the art's own colour is left out, so five remain beside the original). Tops,
+# dresses, skirts, hair and hats: more would make share codes longer than 24 characters.
+SWATCH_SLOTS = {"Shirt": "clothes", "TShirt": "clothes", "Skirt": "clothes", "Hair": "hair", "Hat": "clothes"}
+SWATCHES = {
+    "clothes": ["#f06292", "#4fc3f7", "#81c784", "#b39ddb", "#ffd54f", "#ff8a65"],
+    "hair": ["#3b2a20", "#8d5a3b", "#e8c170", "#c8612e", "#f48fb1", "#4db6ac"],
+}
+
+
+def looks_call(method, argument=None):
+    c = {"target": "looks", "component": "LooksController", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def hex_rgb(text):
+    return tuple(int(text[i:i + 2], 16) / 255 for i in (1, 3, 5))
+
+
+def art_colours(iid):
+    """Fill and stroke colours of an item's art and its pieces, most used first."""
+    counts = {}
+    for suffix in [""] + [p for p, _ in PIECES]:
+        if not art_exists(iid + suffix):
+            continue
+        text = open(os.path.join(ROOT, "sprites", iid + suffix + ".svg")).read()
+        for colour in re.findall(r'(?:fill|stroke)="(#[0-9a-fA-F]{6})"', text):
+            counts[colour.lower()] = counts.get(colour.lower(), 0) + 1
+    return sorted(counts, key=lambda c: -counts[c])
+
+
+def main_colours(iid):
+    """The art's main colour and its outline shade: the two most used colours that are
+    neither near white nor near black, the lighter one first."""
+    def light(c):
+        r, g, b = hex_rgb(c)
+        return 0.3 * r + 0.59 * g + 0.11 * b
+    found = [c for c in art_colours(iid) if 0.08 < light(c) < 0.93][:2]
+    return sorted(found, key=light, reverse=True)
+
+
+def colour_variants(iid, first_slot):
+    """The swatches of an item, or None when its slot offers none or its art has no main colour."""
+    if first_slot not in SWATCH_SLOTS:
+        return None
+    mains = main_colours(iid)
+    if not mains:
+        return None
+    palette = SWATCHES[SWATCH_SLOTS[first_slot]]
+    base = hex_rgb(mains[0])
+    nearest = min(palette, key=lambda c: sum((a - b) ** 2 for a, b in zip(hex_rgb(c), base)))
+    return {"type": "ColourVariants", "mainColours": mains, "swatches": [c for c in palette if c != nearest]}
+
+
+def add_colour_variants(templates):
+    for t in templates:
+        variants = colour_variants(t["id"], t["components"][0]["neededSlots"][0])
+        if variants:
+            t["components"].append(variants)
+
+
+def text(content, size, colour="#5A3A6E", raycast=False):
+    t = {"type": "Text", "text": content, "fontSize": size, "color": colour, "alignment": "MiddleCenter"}
+    if not raycast:
+        t["raycastTarget"] = False
+    return t
+
+
+def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
+    """A round button of the side columns, with a small label (a localisation term) under it."""
+    children = [ui("Label", [rect(size=(130, 30), pos=(0, -64)), *localized(label, 20)])] if label else []
+    pivot = (x_anchor, 1)
+    return ui(name, [rect((x_anchor, 1), None, pivot, (90, 90), (x, y)), image(icon), button(looks_call(method))],
+              children, oid=oid)
+
+
+def look_slot(i):
+    col, row = i % 3, i // 3
+    x, y = (-205 + 205 * col), (175 - 390 * row)
+    return ui(f"LookSlot{i}", [rect(size=(180, 250), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
+        ui("Thumbnail", [rect(size=(160, 230))]),
+        ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
+        ui("BtnSave", [rect(size=(86, 46), pos=(-46, -152)), image("ui_pill", [0.30, 0.76, 0.54, 1]),
+                       button(looks_call("BtnSaveLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksSave", 22, "#FFFFFF")])]),
+        ui("BtnDelete", [rect(size=(86, 46), pos=(46, -152)), image("ui_pill", [0.88, 0.38, 0.49, 1]),
+                         button(looks_call("BtnDeleteLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksDelete", 22, "#FFFFFF")])]),
+    ], oid=f"look_slot_{i}")
+
+
+def looks_ui():
+    """The buttons, the swatch row, the looks panel, the confirmation and the message box."""
+    swatches = [ui(f"Swatch{i}", [rect(size=(50, 50), pos=(-150 + 60 * i, 0)), image("ui_swatch"),
+                                  button(looks_call("BtnColour", i))], oid=f"swatch_{i}") for i in range(6)]
+    return ui("Looks", [rect((0, 0), (1, 1), size=(0, 0)), {
+        "type": "LooksController", "dressUp": "camera", "sceneGroups": ["group_" + g for g in SCENE_GROUPS],
+        "panelLooks": "looks_panel", "lookSlots": [f"look_slot_{i}" for i in range(LOOK_SLOTS)],
+        "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
+        "messageBox": "looks_message", "textMessage": "looks_message_text",
+        "imgUndo": "btn_undo", "imgRedo": "btn_redo",
+        "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)]}], [
+        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "LooksUndo"),
+        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "LooksRedo"),
+        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="LooksSurprise"),
+        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="LooksMyLooks"),
+        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="LooksShare"),
+        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="LooksPaste"),
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+           swatches, oid="swatch_row"),
+        ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
+            ui("Window", [rect(size=(660, 900)), image("ui_window")], [
+                ui("Title", [rect(size=(500, 60), pos=(0, 400)), *localized("LooksMyLooks", 40)]),
+                ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
+                *[look_slot(i) for i in range(LOOK_SLOTS)],
+            ]),
+        ], oid="looks_panel", active=False),
+        ui("PopupConfirm", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
+            ui("Window", [rect(size=(520, 340)), image("ui_window_small")], [
+                ui("Question", [rect(size=(470, 120), pos=(0, 55)), text("", 34)], oid="looks_confirm_text"),
+                ui("BtnYes", [rect(size=(200, 90), pos=(-115, -95)), image("ui_yes"), button(looks_call("BtnConfirm", True))]),
+                ui("BtnNo", [rect(size=(200, 90), pos=(115, -95)), image("ui_no"), button(looks_call("BtnConfirm", False))]),
+            ]),
+        ], oid="looks_confirm", active=False),
+        ui("Message", [rect((0.5, 1), None, (0.5, 1), (620, 120), (0, -160)), image("ui_bubble", raycast=False)], [
+            ui("Text", [rect(size=(590, 110)), text("", 26, "#FFFFFF")], oid="looks_message_text"),
+        ], oid="looks_message", active=False),
+    ], oid="looks")
+
+
 # --- Screenshots: the camera button and the result popup ---------------------------------
 # The camera mirrors the sparkle wand on the left. The popup's message is set by
 # ScreenPopupLocalize from the terms "ScreenSuccessed" and "ScreenFailed"; the screenshot
@@ -601,6 +737,7 @@ canvas = ui("Canvas", [
                     {"type": "ItemGroupListTabs", "gameDressUp": "camera", "tabs": ["tab_" + l[1].lower() for l in LISTS],
                      "tabNormal": sprite("ui_tab"), "tabSelected": sprite("ui_tab_selected")}],
            [tab(i, name, icon_name) for i, (_, name, icon_name, _) in enumerate(LISTS)]),
+        looks_ui(),
         *screenshot_ui(),
         *menu_ui(),
         popup,
@@ -703,6 +840,8 @@ for lid, lname, licon, list_groups in LISTS:
         groups.append(g)
     lists.append({"id": lid, "name": lname, "components": [
         {"type": "EquippableItemGroupList", "icon": sprite(licon), "groups": ["group_" + g[0] for g in list_groups]}]})
+
+add_colour_variants(templates)
 
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)

@@ -222,7 +222,7 @@ TEST_F(SettingsStoreTest, DamagedFileIsSetAsideWithOneWarningAndReplacedOnNextSa
         {"value above int range", head + R"({"a":2147483648}})", "integer"},
         {"value below int range", head + R"({"a":-2147483649}})", "integer"},
         {"value beyond 64-bit integers", head + R"({"a":123456789012345678901234567890}})", "integer"},
-        {"number beyond a double's range", head + R"({"music":1e400}})", "number overflow"},
+        {"number beyond a double's range", head + R"({"music":1e400}})", "not valid JSON (number overflow parsing '1e400')"},
         {"version beyond a double's range", R"({"format":"dressup-settings","version":1e999,"values":{}})", "number overflow"},
         {"object as a value", head + R"({"a":{"b":1}}})", "integer"},
         {"malformed hex key", head + R"({},"hexKeys":{"zz":1}})", "hex"},

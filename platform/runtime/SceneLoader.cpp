@@ -137,8 +137,10 @@ bool SceneFileReader::MakeObject(const Json& json, SceneObject* parent, bool isT
                 problem = "expected a non-empty text, got " + DescribeJson(value);
             else if (objects_.count(value.get<std::string>()) || components_.count(value.get<std::string>()))
                 problem = "the id " + Quote(value.get<std::string>()) + " is used twice";
-            else
+            else {
                 objects_[value.get<std::string>()] = &object;
+                object.fileId_ = value.get<std::string>();
+            }
         } else if (key == "tag") {
             if (!value.is_string()) problem = "expected a text, got " + DescribeJson(value);
             else object.SetTag(value.get<std::string>());

@@ -21,6 +21,9 @@ public:
 
     const std::string& GetName() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+    // The id the scene file gave the object; empty for copies and objects made in code.
+    // Saved looks name catalogue items by it, since names and positions may change.
+    const std::string& FileId() const { return fileId_; }
     const std::string& GetTag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     // Path from the root, names joined by "/".
@@ -80,6 +83,7 @@ private:
 
     World* world_;
     std::string name_;
+    std::string fileId_;
     std::string tag_ = "Untagged";
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;

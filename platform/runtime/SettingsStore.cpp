@@ -103,8 +103,11 @@ std::optional<std::string> ParseValues(const std::string& text, std::map<std::st
         if (e.byte > text.size()) return "truncated JSON";
         return "not valid JSON at byte " + std::to_string(e.byte);
     } catch (const Json::exception& e) {
-        // Numbers too large for a double end up here.
-        return std::string("not valid JSON (") + e.what() + ")";
+        // Numbers too large for a double end up here; the library's "[json.exception...] "
+        // prefix means nothing to a player.
+        std::string why = e.what();
+        if (size_t end = why.find("] "); why.rfind("[json.", 0) == 0 && end != std::string::npos) why.erase(0, end + 2);
+        return "not valid JSON (" + why + ")";
     }
     if (!root.is_object()) return "not a settings file (top level is not an object)";
     auto format = root.find("format");

@@ -34,6 +34,7 @@ namespace Platform {
 
 class AppServices;
 class AudioDevice;
+class Clipboard;
 class Resources;
 
 // Loaded assets (sprites, clips) by kind and name.
@@ -83,6 +84,7 @@ public:
     static inline void (*appServicesAtFrameEnd)(AppServices&) = nullptr;
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
+    Clipboard* clipboard = nullptr;     // set by the app or the backend
     Resources* resources = nullptr;     // set by the app; none: nothing loads by resource name
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock

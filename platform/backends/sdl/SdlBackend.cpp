@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlAdOverlay.h"
 #include "platform/backends/sdl/SdlAppServices.h"
+#include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlSceneDrawer.h"
@@ -92,6 +93,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SceneDrawer> drawer;
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<SdlAppServices> services;
+    SdlClipboard clipboard;
     DrawList list;
     World* world = nullptr;
     SimAdScreen* adScreen = nullptr;
@@ -165,6 +167,7 @@ void SdlBackend::Attach(World& world)
     // Everything the app had set up (platform, data folder, deployment, phone services) carries over.
     if (world.app && world.app != &services) static_cast<AppServices&>(services) = *world.app;
     world.app = &services;
+    world.clipboard = &impl_->clipboard;
     impl_->world = &world;
     impl_->UpdateScreen(world.screen);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/graphics/Recolour.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -97,14 +98,16 @@ SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface)
 
 void TextureCache::Load(const std::string& path, Entry& entry)
 {
-    std::string file = contentDir_ + "/" + path;
-    entry.svg = EndsWithSvg(path);
+    // A colour variant is the same file with some fills swapped as it is read.
+    std::vector<ColourSwap> swaps;
+    std::string file = contentDir_ + "/" + SplitRecolouredTexturePath(path, swaps);
+    entry.svg = EndsWithSvg(file);
     if (entry.svg) {
         std::ifstream in(file, std::ios::binary);
         if (!in) return Fail(path, entry, "cannot open the file");
         std::stringstream bytes;
         bytes << in.rdbuf();
-        auto svg = std::make_shared<std::string>(bytes.str());
+        auto svg = std::make_shared<std::string>(swaps.empty() ? bytes.str() : RecolourSvg(bytes.str(), swaps));
         entry.hash = ContentHash(svg->data(), svg->size(), RasteriserSeed());
         entry.bytes = std::move(svg);
         if (ReadSvgSize(*entry.bytes, entry.width, entry.height)) return;

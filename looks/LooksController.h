@@ -1,0 +1,106 @@
+#pragma once
+// Looks: the outfit survives a restart, undo and redo, the dice, saved looks with
+// thumbnails, colour swatches and share codes. A component of the canvas; every button of
+// these features calls one of its Btn operations.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dressup/GameDressUp.h"
+#include "framework/CheckedScriptlet.h"
+#include "looks/LookFile.h"
+#include "looks/OutfitHistory.h"
+#include "looks/Wardrobe.h"
+#include "platform/runtime/FrameRoutine.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+namespace Tovi::Looks {
+
+class LooksController : public CheckedScriptlet {
+    PLATFORM_COMPONENT(LooksController)
+public:
+    static constexpr float MessageSeconds = 3.5f;
+
+    void BtnUndo();
+    void BtnRedo();
+    void BtnRandom();
+    void BtnShare();
+    void BtnPaste();
+    void BtnToggleLooksPanel();
+    void BtnSaveLook(int slot);
+    void BtnWearLook(int slot);
+    void BtnDeleteLook(int slot);
+    void BtnConfirm(bool yes);
+    void BtnColour(int colour);
+
+    // Puts on the look in a share code; the message says what happened.
+    bool PasteCode(const std::string& code);
+    const OutfitHistory& History() const { return history_; }
+    const LooksData& Stored() const { return stored_; }
+    const std::string& Message() const { return message; }
+    const std::string& ShareCodeText() const { return shareCode; }
+    Wardrobe& GetWardrobe() { return wardrobe_; }
+    // The item whose swatches are shown, or none.
+    SlotDecorator::EquippableItem* SwatchItem() const { return swatchItem_; }
+
+protected:
+    void OnAwake() override;
+    void OnDestroy() override;
+    void Update() override;
+
+private:
+    enum class Pending { None, Save, Delete };
+
+    void OnOutfitChanged();
+    // After any change: a history step, the file, the buttons, the code.
+    void Changed();
+    void Wear(const Look& look, bool asStep);
+    void Save();
+    void Refresh();
+    void RefreshThumbnail(size_t slot);
+    void ReleaseThumbnails();
+    void RefreshSwatches();
+    void Say(const std::string& text);
+    // A term's text in the player's language, "{0}" replaced; English without a localization.
+    std::string Term(const char* term, const char* english, const std::string& argument = "") const;
+    Platform::FrameRoutine CorHideMessage(float seconds);
+    std::string ReportText(const ApplyReport& report) const;
+
+    // Configured in the scene.
+    Platform::Ref<SlotDecorator::GameDressUp> dressUp;
+    std::vector<Platform::Ref<SlotDecorator::EquippableItemGroup>> sceneGroups;
+    Platform::Ref<Platform::SceneObject> panelLooks;
+    std::vector<Platform::Ref<Platform::SceneObject>> lookSlots;
+    Platform::Ref<Platform::SceneObject> popupConfirm;
+    Platform::Ref<Platform::Text> textConfirm;
+    Platform::Ref<Platform::SceneObject> messageBox;
+    Platform::Ref<Platform::Text> textMessage;
+    Platform::Ref<Platform::Image> imgUndo;
+    Platform::Ref<Platform::Image> imgRedo;
+    Platform::Ref<Platform::SceneObject> swatchRow;
+    std::vector<Platform::Ref<Platform::Image>> swatchImages; // the first shows the art's own colour
+
+    // Run time; shown in the state dump.
+    int undoDepth = 0;
+    int redoDepth = 0;
+    std::string shareCode;
+    std::vector<std::string> savedLooks; // share code of each slot's look; empty for an empty slot
+    std::string message;
+
+    Wardrobe wardrobe_;
+    OutfitHistory history_;
+    std::unique_ptr<LookFile> file_;
+    LooksData stored_;
+    Platform::Event<>::Token outfitToken_ = 0;
+    Pending pending_ = Pending::None;
+    int pendingSlot_ = -1;
+    int messageSerial_ = 0;
+    SlotDecorator::EquippableItem* swatchItem_ = nullptr;
+    int swatchGroup_ = -2;
+    int swatchColour_ = -1;
+};
+
+} // namespace Tovi::Looks

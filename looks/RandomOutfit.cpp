@@ -1,0 +1,119 @@
+#include "looks/RandomOutfit.h"
+
+#include <algorithm>
+
+namespace Tovi::Looks {
+namespace {
+
+// Not every optional group is worn: a dice outfit of every group at once looks crowded.
+constexpr int kOptionalGroupPercent = 60;
+
+class Picker {
+public:
+    Picker(const Catalogue& catalogue, Platform::Random& random) : catalogue_(catalogue), random_(random) {}
+
+    bool Fits(int item) const
+    {
+        if (catalogue_.items[size_t(item)].slots.empty()) return false;
+        for (int other : chosen_)
+            if (other == item || catalogue_.Conflict(item, other)) return false;
+        return true;
+    }
+    bool Covered(Slot slot) const
+    {
+        for (int item : chosen_)
+            for (Slot s : catalogue_.items[size_t(item)].slots)
+                if (s == slot) return true;
+        return false;
+    }
+    // Slots that can't be empty and are still empty, among the item's.
+    bool FillsMissing(int item) const
+    {
+        for (Slot s : catalogue_.items[size_t(item)].slots)
+            if (catalogue_.SlotCantBeEmpty(s) && !Covered(s)) return true;
+        return false;
+    }
+    void Choose(int item, int colour) { chosen_.push_back(item), colours_.push_back(colour); }
+    int RandomColour(int item) { return random_.Range(0, catalogue_.items[size_t(item)].swatches + 1); }
+    int Pick(const std::vector<int>& candidates) { return candidates[size_t(random_.Range(0, int(candidates.size())))]; }
+
+    Look Result() const
+    {
+        Look look;
+        for (size_t i = 0; i < chosen_.size(); ++i) look.Add({catalogue_.items[size_t(chosen_[i])].id, colours_[i]});
+        return look;
+    }
+
+private:
+    const Catalogue& catalogue_;
+    Platform::Random& random_;
+    std::vector<int> chosen_;
+    std::vector<int> colours_;
+};
+
+} // namespace
+
+Look RandomOutfit(const Catalogue& catalogue, const Look& current, Platform::Random& random)
+{
+    Picker picker(catalogue, random);
+    auto usable = [&](int item) { return !catalogue.items[size_t(item)].locked; };
+
+    // What the groups left alone have on stays on, colour and all.
+    std::vector<int> worn;
+    for (const LookItem& item : current.items)
+        if (int index = catalogue.Find(item.id); index >= 0) {
+            worn.push_back(index);
+            int group = catalogue.items[size_t(index)].group;
+            if (group >= 0 && catalogue.groups[size_t(group)].leftAloneByRandom && usable(index) && picker.Fits(index))
+                picker.Choose(index, item.colour);
+        }
+
+    std::vector<int> order;
+    for (size_t g = 0; g < catalogue.groups.size(); ++g)
+        if (!catalogue.groups[g].leftAloneByRandom) order.push_back(int(g));
+    // Fisher-Yates with the game's seeded random, so a seed repeats its outfit.
+    for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(random.Range(0, int(i)))]);
+
+    for (int g : order) {
+        std::vector<int> fitting, needed;
+        for (int item : catalogue.groups[size_t(g)].items)
+            if (usable(item) && picker.Fits(item)) {
+                fitting.push_back(item);
+                if (picker.FillsMissing(item)) needed.push_back(item);
+            }
+        if (!needed.empty()) {
+            int item = picker.Pick(needed);
+            picker.Choose(item, picker.RandomColour(item));
+        } else if (!fitting.empty() && random.Range(0, 100) < kOptionalGroupPercent) {
+            int item = picker.Pick(fitting);
+            picker.Choose(item, picker.RandomColour(item));
+        }
+    }
+
+    // One item per group cannot fill the eyes, irises and brows all from one group: the
+    // slots still empty keep the current item, or get any fitting one.
+    for (Slot slot : catalogue.slotsThatCantBeEmpty) {
+        if (picker.Covered(slot)) continue;
+        auto covers = [&](int item) {
+            const auto& slots = catalogue.items[size_t(item)].slots;
+            return std::find(slots.begin(), slots.end(), slot) != slots.end();
+        };
+        int kept = -1;
+        for (int item : worn)
+            if (covers(item) && usable(item) && picker.Fits(item)) kept = item;
+        if (kept >= 0) {
+            picker.Choose(kept, std::max(0, current.ColourOf(catalogue.items[size_t(kept)].id)));
+            continue;
+        }
+        std::vector<int> candidates;
+        for (size_t i = 0; i < catalogue.items.size(); ++i)
+            if (covers(int(i)) && usable(int(i)) && picker.Fits(int(i))) candidates.push_back(int(i));
+        if (!candidates.empty()) {
+            int item = picker.Pick(candidates);
+            picker.Choose(item, picker.RandomColour(item));
+        }
+    }
+    return picker.Result();
+}
+
+} // namespace Tovi::Looks

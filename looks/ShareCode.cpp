@@ -1,0 +1,229 @@
+#include "looks/ShareCode.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace Tovi::Looks {
+namespace {
+
+constexpr std::string_view kAlphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+constexpr size_t kCheckChars = 2;
+
+int ValueOf(char c)
+{
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    if (c == 'O') return 0;
+    if (c == 'I' || c == 'L') return 1;
+    size_t at = kAlphabet.find(c);
+    return at == std::string_view::npos ? -1 : int(at);
+}
+
+// An unsigned number of any size, in 32-bit limbs from the lowest; enough for codes.
+class BigNumber {
+public:
+    void MulAdd(uint32_t factor, uint32_t add)
+    {
+        uint64_t carry = add;
+        for (uint32_t& limb : limbs_) {
+            uint64_t v = uint64_t(limb) * factor + carry;
+            limb = uint32_t(v);
+            carry = v >> 32;
+        }
+        if (carry) limbs_.push_back(uint32_t(carry));
+    }
+    uint32_t DivMod(uint32_t divisor)
+    {
+        uint64_t rest = 0;
+        for (size_t i = limbs_.size(); i-- > 0;) {
+            uint64_t v = (rest << 32) | limbs_[i];
+            limbs_[i] = uint32_t(v / divisor);
+            rest = v % divisor;
+        }
+        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+        return uint32_t(rest);
+    }
+    bool IsZero() const { return limbs_.empty(); }
+    friend bool operator<(const BigNumber& a, const BigNumber& b)
+    {
+        if (a.limbs_.size() != b.limbs_.size()) return a.limbs_.size() < b.limbs_.size();
+        for (size_t i = a.limbs_.size(); i-- > 0;)
+            if (a.limbs_[i] != b.limbs_[i]) return a.limbs_[i] < b.limbs_[i];
+        return false;
+    }
+
+private:
+    std::vector<uint32_t> limbs_; // no leading zero limbs
+};
+
+// Per slot: the items whose first slot it is, and where each one's values start.
+struct SlotDigit {
+    Slot slot = Slot::NUM_OF;
+    std::vector<int> items;
+    std::vector<uint32_t> first; // value of items[k] in its own colours
+    uint32_t radix = 0;          // every item's colours, and one for none where a slot may be empty
+};
+
+// The digits from the lowest: first the slots that are always filled, then the others in
+// slot order, so that a look without the rarer slots makes a shorter number.
+std::vector<SlotDigit> Digits(const Catalogue& catalogue)
+{
+    std::vector<size_t> order;
+    for (size_t s = 0; s < SlotDecorator::SlotCount; ++s)
+        if (catalogue.SlotCantBeEmpty(Slot(s))) order.push_back(s);
+    for (size_t s = 0; s < SlotDecorator::SlotCount; ++s)
+        if (!catalogue.SlotCantBeEmpty(Slot(s))) order.push_back(s);
+    std::vector<size_t> position(SlotDecorator::SlotCount);
+    for (size_t k = 0; k < order.size(); ++k) position[order[k]] = k;
+
+    std::vector<SlotDigit> digits(SlotDecorator::SlotCount);
+    // A slot that can't be empty needs no value for none (0 is its first item), unless an
+    // item that starts elsewhere can cover it, as a hijab covers the hair.
+    std::vector<bool> coveredFromElsewhere(SlotDecorator::SlotCount, false);
+    for (const CatalogueItem& item : catalogue.items)
+        for (size_t k = 1; k < item.slots.size(); ++k)
+            if (size_t(item.slots[k]) < coveredFromElsewhere.size()) coveredFromElsewhere[size_t(item.slots[k])] = true;
+    for (size_t k = 0; k < order.size(); ++k)
+        digits[k].radix = catalogue.SlotCantBeEmpty(Slot(order[k])) && !coveredFromElsewhere[order[k]] ? 0 : 1;
+    for (size_t i = 0; i < catalogue.items.size(); ++i) {
+        const CatalogueItem& item = catalogue.items[i];
+        if (item.slots.empty() || size_t(item.slots[0]) >= digits.size()) continue;
+        SlotDigit& d = digits[position[size_t(item.slots[0])]];
+        d.slot = item.slots[0];
+        d.items.push_back(int(i));
+        d.first.push_back(d.radix);
+        d.radix += uint32_t(1 + std::max(0, item.swatches));
+    }
+    for (SlotDigit& d : digits) d.radix = std::max(d.radix, 1u); // a slot nothing starts at
+    return digits;
+}
+
+size_t PayloadChars(const std::vector<SlotDigit>& digits)
+{
+    // Payloads are below the product of the radices; its digits are always enough.
+    BigNumber top;
+    top.MulAdd(1, 1);
+    for (const SlotDigit& d : digits) top.MulAdd(d.radix, 0);
+    size_t chars = 0;
+    while (!top.IsZero()) {
+        top.DivMod(32);
+        ++chars;
+    }
+    return chars;
+}
+
+// Multiplication in GF(32), modulo x^5 + x^2 + 1.
+uint32_t GfMul(uint32_t a, uint32_t b)
+{
+    uint32_t product = 0;
+    for (; b; b >>= 1) {
+        if (b & 1) product ^= a;
+        a <<= 1;
+        if (a & 32) a ^= 0x25;
+    }
+    return product;
+}
+
+// Two check characters: the sums of the characters times a^i and a^2i in GF(32). Any one or
+// two wrong characters (two neighbours swapped among them) change the sums, for codes
+// shorter than 31 characters.
+std::string CheckChars(std::string_view text)
+{
+    uint32_t s1 = 0, s2 = 0, power = 1;
+    for (char c : text) {
+        uint32_t v = uint32_t(ValueOf(c));
+        s1 ^= GfMul(v, power);
+        s2 ^= GfMul(v, GfMul(power, power));
+        power = GfMul(power, 2);
+    }
+    return {kAlphabet[s1], kAlphabet[s2]};
+}
+
+} // namespace
+
+size_t ShareCode::MaxLength(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
+
+std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look)
+{
+    std::vector<SlotDigit> digits = Digits(catalogue);
+    std::vector<uint32_t> values(digits.size(), 0);
+    for (const LookItem& worn : look.items) {
+        int index = catalogue.Find(worn.id);
+        if (index < 0) continue;
+        const CatalogueItem& item = catalogue.items[size_t(index)];
+        for (size_t at = 0; at < digits.size(); ++at)
+            for (size_t k = 0; k < digits[at].items.size(); ++k)
+                if (digits[at].items[k] == index) {
+                    int colour = worn.colour >= 0 && worn.colour <= item.swatches ? worn.colour : 0;
+                    values[at] = digits[at].first[k] + uint32_t(colour);
+                }
+    }
+    // Horner from the highest digit.
+    BigNumber payload;
+    for (size_t at = digits.size(); at-- > 0;) payload.MulAdd(digits[at].radix, values[at]);
+    std::string chars;
+    while (!payload.IsZero()) chars.insert(chars.begin(), kAlphabet[payload.DivMod(32)]);
+    std::string code(1, kAlphabet[Version]);
+    code += chars;
+    return code + CheckChars(code);
+}
+
+ShareDecodeResult ShareCode::Decode(const Catalogue& catalogue, std::string_view text)
+{
+    ShareDecodeResult result;
+    std::string code;
+    for (char c : text) {
+        if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
+        int v = ValueOf(c);
+        if (v < 0) {
+            bool printable = c > ' ' && c < 127;
+            result.error = printable ? std::string("The share code has a character codes never use: '") + c + "'."
+                                     : "The share code has a character codes never use.";
+            return result;
+        }
+        code += kAlphabet[size_t(v)];
+        if (code.size() > 64) {
+            result.error = "That is too long for a share code.";
+            return result;
+        }
+    }
+    if (code.empty()) {
+        result.error = "There is no share code to read.";
+        return result;
+    }
+    int version = ValueOf(code[0]);
+    if (version != Version) {
+        result.error = "This share code is of version " + std::to_string(version) + "; this game reads version " +
+                       std::to_string(Version) + " codes.";
+        return result;
+    }
+    std::vector<SlotDigit> digits = Digits(catalogue);
+    if (code.size() < 1 + kCheckChars) {
+        result.error = "The share code is too short: it has " + std::to_string(code.size()) + " characters.";
+        return result;
+    }
+    std::string_view body(code.data(), code.size() - kCheckChars);
+    if (CheckChars(body) != std::string_view(code).substr(body.size())) {
+        result.error = "The share code does not check out: a character is wrong or missing.";
+        return result;
+    }
+    BigNumber payload, limit;
+    for (char c : body.substr(1)) payload.MulAdd(32, uint32_t(ValueOf(c)));
+    limit.MulAdd(1, 1);
+    for (const SlotDigit& d : digits) limit.MulAdd(d.radix, 0);
+    if (!(payload < limit)) {
+        result.error = "The share code names items this game does not have.";
+        return result;
+    }
+    for (const SlotDigit& d : digits) {
+        uint32_t value = payload.DivMod(d.radix);
+        if (value == 0 && (d.items.empty() || d.first[0] != 0)) continue; // none
+        for (size_t k = d.items.size(); k-- > 0;)
+            if (value >= d.first[k]) {
+                result.look.Add({catalogue.items[size_t(d.items[k])].id, int(value - d.first[k])});
+                break;
+            }
+    }
+    return result;
+}
+
+} // namespace Tovi::Looks

@@ -1,0 +1,18 @@
+#pragma once
+// Writing a small file so that a crash or power cut leaves either the old or the new
+// contents, never a mix: a temporary file beside it, flushed, renamed over it, and the
+// folder flushed.
+
+#include <string>
+
+namespace Platform {
+
+struct [[nodiscard]] DurableWriteResult {
+    std::string step; // what failed, e.g. "renaming /x/settings.json.tmp"; empty on success
+    int error = 0;    // errno of that step
+    bool Ok() const { return step.empty(); }
+};
+
+DurableWriteResult WriteFileDurably(const std::string& path, const std::string& text);
+
+} // namespace Platform

@@ -1,0 +1,631 @@
+// Looks: share codes, the undo line, the dice, the looks file, and the controller on the
+// screen test scene with a looks panel of its own.
+#include <filesystem>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "TestSupport.h"
+#include "dressup/GameDressUp.h"
+#include "looks/ColourVariants.h"
+#include "looks/LookFile.h"
+#include "looks/LooksController.h"
+#include "looks/OutfitHistory.h"
+#include "looks/RandomOutfit.h"
+#include "looks/ShareCode.h"
+#include "platform/backends/headless/HeadlessClipboard.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace Platform;
+using namespace Tovi::Looks;
+using Tovi::SlotDecorator::EquippableItem;
+using Tovi::SlotDecorator::GameDressUp;
+using Json = nlohmann::json;
+
+namespace Tovi::Looks {
+void PrintTo(const Look& look, std::ostream* out)
+{
+    for (const LookItem& item : look.items) *out << item.id << "/" << item.colour << " ";
+}
+} // namespace Tovi::Looks
+
+namespace {
+
+Look LookOf(std::initializer_list<LookItem> items)
+{
+    Look look;
+    for (const LookItem& item : items) look.Add(item);
+    return look;
+}
+
+// ---- share codes on a small catalogue -------------------------------------------------------
+
+Catalogue SmallCatalogue()
+{
+    Catalogue c;
+    c.items = {{"skin_a", {Slot::Skin}, 0, false, 0},
+               {"skin_b", {Slot::Skin}, 0, false, 0},
+               {"dress", {Slot::Shirt, Slot::Skirt}, 5, false, 1},
+               {"skirt", {Slot::Skirt}, 5, false, 1},
+               {"hat", {Slot::Hat}, 0, true, 2}};
+    c.groups = {{"skin", {0, 1}, false}, {"clothes", {2, 3}, false}, {"hats", {4}, false}};
+    // The skirt's slot can't be empty either, but the dress fills it from the shirt's slot.
+    c.slotsThatCantBeEmpty = {Slot::Skin, Slot::Skirt};
+    return c;
+}
+
+TEST(ShareCodeTest, RoundTripsEveryLookOfASmallCatalogue)
+{
+    Catalogue c = SmallCatalogue();
+    // Every combination that a slot table can hold, in every colour; the skin is always on.
+    for (int skin = 0; skin < 2; ++skin)
+        for (int top = -1; top < 2; ++top)
+            for (int colour = 0; colour <= 5; ++colour)
+                for (bool hat : {false, true}) {
+                    Look look;
+                    if (skin >= 0) look.Add({c.items[size_t(skin)].id, 0});
+                    if (top >= 0) look.Add({c.items[size_t(2 + top)].id, colour});
+                    if (hat) look.Add({"hat", 0});
+                    std::string code = ShareCode::Encode(c, look);
+                    ShareDecodeResult back = ShareCode::Decode(c, code);
+                    ASSERT_TRUE(back.Ok()) << code << ": " << back.error;
+                    EXPECT_EQ(back.look, look) << code;
+                    EXPECT_LE(code.size(), ShareCode::MaxLength(c));
+                }
+}
+
+TEST(ShareCodeTest, ReadsWhatAPersonTypes)
+{
+    Catalogue c = SmallCatalogue();
+    std::string code = ShareCode::Encode(c, LookOf({{"skin_b", 0}, {"dress", 3}, {"hat", 0}}));
+    std::string typed;
+    for (size_t i = 0; i < code.size(); ++i) {
+        char ch = char(std::tolower(code[i]));
+        if (ch == '0') ch = 'o';
+        if (ch == '1') ch = (i % 2) ? 'l' : 'I';
+        typed += ch;
+        if (i % 4 == 3) typed += (i % 8 == 7) ? " " : "-";
+    }
+    ShareDecodeResult back = ShareCode::Decode(c, typed);
+    ASSERT_TRUE(back.Ok()) << typed << ": " << back.error;
+    EXPECT_EQ(back.look, LookOf({{"skin_b", 0}, {"dress", 3}, {"hat", 0}}));
+}
+
+TEST(ShareCodeTest, BadCodesSayWhatIsWrong)
+{
+    Catalogue c = SmallCatalogue();
+    std::string good = ShareCode::Encode(c, LookOf({{"skin_a", 0}, {"dress", 2}}));
+    std::string wrongChar = good;
+    wrongChar[1] = wrongChar[1] == 'A' ? 'B' : 'A';
+    std::string swapped = good;
+    std::swap(swapped[1], swapped[2]);
+    ASSERT_NE(swapped, good) << "pick a look whose code has two different neighbours there";
+    std::string newer = good;
+    newer[0] = '2';
+    // A bigger catalogue's item in the highest slot: a number this one cannot hold.
+    Catalogue bigger = c;
+    bigger.items.push_back({"scarf", {Slot::Hijab}, 0, false, 2});
+    std::string fromBigger = ShareCode::Encode(bigger, LookOf({{"scarf", 0}}));
+
+    struct Case {
+        std::string name, code, message;
+    } cases[] = {
+        {"empty", "", "There is no share code to read."},
+        {"only spaces", "  - -  ", "There is no share code to read."},
+        {"a letter codes never use", good.substr(0, 3) + "U" + good.substr(3), "a character codes never use: 'U'"},
+        {"a symbol", good + "!", "a character codes never use: '!'"},
+        {"a byte that is not text", good + "\xff", "a character codes never use."},
+        {"a newer version", newer, "of version 2; this game reads version 1 codes"},
+        {"version zero", "0" + good.substr(1), "of version 0"},
+        {"too short", good.substr(0, 2), "too short"},
+        {"a mistyped character", wrongChar, "does not check out"},
+        {"two characters swapped", swapped, "does not check out"},
+        {"a character left out", good.substr(0, 2) + good.substr(3), "does not check out"},
+        {"far too long", good + std::string(80, 'A'), "too long"},
+        {"items this game does not have", fromBigger, "names items this game does not have"},
+    };
+    for (const Case& k : cases) {
+        ShareDecodeResult r = ShareCode::Decode(c, k.code);
+        EXPECT_FALSE(r.Ok()) << k.name;
+        EXPECT_NE(r.error.find(k.message), std::string::npos) << k.name << ": " << r.error;
+        EXPECT_TRUE(r.look.Empty()) << k.name;
+    }
+}
+
+// ---- the undo line --------------------------------------------------------------------------
+
+TEST(OutfitHistoryTest, UndoesFiftyStepsAndRedoStopsAtANewChange)
+{
+    OutfitHistory history;
+    history.Start(LookOf({{"start", 0}}));
+    EXPECT_FALSE(history.Record(LookOf({{"start", 0}}))) << "no change, no step";
+    for (int i = 0; i < 80; ++i) EXPECT_TRUE(history.Record(LookOf({{"step" + std::to_string(i), 0}})));
+    ASSERT_GE(history.UndoDepth(), 50u);
+    size_t depth = history.UndoDepth();
+    std::optional<Look> last;
+    for (size_t i = 0; i < depth; ++i) last = history.Undo();
+    EXPECT_FALSE(history.Undo()) << "nothing behind the oldest kept step";
+    EXPECT_EQ(*last, LookOf({{"step" + std::to_string(79 - int(depth)), 0}}));
+    EXPECT_EQ(history.RedoDepth(), depth);
+    history.Redo();
+    history.Record(LookOf({{"branch", 0}}));
+    EXPECT_EQ(history.RedoDepth(), 0u) << "a new change drops what redo would replay";
+    EXPECT_EQ(*history.Undo(), LookOf({{"step" + std::to_string(80 - int(depth)), 0}}));
+}
+
+// ---- the looks file -------------------------------------------------------------------------
+
+TEST(LookFileTest, DamagedFilesAreKeptAsideWithOneWarning)
+{
+    struct Case {
+        std::string name, text, why;
+    } cases[] = {
+        {"empty", "", "empty"},
+        {"cut off", R"({"format": "dressup-looks", "version": 1, "current": [{"id": "ha)", "not valid JSON"},
+        {"another file", R"({"format": "dressup-settings", "version": 1, "values": {}})", "not a looks file"},
+        {"a later version", R"({"format": "dressup-looks", "version": 7})", "unsupported version 7"},
+        {"an item without id", R"({"format": "dressup-looks", "version": 1, "current": [{"colour": 1}]})", "has no \"id\""},
+        {"a colour out of range", R"({"format": "dressup-looks", "version": 1, "saved": [[{"id": "hat", "colour": -3}]]})",
+         "\"colour\""},
+        {"saved is not a list", R"({"format": "dressup-looks", "version": 1, "saved": 5})", "\"saved\" is not a list"},
+    };
+    for (const Case& k : cases) {
+        std::string dir = TestSupport::MakeTempDir();
+        std::string path = dir + "/looks.json";
+        TestSupport::WriteFile(path, k.text);
+        TestSupport::LogCapture log;
+        LooksData data = LookFile(path).Read();
+        EXPECT_EQ(data, LooksData{}) << k.name;
+        ASSERT_EQ(log.Warnings().size(), 1u) << k.name;
+        EXPECT_NE(log.Warnings()[0].find(k.why), std::string::npos) << k.name << ": " << log.Warnings()[0];
+        EXPECT_NE(log.Warnings()[0].find("kept as " + path + ".bad"), std::string::npos) << k.name;
+        EXPECT_EQ(TestSupport::ReadFile(path + ".bad"), k.text) << k.name << ": the player's data is still there";
+        EXPECT_FALSE(std::filesystem::exists(path)) << k.name;
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST(LookFileTest, WritesWholeAndReadsBack)
+{
+    std::string dir = TestSupport::MakeTempDir();
+    LookFile file(dir + "/sub/looks.json");
+    LooksData data;
+    data.current = LookOf({{"hat", 2}, {"skin_a", 0}});
+    data.saved = {std::nullopt, LookOf({{"dress", 5}}), std::nullopt};
+    ASSERT_TRUE(file.Write(data));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/sub/looks.json.tmp"));
+    EXPECT_EQ(file.Read(), data);
+    std::filesystem::remove_all(dir);
+}
+
+// ---- the dice on the shipped catalogue ------------------------------------------------------
+
+class ShippedLooksTest : public ::testing::Test {
+protected:
+    TestSupport::Game game;
+    TestSupport::LogCapture log;
+    HeadlessClipboard clipboard;
+    LooksController* looks = nullptr;
+    GameDressUp* dressUp = nullptr;
+
+    void SetUp() override
+    {
+        game.world().clipboard = &clipboard;
+        game.Load(TestSupport::ReadFile(DRESSUP_CONTENT_DIR "/scenes/dressup.json"));
+        looks = game.world().FindObjectOfType<LooksController>();
+        dressUp = game.world().FindObjectOfType<GameDressUp>();
+        ASSERT_NE(looks, nullptr);
+        ASSERT_NE(dressUp, nullptr);
+    }
+    const Catalogue& Read() { return looks->GetWardrobe().Read(game.world().settings); }
+};
+
+TEST_F(ShippedLooksTest, EveryItemInEveryColourSurvivesAShareCode)
+{
+    const Catalogue& c = Read();
+    Look defaults = looks->GetWardrobe().Worn();
+    size_t longest = 0;
+    for (const CatalogueItem& item : c.items)
+        for (int colour = 0; colour <= item.swatches; ++colour) {
+            // The item over the default look, replacing what it conflicts with.
+            Look dressed;
+            for (const LookItem& worn : defaults.items) {
+                int other = c.Find(worn.id);
+                if (other >= 0 && !c.Conflict(other, c.Find(item.id))) dressed.Add(worn);
+            }
+            dressed.Add({item.id, colour});
+            std::string code = ShareCode::Encode(c, dressed);
+            longest = std::max(longest, code.size());
+            ShareDecodeResult back = ShareCode::Decode(c, code);
+            ASSERT_TRUE(back.Ok()) << item.id << " " << colour << ": " << back.error;
+            EXPECT_EQ(back.look, dressed) << item.id << " " << colour;
+        }
+    EXPECT_LE(longest, 24u);
+    EXPECT_LE(ShareCode::MaxLength(c), 24u) << "every look of the catalogue fits a short code";
+}
+
+TEST_F(ShippedLooksTest, TheDiceKeepsEveryRuleOverManySeeds)
+{
+    // Lock a few, unlock one of them as the reward would.
+    game.settings().SetInt("LockIcon3Group0number_doll0", 1); // the party dress: unlocked
+    const Catalogue& c = Read();
+    int party = c.Find("dress_party"), gown = c.Find("dress_gown");
+    ASSERT_GE(party, 0);
+    EXPECT_FALSE(c.items[size_t(party)].locked);
+    EXPECT_TRUE(c.items[size_t(gown)].locked);
+
+    Look current = looks->GetWardrobe().Worn();
+    std::set<std::string> sceneBefore;
+    for (const LookItem& item : current.items)
+        if (looks->GetWardrobe().InSceneGroup(item.id)) sceneBefore.insert(item.id);
+    ASSERT_FALSE(sceneBefore.empty());
+
+    std::set<std::string> everSeen;
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        Random random(seed);
+        Look look = RandomOutfit(c, current, random);
+        std::vector<int> chosen;
+        std::map<int, int> perGroup;
+        std::set<std::string> scene;
+        for (const LookItem& item : look.items) {
+            int index = c.Find(item.id);
+            ASSERT_GE(index, 0) << item.id;
+            const CatalogueItem& entry = c.items[size_t(index)];
+            EXPECT_FALSE(entry.locked) << "seed " << seed << ": " << item.id;
+            EXPECT_LE(item.colour, entry.swatches) << item.id;
+            for (int other : chosen) EXPECT_FALSE(c.Conflict(index, other)) << "seed " << seed << ": " << item.id;
+            chosen.push_back(index);
+            // What stays from the current look fills the slots that can't be empty; what is new
+            // comes one per group.
+            if (c.groups[size_t(entry.group)].leftAloneByRandom) {
+                scene.insert(item.id);
+            } else if (!current.Contains(item.id)) {
+                EXPECT_EQ(++perGroup[entry.group], 1) << "seed " << seed << ": two new items from one group";
+            }
+            everSeen.insert(item.id);
+        }
+        EXPECT_EQ(scene, sceneBefore) << "seed " << seed << ": backgrounds and decorations stay";
+        for (Slot s : c.slotsThatCantBeEmpty) {
+            bool filled = false;
+            for (int index : chosen)
+                for (Slot t : c.items[size_t(index)].slots) filled |= t == s;
+            EXPECT_TRUE(filled) << "seed " << seed << ": slot " << int(s);
+        }
+    }
+    EXPECT_GT(everSeen.size(), 60u) << "the dice reaches across the catalogue";
+    EXPECT_TRUE(everSeen.count("dress_party")) << "an unlocked item is fair game";
+}
+
+TEST_F(ShippedLooksTest, TheDiceIsOneUndoStepAndKeepsEveryItemItChose)
+{
+    Look before = looks->GetWardrobe().Worn();
+    for (int i = 0; i < 20; ++i) {
+        game.world().random.Seed(uint32_t(100 + i));
+        Random preview(uint32_t(100 + i));
+        Look expected = RandomOutfit(Read(), looks->GetWardrobe().Worn(), preview);
+        size_t depth = looks->History().UndoDepth();
+        Look previous = looks->GetWardrobe().Worn();
+        looks->BtnRandom();
+        Look worn = looks->GetWardrobe().Worn();
+        // Nothing the dice chose was knocked off by another of its choices.
+        for (const LookItem& item : expected.items) EXPECT_EQ(worn.ColourOf(item.id), item.colour) << item.id;
+        EXPECT_EQ(looks->History().UndoDepth(), depth + (worn == previous ? 0u : 1u)) << "one step for the whole outfit";
+    }
+    for (int i = 0; i < 20; ++i) looks->BtnUndo();
+    EXPECT_EQ(looks->GetWardrobe().Worn(), before);
+}
+
+} // namespace
+
+// ---- the controller on the screen test scene ------------------------------------------------
+
+namespace {
+
+Json& FindById(Json& list, const std::string& id)
+{
+    std::function<Json*(Json&)> find = [&](Json& objects) -> Json* {
+        for (Json& o : objects) {
+            if (o.value("id", "") == id) return &o;
+            if (o.contains("children"))
+                if (Json* found = find(o["children"])) return found;
+        }
+        return nullptr;
+    };
+    Json* found = find(list);
+    if (!found) throw std::runtime_error("no object " + id);
+    return *found;
+}
+
+// A UI object with a rectangle and at most one more component.
+Json Ui(const std::string& name, Json component, Json children = Json::array(), const std::string& id = "")
+{
+    Json components = Json::array();
+    components.push_back(Json::object({{"type", "RectTransform"}, {"sizeDelta", Json::array({100, 100})}}));
+    if (!component.is_null()) components.push_back(component);
+    Json o = Json::object({{"name", name}, {"components", components}});
+    if (!children.empty()) o["children"] = children;
+    if (!id.empty()) o["id"] = id;
+    return o;
+}
+
+// The screen test scene with the looks controller and a small panel of three slots; the
+// purple t-shirt is offered locked and the red one has swatches.
+Json LooksScene()
+{
+    Json scene = Json::parse(TestSupport::ReadFile(DRESSUP_TEST_DIR "/scenes/screen.json"));
+    Json slots = Json::array(), slotIds = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        slots.push_back(Ui("LookSlot" + std::to_string(i), nullptr,
+                           Json::array({Ui("Thumbnail", nullptr), Ui("Empty", Json::object({{"type", "Text"}, {"text", "Empty"}}))}),
+                           "slot_" + std::to_string(i)));
+        slotIds.push_back("slot_" + std::to_string(i));
+    }
+    Json swatches = Json::array(), swatchIds = Json::array();
+    for (int i = 0; i < 4; ++i) {
+        swatches.push_back(Ui("Swatch" + std::to_string(i), Json::object({{"type", "Image"}}), Json::array(), "swatch_" + std::to_string(i)));
+        swatchIds.push_back("swatch_" + std::to_string(i));
+    }
+    Json controller = Json::object({{"type", "LooksController"}, {"dressUp", "camera"}, {"panelLooks", "panel"},
+                                    {"lookSlots", slotIds}, {"popupConfirm", "confirm"}, {"textConfirm", "confirm_text"},
+                                    {"messageBox", "message"}, {"textMessage", "message_text"},
+                                    {"swatchRow", "swatches"}, {"swatchImages", swatchIds}});
+    Json text = Json::object({{"type", "Text"}});
+    Json looks = Ui("Looks", controller,
+                    Json::array({Ui("Swatches", nullptr, swatches, "swatches"), Ui("Panel", nullptr, slots, "panel"),
+                                 Ui("Confirm", nullptr, Json::array({Ui("Text", text, Json::array(), "confirm_text")}), "confirm"),
+                                 Ui("Message", nullptr, Json::array({Ui("Text", text, Json::array(), "message_text")}), "message")}));
+    FindById(scene["objects"], "canvas")["children"].push_back(looks);
+    for (Json& t : scene["templates"]) {
+        if (t["id"] == "tshirt_purple") t["components"][0]["locking"] = true;
+        if (t["id"] == "tshirt_red")
+            t["components"].push_back(Json::object({{"type", "ColourVariants"},
+                                                    {"mainColours", Json::array({"#e74c3c"})},
+                                                    {"swatches", Json::array({"#4fc3f7", "#81c784", "#b39ddb"})}}));
+    }
+    return scene;
+}
+
+class LooksControllerTest : public ::testing::Test {
+protected:
+    std::unique_ptr<TestSupport::Game> game = std::make_unique<TestSupport::Game>();
+    TestSupport::LogCapture log;
+    HeadlessClipboard clipboard;
+    std::string dataDir = TestSupport::MakeTempDir();
+    LooksController* looks = nullptr;
+    GameDressUp* dressUp = nullptr;
+
+    ~LooksControllerTest() override
+    {
+        game.reset();
+        std::filesystem::remove_all(dataDir);
+    }
+    // A fresh start of the game on the same data folder.
+    void Start()
+    {
+        game = std::make_unique<TestSupport::Game>();
+        game->app().persistentDataPath = dataDir;
+        game->world().clipboard = &clipboard;
+        game->Load(LooksScene().dump());
+        looks = game->world().FindObjectOfType<LooksController>();
+        dressUp = game->world().FindObjectOfType<GameDressUp>();
+        ASSERT_NE(looks, nullptr);
+    }
+    EquippableItem* Item(const std::string& id) { return looks->GetWardrobe().Template(id); }
+    void Toggle(const std::string& id) { dressUp->ToggleItemEquippedState(Item(id)); }
+    std::set<std::string> Worn()
+    {
+        std::set<std::string> ids;
+        for (const LookItem& item : looks->GetWardrobe().Worn().items) ids.insert(item.id);
+        // The slot table and the copies on the doll agree.
+        for (const std::string& id : ids) EXPECT_NE(dressUp->DisplayedItemOf(Item(id)), nullptr) << id;
+        return ids;
+    }
+    SceneObject& Object(const std::string& path) { return game->Object(path); }
+};
+
+const std::set<std::string> kDefaults = {"skin_light", "hair_bob", "tshirt_red", "pants_jeans", "shoes_white"};
+
+TEST_F(LooksControllerTest, UndoAndRedoAcrossAMultiSlotConflictAndAReset)
+{
+    Start();
+    // A colour change is a step of its own, and undo takes the colour back.
+    dressUp->OnItemGroupBtnPressed(dressUp->ItemGroupButtons()[4].Get());
+    game->Frames(1);
+    looks->BtnColour(1);
+    EXPECT_EQ(looks->History().UndoDepth(), 1u);
+    looks->BtnUndo();
+    EXPECT_EQ(looks->GetWardrobe().Worn().ColourOf("tshirt_red"), 0);
+    looks->BtnRedo();
+    looks->BtnUndo();
+    EXPECT_EQ(looks->History().RedoDepth(), 1u);
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors()[0];
+    ASSERT_EQ(Worn(), kDefaults);
+    Toggle("skirt_pink");
+    EXPECT_EQ(looks->History().RedoDepth(), 0u) << "a change drops the colour step redo had";
+    Toggle("shirt_blue");
+    Toggle("dress_green"); // takes the skirt and the shirt off in one go
+    std::set<std::string> dressed = {"skin_light", "hair_bob", "tshirt_red", "pants_jeans", "shoes_white", "dress_green"};
+    ASSERT_EQ(Worn(), dressed);
+    EXPECT_EQ(looks->History().UndoDepth(), 3u);
+
+    looks->BtnUndo();
+    std::set<std::string> beforeDress = kDefaults;
+    beforeDress.insert({"skirt_pink", "shirt_blue"});
+    EXPECT_EQ(Worn(), beforeDress) << "both items the dress took off come back as one step";
+    looks->BtnRedo();
+    EXPECT_EQ(Worn(), dressed);
+
+    dressUp->OnBtnResetPressed();
+    EXPECT_EQ(Worn(), kDefaults);
+    EXPECT_EQ(looks->History().UndoDepth(), 4u) << "the reset is one step";
+    looks->BtnUndo();
+    EXPECT_EQ(Worn(), dressed) << "undo brings the outfit back after a reset";
+    looks->BtnUndo();
+    looks->BtnUndo();
+    looks->BtnUndo();
+    EXPECT_EQ(Worn(), kDefaults);
+    looks->BtnUndo();
+    EXPECT_EQ(Worn(), kDefaults) << "nothing before the start";
+    game->Frames(2);
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(LooksControllerTest, TheLookWornAtQuitIsWornAtTheNextStart)
+{
+    Start();
+    Toggle("dress_green");
+    Toggle("hat_sun");
+    // The tops group shows the red t-shirt's swatches; the third one is chosen.
+    dressUp->OnItemGroupBtnPressed(dressUp->ItemGroupButtons()[4].Get());
+    game->Frames(1);
+    ASSERT_EQ(looks->SwatchItem(), Item("tshirt_red"));
+    EXPECT_TRUE(Object("Canvas/Looks/Swatches").IsActiveSelf());
+    EXPECT_FALSE(Object("Canvas/Looks/Swatches/Swatch3").IsActiveSelf() &&
+                 Object("Canvas/Looks/Swatches/Swatch3").GetComponent<Image>()->color == Colour::White())
+        << "each shown swatch has its colour";
+    looks->BtnColour(3);
+    EXPECT_EQ(looks->GetWardrobe().Worn().ColourOf("tshirt_red"), 3);
+    std::set<std::string> worn = Worn();
+    game->Frames(1);
+    Start();
+    EXPECT_EQ(Worn(), worn);
+    EXPECT_EQ(looks->GetWardrobe().Worn().ColourOf("tshirt_red"), 3) << "the colour belongs to the look";
+    EXPECT_EQ(looks->History().UndoDepth(), 0u) << "the history does not outlive the run";
+    looks->BtnUndo();
+    EXPECT_EQ(Worn(), worn);
+
+    // A catalogue that lost an item: it is left out with a warning, the rest goes on.
+    std::string path = dataDir + "/looks.json";
+    std::string text = TestSupport::ReadFile(path);
+    text.replace(text.find("\"hat_sun\""), 9, "\"hat_gone\"");
+    TestSupport::WriteFile(path, text);
+    log.Clear();
+    Start();
+    worn.erase("hat_sun");
+    EXPECT_EQ(Worn(), worn);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find("hat_gone"), std::string::npos) << log.Warnings()[0];
+
+    // A damaged file: one warning, kept aside, the defaults, and saving works again.
+    TestSupport::WriteFile(path, "{\"format\": \"dressup-looks\", \"vers");
+    log.Clear();
+    Start();
+    EXPECT_EQ(Worn(), kDefaults);
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(path + ".bad"));
+    Toggle("hat_sun");
+    Start();
+    EXPECT_TRUE(Worn().count("hat_sun"));
+    EXPECT_TRUE(log.Errors().empty());
+}
+
+TEST_F(LooksControllerTest, SavedLooksAskBeforeOverwriteAndDeleteAndShowThumbnails)
+{
+    Start();
+    looks->BtnToggleLooksPanel();
+    looks->BtnSaveLook(0); // an empty slot: no question
+    EXPECT_FALSE(Object("Canvas/Looks/Confirm").IsActiveSelf());
+    ASSERT_TRUE(looks->Stored().saved[0]);
+    Toggle("dress_green");
+    looks->BtnSaveLook(0);
+    EXPECT_TRUE(Object("Canvas/Looks/Confirm").IsActiveSelf());
+    EXPECT_EQ(Object("Canvas/Looks/Confirm/Text").GetComponent<Text>()->text, "Replace the look in slot 1?");
+    looks->BtnConfirm(false);
+    EXPECT_FALSE(looks->Stored().saved[0]->Contains("dress_green")) << "declined: the old look stays";
+    looks->BtnSaveLook(0);
+    looks->BtnConfirm(true);
+    EXPECT_TRUE(looks->Stored().saved[0]->Contains("dress_green"));
+
+    // The thumbnail draws the saved look's art small, back to front.
+    SceneObject& thumb = Object("Canvas/Looks/Panel/LookSlot0/Thumbnail");
+    std::vector<std::string> drawn;
+    for (size_t i = 0; i < thumb.ChildCount(); ++i)
+        if (thumb.GetChild(i)->IsActiveSelf()) drawn.push_back(thumb.GetChild(i)->GetComponent<Image>()->sprite->name);
+    EXPECT_EQ(drawn.size(), 6u);
+    EXPECT_EQ(drawn.front(), "skin_light");
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), "dress_green"), drawn.end());
+    EXPECT_FALSE(Object("Canvas/Looks/Panel/LookSlot0/Empty").IsActiveSelf());
+    EXPECT_TRUE(Object("Canvas/Looks/Panel/LookSlot1/Empty").IsActiveSelf());
+    auto* piece = thumb.GetChild(0)->GetComponent<RectTransform>();
+    Rect box = thumb.GetComponent<RectTransform>()->GetRect();
+    EXPECT_LE(piece->sizeDelta.y, box.height + 0.01f) << "the doll fits the thumbnail";
+
+    // Wear it after a change: one undo step; delete asks first.
+    dressUp->OnBtnResetPressed();
+    size_t depth = looks->History().UndoDepth();
+    looks->BtnWearLook(0);
+    EXPECT_TRUE(Worn().count("dress_green"));
+    EXPECT_EQ(looks->History().UndoDepth(), depth + 1);
+    looks->BtnDeleteLook(0);
+    EXPECT_TRUE(Object("Canvas/Looks/Confirm").IsActiveSelf());
+    looks->BtnConfirm(true);
+    EXPECT_FALSE(looks->Stored().saved[0]);
+    looks->BtnWearLook(0);
+    EXPECT_NE(looks->Message().find("Slot 1 is empty"), std::string::npos);
+
+    // Saved looks survive a restart.
+    looks->BtnSaveLook(2);
+    Start();
+    EXPECT_TRUE(looks->Stored().saved[2]);
+    EXPECT_FALSE(looks->Stored().saved[0]);
+}
+
+TEST_F(LooksControllerTest, ShareAndPasteGiveTheSameLookAndBadCodesChangeNothing)
+{
+    Start();
+    Toggle("dress_green");
+    Toggle("shoes_red");
+    looks->GetWardrobe().SetColour(Item("tshirt_red"), 3);
+    dressUp->ToggleItemEquippedState(Item("hat_sun"));
+    Look shared = looks->GetWardrobe().Worn();
+    ASSERT_EQ(shared.ColourOf("tshirt_red"), 3);
+    looks->BtnShare();
+    ASSERT_TRUE(clipboard.GetText());
+    EXPECT_EQ(*clipboard.GetText(), looks->ShareCodeText());
+    EXPECT_NE(looks->Message().find(looks->ShareCodeText()), std::string::npos);
+
+    dressUp->OnBtnResetPressed();
+    looks->BtnPaste();
+    EXPECT_EQ(looks->GetWardrobe().Worn(), shared);
+    auto* variants = dressUp->DisplayedItemOf(Item("tshirt_red"))->GetComponent<ColourVariants>();
+    EXPECT_EQ(variants->Current(), 3);
+    auto* renderer = dressUp->DisplayedItemOf(Item("tshirt_red"))->GetComponent<SpriteRenderer>();
+    EXPECT_NE(renderer->sprite->texture.find("#recolour=e74c3c:"), std::string::npos) << renderer->sprite->texture;
+
+    size_t depth = looks->History().UndoDepth();
+    for (const std::string& bad : {std::string("1234"), std::string("hello!"), std::string()}) {
+        clipboard.SetText(bad);
+        looks->BtnPaste();
+        EXPECT_EQ(looks->GetWardrobe().Worn(), shared) << bad;
+        EXPECT_EQ(looks->History().UndoDepth(), depth) << bad;
+        EXPECT_NE(looks->Message().find(bad.empty() ? "no code on the clipboard" : "Nothing was changed"), std::string::npos)
+            << looks->Message();
+    }
+}
+
+TEST_F(LooksControllerTest, LockedItemsInACodeAreLeftOutAndTheMessageSaysSo)
+{
+    Start();
+    const Catalogue& c = looks->GetWardrobe().Read(game->world().settings);
+    Look look = looks->GetWardrobe().Worn();
+    look.items.erase(std::remove_if(look.items.begin(), look.items.end(), [](const LookItem& i) { return i.id == "tshirt_red"; }),
+                     look.items.end());
+    look.Add({"tshirt_purple", 0});
+    look.Add({"hat_sun", 0});
+    std::string code = ShareCode::Encode(c, look);
+    ASSERT_TRUE(looks->PasteCode(code));
+    EXPECT_TRUE(Worn().count("hat_sun"));
+    EXPECT_FALSE(Worn().count("tshirt_purple"));
+    EXPECT_FALSE(Worn().count("tshirt_red")) << "the rest of the look goes on as it was shared";
+    EXPECT_NE(looks->Message().find("Left out 1 item that is still locked"), std::string::npos) << looks->Message();
+
+    // Unlocked at its place (group 4, item 3), it goes on.
+    game->settings().SetInt("LockIcon3Group4number_doll0", 1);
+    ASSERT_TRUE(looks->PasteCode(code));
+    EXPECT_TRUE(Worn().count("tshirt_purple"));
+    EXPECT_EQ(looks->Message(), "Look put on from the code.");
+}
+
+} // namespace
