@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsComponents.h"
 #include "audio/AudioComponents.h"
 #include "dressup/DressUpComponents.h"
 #include "framework/FrameworkComponents.h"
@@ -14,6 +15,7 @@
 #include "screenshots/ScreenshotComponents.h"
 #include "shell/ButtonLanguage.h"
 #include "platform/app/PlatformRegistration.h"
+#include "unlock/UnlockComponents.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
@@ -31,6 +33,8 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     Tovi::Looks::RegisterLooksComponents(registry);
     RegisterScreenshotComponents(registry);
     RegisterResourcesComponents(registry);
+    RegisterUnlockComponents(registry);
+    RegisterAdsComponents(registry);
 }
 
 std::string DefaultDataDir()
@@ -73,6 +77,24 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = problem;
         return;
     }
+    Platform::SimAdsProfileResult ads = Platform::LoadSimAdsProfile(options_.ads, DRESSUP_CONTENT_DIR);
+    if (!ads.Ok()) {
+        error_ = ads.error;
+        return;
+    }
+    // One run of the app: the advertising and unlocking singletons start afresh.
+    ResetAdvertisingForNewRun();
+    ResetUnlockingForNewRun();
+    adScreen_.viewer = ads.profile.viewer;
+    adScreen_.viewerAfter = ads.profile.viewerAfter;
+    primaryAds_ = std::make_unique<Platform::SimPrimaryAds>(ads.profile, world_->executor, adScreen_);
+    fallbackAds_ = std::make_unique<Platform::SimFallbackAds>(ads.profile, world_->executor, adScreen_);
+    // The card goes before the SDKs hear of it; the SDKs report before the executor drains.
+    world_->AddFrameService(adScreen_);
+    world_->AddFrameService(*primaryAds_);
+    world_->AddFrameService(*fallbackAds_);
+    app_.primaryAds = primaryAds_.get();
+    app_.fallbackAds = fallbackAds_.get();
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     std::string language = ChooseLanguage();
     if (language.empty()) return;
@@ -91,6 +113,12 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
+        replay_->AddTarget("AdClose", [this](const Platform::World& world, Platform::Vector2& at) {
+            if (!adScreen_.IsShowing()) return false;
+            Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
+            at = {r.x + r.width / 2, r.y + r.height / 2};
+            return true;
+        });
     }
 }
 
@@ -162,6 +190,17 @@ bool GameApp::WriteDump()
     if (options_.dumpState.empty()) return true;
     nlohmann::json dump = Platform::DumpState(*world_);
     dump["language"] = localization_.CurrentLanguage();
+    dump["advertising"] = DumpAdvertisingState(*world_);
+    nlohmann::json banners = nlohmann::json::array();
+    for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
+        const Platform::SimBanner& b = adScreen_.Banners()[i];
+        if (!b.network.empty())
+            banners.push_back({{"network", b.network}, {"visible", b.visible}, {"width", b.widthPx}, {"height", b.heightPx}});
+    }
+    dump["advertising"]["screen"] = {{"showing", adScreen_.IsShowing()},
+                                     {"network", adScreen_.IsShowing() ? adScreen_.Card().network : ""},
+                                     {"kind", adScreen_.IsShowing() ? adScreen_.Card().kind : ""},
+                                     {"banners", banners}};
     std::string problem = Platform::WriteStateDump(dump, options_.dumpState);
     if (problem.empty()) return true;
     error_ = problem;

@@ -12,6 +12,9 @@
 #include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
+#include "platform/sim/SimAdScreen.h"
+#include "platform/sim/SimFallbackAds.h"
+#include "platform/sim/SimPrimaryAds.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/SimPermissions.h"
 #include "platform/sim/SimScreenshots.h"
@@ -46,6 +49,10 @@ public:
     bool WriteDump();
 
     Platform::World& World() { return *world_; }
+    // What the advertising stand-ins show; the window draws it and lets a person close it.
+    Platform::SimAdScreen& AdScreen() { return adScreen_; }
+    Platform::SimPrimaryAds* PrimaryAds() { return primaryAds_.get(); }
+    Platform::SimFallbackAds* FallbackAds() { return fallbackAds_.get(); }
     Platform::SimPermissions* Permissions() { return permissions_.get(); }
     Platform::SimScreenshots* Screenshots() { return screenshots_.get(); }
 
@@ -67,6 +74,10 @@ private:
     std::unique_ptr<Platform::SimPermissions> permissions_;
     std::unique_ptr<Platform::SimScreenshots> screenshots_;
     Platform::ComponentRegistry registry_;
+    // The stand-ins outlive the World: its components hold on to them until they go.
+    Platform::SimAdScreen adScreen_;
+    std::unique_ptr<Platform::SimPrimaryAds> primaryAds_;
+    std::unique_ptr<Platform::SimFallbackAds> fallbackAds_;
     Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;

@@ -38,6 +38,9 @@ std::string UsageText()
            "  --dump-state FILE   at quit, write the scene and the settings as JSON to FILE\n"
            "  --replay FILE       play the timed input in FILE (see README); quit when it ends\n"
            "                      unless --frames says otherwise\n"
+           "  --ads NAME|FILE     how the simulated advertising networks behave: a profile in\n"
+           "                      content/ads (phone, fast, no_primary, no_fill, flaky) or a file\n"
+           "                      (default: phone)\n"
            "  --window WxH        window size in pixels (default: 720x1280, made smaller to fit the desktop);\n"
            "                      with --headless, the size of the screen the game sees\n"
            "  --safe-area L,T,R,B pixels at the left, top, right and bottom edges kept free like a\n"
@@ -93,6 +96,8 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(o.dumpState)) return parsed;
         } else if (arg == "--replay") {
             if (!value(o.replay)) return parsed;
+        } else if (arg == "--ads") {
+            if (!value(o.ads)) return parsed;
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return parsed;
         } else if (arg == "--gallery-dir") {

@@ -19,6 +19,7 @@ struct Options {
     std::string logFile;
     std::string dumpState;
     std::string replay;
+    std::string ads = "phone"; // the advertising stand-ins' profile: a name in content/ads or a file
     bool help = false;
     // The window, or with --headless the screen that the game sees.
     int windowWidth = 720;

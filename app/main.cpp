@@ -31,7 +31,10 @@ int Play(GameApp& game, [[maybe_unused]] const Options& options, [[maybe_unused]
     }
 #ifdef DRESSUP_WITH_SDL
     // The screen has its size before the scene's components wake up and measure it.
-    if (window) window->Attach(game.World());
+    if (window) {
+        window->Attach(game.World());
+        window->ShowAdvertising(game.AdScreen());
+    }
 #endif
     if (!game.LoadScene()) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());

@@ -4,8 +4,11 @@
 
 #include "dressup/GameDressUp.h"
 #include "platform/runtime/World.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "resources/DynamicUnloader.h"
+#include "unlock/Locking.h"
 
 namespace Tovi::SlotDecorator {
 
@@ -89,6 +92,8 @@ void GameDressUp::UpdateItemGroupBtnImage(int itemGroupIndex)
 
 void GameDressUp::OnItemGroupBtnPressed(SceneObject* btnItemGroup)
 {
+    // The last unlock is settled first: its icon goes now, with the old group's keys.
+    if (Locking* locking = Locking::Instance(GetWorld())) locking->SettleBeforeGroupChange();
     int i = IndexIn(btnItemGroups, btnItemGroup);
     if (i >= 0 && size_t(i) < viewedItemGroups.size()) SelectItemGroup(i);
 }
@@ -96,6 +101,8 @@ void GameDressUp::OnItemGroupBtnPressed(SceneObject* btnItemGroup)
 void GameDressUp::SelectItemGroup(int groupIndex)
 {
     selectedItemGroupIndex = groupIndex;
+    // The group's position names its items' unlock keys.
+    if (Locking* locking = Locking::Instance(GetWorld())) locking->index_group = groupIndex;
     EquippableItemGroup* group = viewedItemGroups[size_t(groupIndex)].Get();
     itemsInSelectedGroup = group ? group->items : std::vector<ItemRef>{};
     RefreshSelectedStateOfItemGroupsPanel();
@@ -223,9 +230,21 @@ void GameDressUp::OnItemBtnPressed(SceneObject* btnItem)
 
 void GameDressUp::CheckingUnlockItem(int itemIndex)
 {
-    // Lock icons stay hidden until items can be unlocked.
-    if (SceneObject* button = btnItems[size_t(itemIndex)].Get())
-        if (SceneObject* lockIcon = button->GetChild(1)) lockIcon->SetActive(false);
+    SceneObject* button = btnItems[size_t(itemIndex)].Get();
+    SceneObject* lockIcon = button ? button->GetChild(1) : nullptr;
+    if (!lockIcon) return;
+    World& world = GetWorld();
+    Locking* locking = Locking::Instance(world);
+    int32_t numberDoll = Locking::DollNumber(world);
+    std::string key = Locking::UnlockKey(lockIcon->GetName(), locking ? locking->index_group : 0, numberDoll);
+    if (!world.settings || world.settings->GetInt(key, 0) == 0) {
+        if (auto* lockButton = lockIcon->GetComponent<Button>()) lockButton->SetEnabled(true);
+        EquippableItem* item = itemsInSelectedGroup[size_t(itemIndex)].Get();
+        lockIcon->SetActive(item && item->locking);
+        if (auto* animator = lockIcon->GetComponent<Animator>()) animator->SetBool("StarExit", false);
+        return;
+    }
+    lockIcon->SetActive(false);
 }
 
 // ---- scrolling -----------------------------------------------------------------------------

@@ -390,6 +390,69 @@ def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
     ])
 
 
+# ---- locked items and the reward dialog ----------------------------------------------------
+def locking_call(method, argument=None):
+    c = {"target": "canvas", "component": "Locking", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def lock_icon():
+    """Child 1 of the item button: a padlock badge over the button's corner; pressing it opens
+    the reward dialog for this icon. "StarExit" pops it up and fades it out."""
+    return ui("LockIcon", [
+        rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"),
+        button(locking_call("BtnLock", "lock_stub")),
+        {"type": "LockIcon"},
+        {"type": "Animator", "clips": [
+            {"flag": "StarExit", "property": "scale", "from": [1, 1, 1], "to": [1.6, 1.6, 1], "duration": 0.35},
+            {"flag": "StarExit", "property": "alpha", "from": 1, "to": 0, "duration": 0.5}]}], oid="lock_stub", active=False)
+
+
+def reward_dialog():
+    """Modal: the dim backdrop takes every touch, so nothing behind it can start a second wait."""
+    return ui("DialogReward", [
+        rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"),
+        {"type": "LoadingReward", "fillLoading": "reward_fill", "btnNo": "reward_no", "btnYes": "reward_yes",
+         "dialog": "dialog_reward"}], [
+        ui("Window", [rect(size=(580, 600)), image("ui_popup")], [
+            ui("Video", [rect(size=(160, 130), pos=(0, 185)), image("ui_reward_video", raycast=False)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 55)), *localized("RewardQuestion", 36)]),
+            # Scale 0 while idle; "inDownload" pops it in for the wait.
+            ui("Loading", [rect(size=(440, 120), pos=(0, -70)),
+                           {"type": "Animator", "clips": [
+                               {"flag": "inDownload", "property": "scale", "from": [0, 0, 1], "to": [1, 1, 1], "duration": 0.25}]}], [
+                ui("Dots", [rect(size=(120, 40), pos=(0, 38)), image("ui_loading", raycast=False)]),
+                ui("Label", [rect(size=(440, 36), pos=(0, -2)), *localized("RewardWaiting", 26, "#7A4DE0")]),
+                ui("Bar", [rect(size=(400, 36), pos=(0, -42)), image("ui_progress_bg", raycast=False)], [
+                    ui("Fill", [rect(size=(388, 24)),
+                                dict(image("ui_progress_fill", raycast=False), imageType="Filled", fillAmount=0)],
+                       oid="reward_fill"),
+                ]),
+            ]),
+            ui("BtnYes", [rect(size=(200, 90), pos=(-115, -220)), image("ui_yes"), button(locking_call("BtnReward"))],
+               oid="reward_yes"),
+            ui("BtnNo", [rect(size=(200, 90), pos=(115, -220)), image("ui_no"), button(locking_call("BtnNoReward"))],
+               oid="reward_no"),
+        ]),
+    ], oid="dialog_reward")
+
+
+# ---- advertising -------------------------------------------------------------------------------
+def ads_object():
+    """The two networks' controllers. Ad unit ids, game ids and test mode come from
+    content/deployment.json."""
+    return {"name": "Ads", "components": [
+        {"type": "CarefulAdmobIniter"},
+        {"type": "CarefulRewardAdmobAds"},
+        {"type": "OstraAdsIniter"},
+        {"type": "OstraAdsInterstitial"},
+        {"type": "OstraAdsBanner"},
+        {"type": "OstraAdsReward"},
+    ]}
+
+
 def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
     """A text that shows a localisation term (content/localization) in the player's language."""
     return [{"type": "Text", "text": "", "fontSize": size, "color": colour, "alignment": alignment},
@@ -405,9 +468,7 @@ group_stub = ui("BtnItemGroup", [rect(size=(110, 110)), image("ui_btn_group"),
 # hides the tick. Putting an item on or off plays its own sound (GameDressUp).
 item_stub = ui("BtnItem", [rect(size=(150, 150)), image("ui_btn_item"), button(call("OnItemBtnPressed", "btn_stub_item"))], [
     ui("Icon", [*icon((126, 126))]),
-    ui("LockIcon", [rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"), {"type": "Button"},
-                    {"type": "Animator", "clips": [{"flag": "StarExit", "property": "scale", "from": [1, 1, 1],
-                                                    "to": [0, 0, 1], "duration": 0.5}]}], active=False),
+    lock_icon(),
     ui("Worn", [rect((0, 1), None, (0, 1), (44, 44), (4, -4)), image("ui_tick", raycast=False)], active=False),
 ], oid="btn_stub_item", active=False)
 
@@ -652,7 +713,8 @@ canvas = ui("Canvas", [
     # doll room; on tall phones they still keep most of their width.
     {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.8},
     {"type": "GraphicRaycaster"},
-    {"type": "SafeArea"}], [
+    {"type": "SafeArea"},
+    {"type": "Locking", "dialogReward": "dialog_reward"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
@@ -681,6 +743,7 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        reward_dialog(),
     ]),
 ], oid="canvas")
 
@@ -946,6 +1009,7 @@ scene = {
         {"id": "sounds", "name": "Sounds", "components": [{"type": "AudioSource"}]},
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
+        ads_object(),
         canvas,
         screenshots_object,
         unloader,

@@ -4,6 +4,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "ads/AdsComponents.h"
+#include "unlock/UnlockComponents.h"
+
 namespace TestSupport {
 
 LogCapture::LogCapture()
@@ -43,9 +46,13 @@ void WriteFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-Game::Game()
+Game::Game(const std::string& settingsFile)
 {
     dataDir = MakeTempDir();
+    if (!settingsFile.empty()) WriteFile(dataDir + "/settings.json", settingsFile);
+    // Each Game is a run of the app of its own.
+    ResetAdvertisingForNewRun();
+    ResetUnlockingForNewRun();
     DressUpApp::RegisterAllComponents(registry_);
     app_.persistentDataPath = dataDir;
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");

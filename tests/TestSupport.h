@@ -39,7 +39,9 @@ private:
 // A world with app services and an in-memory-backed settings store in a temporary folder.
 class Game {
 public:
-    Game();
+    // `settingsFile`: what the settings file holds when the game starts, as after a run
+    // that wrote it.
+    explicit Game(const std::string& settingsFile = "");
     ~Game();
     Platform::World& world() { return *world_; }
     Platform::AppServices& app() { return app_; }

@@ -11,6 +11,8 @@
 
 namespace Platform {
 
+class PrimaryAdsSdk;
+class FallbackAdsSdk;
 class Localization;
 class Permissions;
 class ScreenshotExport;
@@ -40,6 +42,9 @@ public:
     ScreenshotExport* screenshots = nullptr;
     Localization* localization = nullptr;
     Permissions* permissions = nullptr;
+    // The advertising networks' SDKs; none where the machine has no such network.
+    PrimaryAdsSdk* primaryAds = nullptr;
+    FallbackAdsSdk* fallbackAds = nullptr;
 
     // The frame loop ends after the frame in which this was called.
     virtual void Quit() { quitRequested_ = true; }

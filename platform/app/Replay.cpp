@@ -163,8 +163,16 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
     return true;
 }
 
+void Replay::AddTarget(std::string name, Target where) { targets_.emplace_back(std::move(name), std::move(where)); }
+
 bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
 {
+    for (const auto& [name, where] : targets_) {
+        if (name != e.target) continue;
+        if (where(world, screen)) return true;
+        error_ = fileName_ + ":" + std::to_string(e.line) + ": \"" + e.target + "\" is not on the screen";
+        return false;
+    }
     SceneObject* object = FindByPathOrName(world, e.target);
     if (!object) {
         error_ = fileName_ + ":" + std::to_string(e.line) + ": no active object named \"" + e.target + "\"";

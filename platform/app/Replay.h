@@ -16,6 +16,7 @@
 // ("BtnItemGroup(Clone)[4]"); a UI object is pressed at the centre of its rectangle, a sprite
 // at the centre of its bounds as the main camera shows it.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     // that cannot be found ends the replay with Error() set.
     void Apply(World& world);
     bool Finished() const { return next_ >= frames_.size(); }
+    // A NAME that is no scene object but something the app draws over the scene (the close
+    // button of an advertisement): `where` gives its centre in screen pixels from the bottom
+    // left, or false when it is not on the screen.
+    using Target = std::function<bool(const World& world, Vector2& screen)>;
+    void AddTarget(std::string name, Target where);
     size_t FrameCount() const { return frames_.size(); }
 
 private:
@@ -59,6 +65,7 @@ private:
     std::string error_;
     std::string fileName_;
     Vector2 lastTap_; // where the last press went down, for its release
+    std::vector<std::pair<std::string, Target>> targets_;
 };
 
 } // namespace Platform

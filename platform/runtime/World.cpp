@@ -515,6 +515,7 @@ void World::RunFrame(double realDelta)
 
 void World::RunFrameBody()
 {
+    for (FrameService* service : frameServices_) service->BeforeDrain(*this);
     executor.Drain();
 
     // Index loop: components created during Start wait in the list for the next frame.

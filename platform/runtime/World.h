@@ -3,7 +3,7 @@
 //
 // One frame, in this order:
 //   1. the clock advances and the backend has filled the input;
-//   2. the main-thread executor is drained;
+//   2. the frame services see the frame, then the main-thread executor is drained;
 //   3. Start for components that have not started yet, in creation order;
 //   4. Update for every active and enabled component, in creation order;
 //   5. routines whose wait is over take their next step, in the order they were started;
@@ -55,6 +55,14 @@ public:
 
 private:
     std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
+};
+
+// A service of the app that must see every frame just before the executor drains: the
+// advertising stand-ins hand over their reports there.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void BeforeDrain(World& world) = 0;
 };
 
 class World {
@@ -135,6 +143,9 @@ public:
     void BroadcastMessage(SceneObject& object, std::string_view message);
 
     // Frame loop.
+    // Services are called in the order they were added; a service outlives its membership.
+    void AddFrameService(FrameService& service) { frameServices_.push_back(&service); }
+    void RemoveFrameService(FrameService& service) { std::erase(frameServices_, &service); }
     void RunFrame();                      // one fixed step of 1 / framesPerSecond
     void RunFrame(double realDelta);      // a measured step (windowed backends)
     void SetTimeScale(double scale);
@@ -201,6 +212,7 @@ private:
     void ReleaseComponent(Component& component);
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
+    std::vector<FrameService*> frameServices_;
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;
     RootList templates_;

@@ -119,6 +119,7 @@ def main():
     copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))
     copies("image_size", sorted((ROOT / "content" / "sprites").glob("*.svg"))[:12])
     raster_entries()
+    copies("ads_profile", sorted((ROOT / "content" / "ads").glob("*.json")) + [ROOT / "tests" / "ads" / "quick.json"])
 
 
 if __name__ == "__main__":

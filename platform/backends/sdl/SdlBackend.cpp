@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/backends/sdl/ImageFile.h"
+#include "platform/backends/sdl/SdlAdOverlay.h"
 #include "platform/backends/sdl/SdlAppServices.h"
 #include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
@@ -21,6 +22,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/sim/SimAdScreen.h"
 #include "platform/sdk/Permissions.h"
 
 namespace Platform {
@@ -78,6 +80,7 @@ struct SdlBackend::Impl {
     void Draw(const World& w, const DrawerOptions& options = {})
     {
         drawer->Build(w, list, options);
+        if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
         if (w.app && w.app->permissions) AddPermissionDialog(*w.app->permissions, w.screen);
         list.Submit(window.Renderer());
     }
@@ -93,6 +96,7 @@ struct SdlBackend::Impl {
     SdlClipboard clipboard;
     DrawList list;
     World* world = nullptr;
+    SimAdScreen* adScreen = nullptr;
     Uint64 frameStart = 0; // performance counter at the last BeginFrame
     double delta = 0;
 };
@@ -205,6 +209,13 @@ void SdlBackend::EndFrame(World& world)
 }
 
 double SdlBackend::FrameDelta() { return impl_->delta; }
+
+void SdlBackend::ShowAdvertising(SimAdScreen& screen)
+{
+    impl_->adScreen = &screen;
+    // A person watches the window: the close button is theirs to press.
+    screen.interactive = true;
+}
 
 bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, float scale)
 {

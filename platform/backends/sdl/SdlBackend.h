@@ -9,6 +9,7 @@
 
 namespace Platform {
 
+class SimAdScreen;
 struct PixelImage;
 
 struct SdlBackendSettings {
@@ -39,6 +40,9 @@ public:
     void EndFrame(World& world) override;
     bool UsesFixedStep() const override { return false; }
     double FrameDelta() override;
+    // Draws the advertising stand-ins' cards and banners over the game, and lets the player
+    // close a card with its button.
+    void ShowAdvertising(SimAdScreen& screen);
 
     // Draws the World as it is now and writes it as PNG; false (and a logged error) on failure.
     bool CaptureScreenshot(const World& world, const std::string& path, float scale);

@@ -1,0 +1,116 @@
+#include "ads/fallback/OstraAdsInterstitial.h"
+
+#include "ads/fallback/OstraAdsIniter.h"
+#include "platform/app/AppServices.h"
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
+
+using namespace Platform;
+
+Ref<OstraAdsInterstitial> OstraAdsInterstitial::_pinstance;
+float OstraAdsInterstitial::minPauseBtwInterstitialsSec = 30;
+float OstraAdsInterstitial::timestampLastInterstitialShown = 0;
+
+const ClassDescription& OstraAdsInterstitial::Description()
+{
+    static const ClassDescription d{
+        ClassBuilder<OstraAdsInterstitial, Behaviour>("OstraAdsInterstitial")
+            .StaticField("minPauseBtwInterstitialsSec", &OstraAdsInterstitial::minPauseBtwInterstitialsSec)
+            .StaticField("timestampLastInterstitialShown", &OstraAdsInterstitial::timestampLastInterstitialShown)
+            .Field("isShowing", &OstraAdsInterstitial::isShowing, NotSerialised)
+            .Field("_androidAdUnitId", &OstraAdsInterstitial::_androidAdUnitId, Private)
+            .Field("_iOsAdUnitId", &OstraAdsInterstitial::_iOsAdUnitId, Private)
+            .Field("_adUnitId", &OstraAdsInterstitial::_adUnitId, RunTime)
+            .Field("counter", &OstraAdsInterstitial::counter, RunTime)
+            .Field("corWait", &OstraAdsInterstitial::corWait, RunTime)};
+    return d;
+}
+
+OstraAdsInterstitial* OstraAdsInterstitial::Inst(const World& world)
+{
+    if (!_pinstance) _pinstance = world.FindObjectOfType<OstraAdsInterstitial>(true);
+    return _pinstance.Get();
+}
+
+void OstraAdsInterstitial::ResetForNewRun()
+{
+    _pinstance = nullptr;
+    minPauseBtwInterstitialsSec = 30;
+    timestampLastInterstitialShown = 0;
+}
+
+void OstraAdsInterstitial::Awake()
+{
+    if (const AppServices* app = GetWorld().app) {
+        _androidAdUnitId = app->deployment.Text("fallbackAds", "interstitialAndroid", _androidAdUnitId);
+        _iOsAdUnitId = app->deployment.Text("fallbackAds", "interstitialIos", _iOsAdUnitId);
+    }
+    const AppServices* app = GetWorld().app;
+    _adUnitId = app && app->platform == RuntimePlatform::IPhonePlayer ? _iOsAdUnitId : _androidAdUnitId;
+}
+
+int OstraAdsInterstitial::waitTimeToload()
+{
+    ++counter;
+    return (3 * counter) % 30;
+}
+
+void OstraAdsInterstitial::Show_NotOften()
+{
+    float now = float(GetWorld().time.time);
+    if (!(now - timestampLastInterstitialShown > minPauseBtwInterstitialsSec)) return;
+    ShowAd();
+    timestampLastInterstitialShown = now;
+}
+
+void OstraAdsInterstitial::LoadAd()
+{
+    Log::Info("Loading Ad: " + _adUnitId);
+    if (FallbackAdsSdk* sdk = OstraAdsIniter::Sdk(GetWorld())) sdk->Load(_adUnitId, this);
+}
+
+void OstraAdsInterstitial::ShowAd()
+{
+    Log::Info("Showing Ad: " + _adUnitId);
+    if (FallbackAdsSdk* sdk = OstraAdsIniter::Sdk(GetWorld())) sdk->Show(_adUnitId, this);
+    isShowing = true;
+}
+
+void OstraAdsInterstitial::RepeatLoading()
+{
+    if (corWait.IsSet()) return;
+    corWait = StartRoutine(LoadAfter(float(waitTimeToload())));
+}
+
+FrameRoutine OstraAdsInterstitial::LoadAfter(float time)
+{
+    co_await WaitForSeconds{time};
+    LoadAd();
+    corWait = {};
+}
+
+void OstraAdsInterstitial::OnFallbackAdLoaded(const std::string&) { counter = 0; }
+
+void OstraAdsInterstitial::OnFallbackAdFailedToLoad(const std::string& adUnitId, FallbackLoadError error, const std::string& message)
+{
+    Log::Info("Error loading Ad Unit: " + adUnitId + " - " + FallbackErrorName(error) + " - " + message);
+    RepeatLoading();
+}
+
+void OstraAdsInterstitial::OnFallbackAdShowFailure(const std::string& adUnitId, FallbackShowError error, const std::string& message)
+{
+    Log::Info("Error showing Ad Unit " + adUnitId + ": " + FallbackErrorName(error) + " - " + message);
+    isShowing = false;
+    RepeatLoading();
+}
+
+void OstraAdsInterstitial::OnFallbackAdShowStart(const std::string&) {}
+void OstraAdsInterstitial::OnFallbackAdShowClick(const std::string&) {}
+
+void OstraAdsInterstitial::OnFallbackAdShowComplete(const std::string&, FallbackShowCompletionState)
+{
+    counter = 0;
+    RepeatLoading();
+    isShowing = false;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Fallback interstitials: shown at most once every 30 s of game time, reloaded after every
+// show and every failure with delays growing by 3 s, wrapping at 30.
+
+#include <string>
+
+#include "platform/runtime/Component.h"
+#include "platform/sdk/FallbackAdsSdk.h"
+
+class OstraAdsInterstitial : public Platform::Behaviour,
+                             public Platform::FallbackLoadListener,
+                             public Platform::FallbackShowListener {
+    PLATFORM_COMPONENT(OstraAdsInterstitial)
+public:
+    static OstraAdsInterstitial* Inst(const Platform::World& world);
+    static void ResetForNewRun();
+
+    static float minPauseBtwInterstitialsSec;
+    static float timestampLastInterstitialShown;
+    bool isShowing = false;
+    std::string _androidAdUnitId = "video";
+    std::string _iOsAdUnitId = "video";
+    std::string _adUnitId;
+    int32_t counter = 0;
+    Platform::FrameRoutine corWait;
+
+    void Show_NotOften();
+    void LoadAd();
+    void ShowAd();
+    void RepeatLoading();
+
+    void OnFallbackAdLoaded(const std::string& adUnitId) override;
+    void OnFallbackAdFailedToLoad(const std::string& adUnitId, Platform::FallbackLoadError error, const std::string& message) override;
+    void OnFallbackAdShowFailure(const std::string& adUnitId, Platform::FallbackShowError error, const std::string& message) override;
+    void OnFallbackAdShowStart(const std::string& adUnitId) override;
+    void OnFallbackAdShowClick(const std::string& adUnitId) override;
+    void OnFallbackAdShowComplete(const std::string& adUnitId, Platform::FallbackShowCompletionState state) override;
+
+protected:
+    void Awake() override;
+
+private:
+    int waitTimeToload(); // adds 1 to counter
+    Platform::FrameRoutine LoadAfter(float time);
+    static Platform::Ref<OstraAdsInterstitial> _pinstance;
+};

@@ -1,0 +1,3 @@
+#include "ads/primary/AdmobTestPanel.h"
+
+std::string AdmobTestPanel::text = "no text";

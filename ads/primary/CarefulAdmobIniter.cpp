@@ -1,0 +1,109 @@
+#include "ads/primary/CarefulAdmobIniter.h"
+
+#include "ads/fallback/OstraAdsIniter.h"
+#include "platform/app/AppServices.h"
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/MainThreadExecutor.h"
+#include "platform/runtime/World.h"
+#include "platform/sdk/PrimaryAdsSdk.h"
+
+using namespace Platform;
+
+bool CarefulAdmobIniter::offAdmob = false;
+int32_t CarefulAdmobIniter::admobAdsWorking = 0;
+CarefulAdmobIniter::InitState CarefulAdmobIniter::state = CarefulAdmobIniter::InitState::NotStarted;
+float CarefulAdmobIniter::initStartTime = -1;
+float CarefulAdmobIniter::initTime = -1;
+std::function<void()> CarefulAdmobIniter::onAdmobInited;
+
+const ClassDescription& CarefulAdmobIniter::Description()
+{
+    static const ClassDescription d{ClassBuilder<CarefulAdmobIniter, Behaviour>("CarefulAdmobIniter")
+                                        .StaticField("offAdmob", &CarefulAdmobIniter::offAdmob)
+                                        .StaticField("admobAdsWorking", &CarefulAdmobIniter::admobAdsWorking)
+                                        .StaticField("state", &CarefulAdmobIniter::state)
+                                        .StaticField("initStartTime", &CarefulAdmobIniter::initStartTime)
+                                        .StaticField("initTime", &CarefulAdmobIniter::initTime)
+                                        .Field("timeWaitAdmob", &CarefulAdmobIniter::timeWaitAdmob, RunTime)
+                                        .Field("corWait", &CarefulAdmobIniter::corWait, RunTime)};
+    return d;
+}
+
+void CarefulAdmobIniter::ResetForNewRun()
+{
+    offAdmob = false;
+    admobAdsWorking = 0;
+    state = InitState::NotStarted;
+    initStartTime = -1;
+    initTime = -1;
+    onAdmobInited = nullptr;
+}
+
+PrimaryAdsSdk* CarefulAdmobIniter::Sdk(const World& world) { return world.app ? world.app->primaryAds : nullptr; }
+
+void CarefulAdmobIniter::Start() { InitAndCall(nullptr); }
+
+void CarefulAdmobIniter::InitAndCall(std::function<void()> onFinish)
+{
+    if (state != InitState::NotStarted) {
+        Log::Error("init Admob error");
+        return;
+    }
+    state = InitState::Started;
+    initStartTime = float(GetWorld().time.time);
+    if (PrimaryAdsSdk* sdk = Sdk(GetWorld())) {
+        RequestConfiguration configuration;
+        configuration.tagForChildDirectedTreatment = TagForChildDirectedTreatment::True;
+        sdk->SetRequestConfiguration(configuration);
+        // The SDK calls back on a thread of its own: only hand the work over from there.
+        MainThreadExecutor* frameThread = &sdk->MainThread();
+        Ref<CarefulAdmobIniter> self(this);
+        sdk->Initialize([frameThread, self, onFinish](const InitializationStatus& status) {
+            frameThread->Post(self, [self, status, onFinish] { self->CompleteInitialization(status, onFinish); });
+        });
+    }
+    corWait = StartRoutine(CorWait(timeWaitAdmob, [this] { StartFallback(); }));
+}
+
+void CarefulAdmobIniter::CompleteInitialization(const InitializationStatus& status, const std::function<void()>& onFinish)
+{
+    // A not-ready adapter says little about whether ads will come; the 50 s decide.
+    for (const auto& [name, adapter] : status.adapterStatusMap) {
+        Log::Info("kpv value = " + name + " Description " + adapter.description + " Latency " +
+                  std::to_string(adapter.latency) + " InitializationState " +
+                  AdapterStateName(adapter.initializationState));
+    }
+    state = InitState::Finish;
+    initTime = float(GetWorld().time.time) - initStartTime;
+    if (onFinish) onFinish();
+}
+
+void CarefulAdmobIniter::StartFallback()
+{
+    if (OstraAdsIniter* fallback = OstraAdsIniter::inst(GetWorld())) fallback->InitializeAds();
+    offAdmob = true;
+}
+
+FrameRoutine CarefulAdmobIniter::CorWait(float time, std::function<void()> onFinish)
+{
+    float elapsed = 0;
+    for (;;) {
+        if (!(elapsed < time)) {
+            Log::Info("Admob init. No Ads. Init OstraAds");
+            if (onFinish) onFinish();
+            co_return;
+        }
+        if (admobAdsWorking == -1) {
+            Log::Info("Admob not init. Init OstraAds");
+            if (onFinish) onFinish();
+            co_return;
+        }
+        elapsed += float(GetWorld().time.deltaTime);
+        if (admobAdsWorking == 1) {
+            Log::Info("Admob init.");
+            co_return;
+        }
+        co_await WaitForNextFrame{};
+    }
+}

@@ -1,0 +1,170 @@
+#include "ads/primary/CarefulRewardAdmobAds.h"
+
+#include "ads/primary/AdmobTestPanel.h"
+#include "ads/primary/CarefulAdmobIniter.h"
+#include "platform/app/AppServices.h"
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/MainThreadExecutor.h"
+#include "platform/runtime/World.h"
+#include "platform/sdk/PrimaryAdsSdk.h"
+
+using namespace Platform;
+
+Ref<CarefulRewardAdmobAds> CarefulRewardAdmobAds::instance;
+bool CarefulRewardAdmobAds::isShowing = false;
+
+const ClassDescription& CarefulRewardAdmobAds::Description()
+{
+    static const ClassDescription d{ClassBuilder<CarefulRewardAdmobAds, Behaviour>("CarefulRewardAdmobAds")
+                                        .StaticField("isShowing", &CarefulRewardAdmobAds::isShowing)
+                                        .Field("needReloadAfter", &CarefulRewardAdmobAds::needReloadAfter, RunTime)
+                                        .Field("rewarded", &CarefulRewardAdmobAds::rewarded, RunTime)
+                                        .Field("corLoop", &CarefulRewardAdmobAds::corLoop, RunTime)
+                                        .Field("adUnitId", &CarefulRewardAdmobAds::adUnitId, RunTime)
+                                        .Field("corWait", &CarefulRewardAdmobAds::corWait, RunTime)};
+    return d;
+}
+
+void CarefulRewardAdmobAds::ResetForNewRun()
+{
+    instance = nullptr;
+    isShowing = false;
+}
+
+void CarefulRewardAdmobAds::Awake()
+{
+    instance = this;
+    if (const AppServices* app = GetWorld().app)
+        adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "rewardedIos" : "rewardedAndroid");
+    corLoop = StartRoutine(CorLoop());
+}
+
+bool CarefulRewardAdmobAds::IsCurrent(const FullScreenAd& sender) const
+{
+    return rewardedAd && &sender == static_cast<const FullScreenAd*>(rewardedAd.get());
+}
+
+bool CarefulRewardAdmobAds::IsReadyToShow() const { return rewardedAd && rewardedAd->IsLoaded(); }
+
+void CarefulRewardAdmobAds::Show(std::function<void()> onRewardAction)
+{
+    if (!rewardedAd || !rewardedAd->IsLoaded()) return;
+    onReward = std::move(onRewardAction);
+    isShowing = true;
+    rewardedAd->Show();
+}
+
+std::shared_ptr<RewardedAd> CarefulRewardAdmobAds::RequestAd()
+{
+    Log::Info("Requesting Rewarded Ad.");
+    PrimaryAdsSdk* sdk = CarefulAdmobIniter::Sdk(GetWorld());
+    if (!sdk) return nullptr;
+    std::shared_ptr<RewardedAd> ad = sdk->CreateRewardedAd(adUnitId);
+    // The SDK reports on its own thread: each event is handed to the frame thread, with the
+    // object that raised it kept alive until then, and dropped if this component has gone.
+    MainThreadExecutor* frameThread = &sdk->MainThread();
+    Ref<CarefulRewardAdmobAds> self(this);
+    std::weak_ptr<RewardedAd> weak = ad;
+    auto post = [frameThread, self, weak](auto handle) {
+        std::shared_ptr<RewardedAd> sender = weak.lock();
+        if (!sender) return;
+        frameThread->Post(self, [self, sender, handle] { handle(*self.Get(), *sender); });
+    };
+    ad->OnAdLoaded = [post](FullScreenAd&) { post([](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnAdLoaded(s); }); };
+    ad->OnAdFailedToLoad = [post](FullScreenAd&, const AdError& e) {
+        post([e](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnAdFailedToLoad(s, e); });
+    };
+    ad->OnAdOpening = [post](FullScreenAd&) { post([](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnAdOpening(s); }); };
+    ad->OnAdFailedToShow = [post](FullScreenAd&, const AdError& e) {
+        post([e](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnAdFailedToShow(s, e); });
+    };
+    ad->OnAdClosed = [post](FullScreenAd&) { post([](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnAdClosed(s); }); };
+    ad->OnUserEarnedReward = [post](FullScreenAd&, const Reward& r) {
+        post([r](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnEarnedReward(s, r); });
+    };
+    AdRequest request;
+    request.extras["max_ad_content_rating"] = "G";
+    ad->LoadAd(request);
+    return ad;
+}
+
+FrameRoutine CarefulRewardAdmobAds::CorLoop()
+{
+    co_await WaitForNextFrame{};
+    while (CarefulAdmobIniter::state != CarefulAdmobIniter::InitState::Finish) co_await WaitForNextFrame{};
+    for (;;) {
+        co_await WaitForNextFrame{};
+        if (!rewardedAd) {
+            rewardedAd = RequestAd();
+            AdmobTestPanel::text = "rq, ";
+            needReloadAfter = NoReloadNeeded;
+        } else if (needReloadAfter != NoReloadNeeded) {
+            rewardedAd = nullptr;
+            co_await WaitForSecondsRealtime{needReloadAfter};
+        }
+        if (CarefulAdmobIniter::offAdmob) co_return;
+    }
+}
+
+void CarefulRewardAdmobAds::DontShow_Later(float time)
+{
+    if (corWait.IsSet()) return;
+    corWait = StartRoutine(CorWait(time, [] { isShowing = false; }));
+}
+
+FrameRoutine CarefulRewardAdmobAds::CorWait(float time, std::function<void()> onFinish)
+{
+    co_await WaitForSeconds{time};
+    corWait = {};
+    if (onFinish) onFinish();
+}
+
+void CarefulRewardAdmobAds::HandleOnAdLoaded(FullScreenAd& sender)
+{
+    if (!IsCurrent(sender)) return;
+    CarefulAdmobIniter::admobAdsWorking = 1;
+    Log::Info("Loaded");
+    AdmobTestPanel::text += "l, ";
+}
+
+void CarefulRewardAdmobAds::HandleOnAdFailedToLoad(FullScreenAd& sender, const AdError& error)
+{
+    if (!IsCurrent(sender)) return;
+    Log::Info("Failed to load: '" + error.message + "'");
+    AdmobTestPanel::text += "ftl:'" + error.message + "', ";
+    needReloadAfter = DelayAfterFail;
+}
+
+void CarefulRewardAdmobAds::HandleOnAdOpening(FullScreenAd& sender)
+{
+    if (!IsCurrent(sender)) return;
+    Log::Info("Opening now");
+    AdmobTestPanel::text += "o, ";
+}
+
+void CarefulRewardAdmobAds::HandleOnAdFailedToShow(FullScreenAd& sender, const AdError& error)
+{
+    if (!IsCurrent(sender)) return;
+    Log::Info("Failed to show '" + error.message + "'");
+    AdmobTestPanel::text += "fts:'" + error.message + "', ";
+    needReloadAfter = DelayAfterFail;
+}
+
+void CarefulRewardAdmobAds::HandleOnAdClosed(FullScreenAd& sender)
+{
+    if (!IsCurrent(sender)) return;
+    Log::Info("Closed");
+    AdmobTestPanel::text += "c, ";
+    needReloadAfter = DelayAfterNormal;
+    if (CarefulRewardAdmobAds* current = instance.Get()) current->DontShow_Later(0.2f);
+}
+
+void CarefulRewardAdmobAds::HandleOnEarnedReward(FullScreenAd& sender, const Reward&)
+{
+    if (!IsCurrent(sender)) return;
+    Log::Info("Player must earn the reward");
+    AdmobTestPanel::text += "e, ";
+    if (onReward) onReward();
+    rewarded = true;
+}

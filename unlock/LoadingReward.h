@@ -1,0 +1,33 @@
+#pragma once
+// The wait in the reward dialog: a loading animation and a progress bar while it checks once
+// a second, for up to 10 s, whether a rewarded advertisement is ready. The first ready one is
+// shown (the primary network's before the fallback's); with none the item is unlocked anyway.
+
+#include "platform/runtime/Component.h"
+#include "platform/ui/Button.h"
+
+class LoadingReward : public Platform::Behaviour {
+    PLATFORM_COMPONENT(LoadingReward)
+public:
+    static Platform::Ref<LoadingReward> instance;
+    Platform::Ref<Platform::SceneObject> fillLoading;
+    Platform::Ref<Platform::Button> btnNo;
+    Platform::Ref<Platform::Button> btnYes;
+    Platform::Ref<Platform::SceneObject> dialog;
+
+    static void ResetForNewRun();
+    void LoadingON();
+    void LoadingOff();
+    Platform::FrameRoutine CorWaitForReward();
+    bool IsWaiting() const { return corut.IsSet() && !corut.IsFinished(); }
+
+protected:
+    void Awake() override;
+
+private:
+    void LoadingProgressBar();
+    void SetLoadingAnimation(bool on);
+
+    float startTime = 0;
+    Platform::FrameRoutine corut;
+};
