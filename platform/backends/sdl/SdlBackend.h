@@ -53,6 +53,8 @@ public:
     bool ReadFrame(const World& world, PixelImage& out, bool cull = true, float rasterScale = 1);
     size_t RasterisedCount() const;
     size_t CacheHitCount() const;
+    // How many sizes of the picture at that texture path are held.
+    size_t RasterCountOf(const std::string& texturePath) const;
 
     // SDL's per-user folder for the game, or empty when the environment names no home.
     static std::string PrefPath();
@@ -63,6 +65,9 @@ public:
     // For benchmarks: how many draw calls the last frame made, and a frame of just those calls
     // (same textures, same order) without the scene walk that produced them.
     size_t LastFrameDrawCount() const;
+    // Of those, the copies scaled though their picture keeps its shape (a stand-in while the
+    // right size is made, or a raster of the wrong size): each costs a scaled blit.
+    size_t LastFrameScaledCopyCount() const;
     void PresentLastFrameCallsOnly();
 
 private:

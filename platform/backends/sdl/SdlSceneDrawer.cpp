@@ -133,10 +133,20 @@ void SceneDrawer::Resolve(Pending& p)
     const Rect& r = p.source;
     int x = int(std::lround(r.x * ax)) - view.cropX, y = int(std::lround((float(view.height) - r.y - r.height) * ay)) - view.cropY;
     float w = r.width * ax, h = r.height * ay;
-    // Within a pixel of the target: the target's size, so that the copy is not scaled.
-    int sw = std::abs(w - c.target.w) < 1 ? int(c.target.w) : int(std::lround(w));
-    int sh = std::abs(h - c.target.h) < 1 ? int(c.target.h) : int(std::lround(h));
+    // Within a pixel of the target: the target's size, so that the copy is not scaled. The
+    // raster's side is rounded up and the target's edges to the nearest, so they can be a
+    // whole pixel apart; scaling by that pixel would cost a scaled copy of the whole picture
+    // (and a temporary surface as large as the target when it reaches past the screen).
+    int sw = std::abs(w - c.target.w) < 1.5f ? int(c.target.w) : int(std::lround(w));
+    int sh = std::abs(h - c.target.h) < 1.5f ? int(c.target.h) : int(std::lround(h));
     if (view.textureWidth != view.rasterWidth || view.textureHeight != view.rasterHeight) {
+        // A picture far larger than the screen, a few pixels off its place's size (its two
+        // scales differ by a hair and one rounds up): copied at its own pixels, which moves
+        // nothing on screen by much more than a pixel, rather than scaled whole every frame.
+        if (std::abs(w - c.target.w) <= 0.001f * c.target.w + 1.5f && std::abs(h - c.target.h) <= 0.001f * c.target.h + 1.5f) {
+            sw = int(std::lround(c.target.w));
+            sh = int(std::lround(c.target.h));
+        }
         // A part of the raster: the source is cut to it and the target with it, at the same
         // pixels per pixel. Only unturned, unmirrored pictures are drawn from a part.
         const float kx = c.target.w / float(sw), ky = c.target.h / float(sh);
@@ -152,8 +162,17 @@ void SceneDrawer::Resolve(Pending& p)
     x = std::clamp(x, 0, view.textureWidth - 1);
     y = std::clamp(y, 0, view.textureHeight - 1);
     c.source = {x, y, std::max(1, std::min(sw, view.textureWidth - x)), std::max(1, std::min(sh, view.textureHeight - y))};
+    // The last column and row of a raster rounded up to whole pixels may be covered only in
+    // part: left out of the copy, or past the screen's edge, what shows is opaque.
+    if (!p.opaque && view.opaqueInside && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+        const float kx = c.target.w / float(c.source.w), ky = c.target.h / float(c.source.h);
+        const int lastX = view.textureWidth - 1, lastY = view.textureHeight - 1;
+        const bool column = c.source.x + c.source.w > lastX && c.target.x + float(lastX - c.source.x) * kx < screenWidth_;
+        const bool row = c.source.y + c.source.h > lastY && c.target.y + float(lastY - c.source.y) * ky < screenHeight_;
+        p.opaque = !column && !row;
+    }
     // A covered pixel replaces what is under it: no blending needed.
-    if (view.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
+    if (p.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
 }
 
 void SceneDrawer::CheckRectangle(const Sprite& sprite, int width, int height)
@@ -227,8 +246,14 @@ void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const 
     // Drawn about as wide as high: rasterised at the drawn size. Stretched: at the smaller
     // scale and stretched by the copy, which a stretched picture (a gradient) does not mind.
     float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
-    textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
+    // A part of a picture far larger than the screen may come from a whole larger than the
+    // renderer could hold; drawn whole, it is held to that.
+    textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight, true);
     p.crop = CropFor(p, w, h);
+    if (p.crop.w == 0 || std::max(p.crop.w, p.crop.h) > textures_.MaxTextureSize()) {
+        textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
+        p.crop = CropFor(p, w, h);
+    }
     pending_.push_back(p);
 }
 

@@ -124,21 +124,22 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         entry.width = job.surface->w;
         entry.height = job.surface->h;
         if (SDL_Texture* texture = MakeTexture(job.surface))
-            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, frame_});
+            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
         return;
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return Fail(path, entry, IMG_GetError());
+    // Asked before converting: the converted picture always has an alpha channel.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return Fail(path, entry, SDL_GetError());
     entry.width = surface->w;
     entry.height = surface->h;
-    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
     SDL_Texture* texture = MakeTexture(surface);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
-    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, frame_});
+    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
 }
 
 bool TextureCache::Size(const std::string& path, int& width, int& height)
@@ -150,7 +151,7 @@ bool TextureCache::Size(const std::string& path, int& width, int& height)
     return width > 0 && height > 0;
 }
 
-void TextureCache::RasterSize(const std::string& path, float scale, int& width, int& height)
+void TextureCache::RasterSize(const std::string& path, float scale, int& width, int& height, bool part)
 {
     Entry* entry = Find(path);
     if (!entry) {
@@ -162,7 +163,8 @@ void TextureCache::RasterSize(const std::string& path, float scale, int& width, 
         height = entry->height;
         return;
     }
-    float largest = float(maxTextureSize_) / float(std::max(entry->width, entry->height));
+    const int side = part && entry->croppable ? LargestRasterSide : maxTextureSize_;
+    float largest = float(side) / float(std::max(entry->width, entry->height));
     scale = std::min(scale, largest);
     // A hair under a whole pixel is that pixel: float noise must not ask for one more.
     width = std::max(1, int(std::ceil(float(entry->width) * scale - 0.01f)));
@@ -202,6 +204,12 @@ void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
         job->height = crop.h;
     } else {
         crop = {};
+        // Whole, it must fit in a texture.
+        if (std::max(width, height) > maxTextureSize_) {
+            const double fit = double(maxTextureSize_) / std::max(width, height);
+            job->width = std::max(1, int(width * fit));
+            job->height = std::max(1, int(height * fit));
+        }
     }
     entry.jobWidth = width;
     entry.jobHeight = height;
@@ -227,9 +235,9 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
                     if (drop) SDL_DestroyTexture(r.texture);
                     return drop;
                 });
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, frame_});
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, job->opaqueInside, frame_});
             } else {
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, frame_});
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, job->opaqueInside, frame_});
             }
             made = true;
         } else {
@@ -298,6 +306,7 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
                      entry->width,
                      entry->height,
                      chosen->opaque,
+                     chosen->opaqueInside,
                      chosen->width == width && chosen->height == height && chosen->crop == crop,
                      chosen->crop.x,
                      chosen->crop.y,

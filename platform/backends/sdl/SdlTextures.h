@@ -19,6 +19,7 @@ struct TextureView {
     int textureWidth = 0, textureHeight = 0;
     int width = 0, height = 0; // the image's own size, which sprite rectangles are in
     bool opaque = false;       // every pixel of the texture fully covered
+    bool opaqueInside = false; // every pixel but those of its last column and row
     bool exact = false;        // the size asked for, rather than another one standing in
     // A cropped texture holds only this part (top left origin) of the whole raster's
     // rasterWidth x rasterHeight pixels; uncropped, the part is the whole texture.
@@ -43,8 +44,10 @@ public:
     // it and gives empty views from then on.
     bool Size(const std::string& path, int& width, int& height);
     // The texture size that draws the image `scale` times its own size: the largest the
-    // renderer can hold at most. A plain picture file has only its own size.
-    void RasterSize(const std::string& path, float scale, int& width, int& height);
+    // renderer can hold at most, or with `part`, the largest whole a part is cut from. A plain
+    // picture file has only its own size.
+    void RasterSize(const std::string& path, float scale, int& width, int& height, bool part = false);
+    int MaxTextureSize() const { return maxTextureSize_; }
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
     // With `crop`, only that part of it (pictures far larger than the screen).
@@ -59,6 +62,11 @@ public:
     // anew. For pictures whose resource was unloaded.
     void Release(const std::string& path);
     size_t ResidentCount() const { return entries_.size(); }
+    size_t RasterCountOf(const std::string& path) const
+    {
+        auto it = entries_.find(path);
+        return it == entries_.end() ? 0 : it->second.rasters.size();
+    }
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     RasterPool& Pool() { return pool_; }
@@ -69,7 +77,7 @@ private:
         int askedWidth = 0, askedHeight = 0;
         int width = 0, height = 0; // the whole raster's, cropped or not
         RasterCrop crop;
-        bool opaque = false;
+        bool opaque = false, opaqueInside = false;
         uint64_t lastUsed = 0;
     };
     struct Entry {
