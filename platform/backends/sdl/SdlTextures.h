@@ -50,12 +50,14 @@ public:
     int MaxTextureSize() const { return maxTextureSize_; }
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
-    // With `crop`, only that part of it (pictures far larger than the screen).
+    // With `crop`, only that part of it (pictures far larger than the screen); while that size
+    // changes from frame to frame, a part there that holds all of `crop` is scaled instead.
     void Request(const std::string& path, int width, int height, RasterCrop crop = {});
     // The texture at that size. Unless `wait`, a size already there stands in while the asked
     // one is made; with nothing to stand in, or with `wait`, it waits for the asked size.
-    // A stand-in for a crop covers at least that crop.
-    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {});
+    // A stand-in for a crop holds at least `seen`, the part of the crop on screen (all of the
+    // crop when none is given).
+    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {}, RasterCrop seen = {});
     // Lets go of sizes not drawn for a while.
     void EndFrame();
     // Frees every texture of `path` and what was kept to make them; drawing it again loads it
@@ -92,8 +94,15 @@ private:
         int jobWidth = 0, jobHeight = 0;
         RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
+        // The last size and part asked for, and the frame it was first asked in.
+        int askedWidth = 0, askedHeight = 0;
+        RasterCrop askedCrop;
+        uint64_t askedSince = 0;
     };
     Entry* Find(const std::string& path);
+    // Request's work; `now` starts the size even while it is still changing.
+    void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, bool now);
+    bool AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const;
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
     void Start(Entry& entry, int width, int height, RasterCrop crop);
