@@ -450,7 +450,53 @@ def ads_object():
         {"type": "OstraAdsInterstitial"},
         {"type": "OstraAdsBanner"},
         {"type": "OstraAdsReward"},
+        {"type": "AppOpenAds"},
     ]}
+
+
+def single_ads_objects():
+    """The primary interstitial and banner controllers, each on an object of its own: a second
+    copy in a later scene destroys its own object, and the first is kept across scenes."""
+    return [{"name": "InterstitialAds", "components": [{"type": "InterstitialAds"}]},
+            {"name": "BannerAds", "components": [{"type": "BannerAds"}]}]
+
+
+# Phones keep the bottom strip for the banner (50 to 90 dp high by width; about 56 dp, or 112
+# canvas units, on a phone in portrait): the item panel sits above it.
+BANNER_STRIP = 120
+
+
+def framing_above_banner(framing):
+    """The same part of the doll in the smaller window between the panels once the item panel
+    sits above the banner strip: the view between the panels was 930 canvas units high
+    (200 to 1130 from the bottom) and is 810 now (320 to 1130)."""
+    (x, y, z), size = framing
+    bigger = size * 930 / 810
+    return (x, round(y + (50 * size - 170 * bigger) / 1280, 3), z), round(bigger, 3)
+
+
+def above_banner(panel_object):
+    for c in panel_object["components"]:
+        if c["type"] == "RectTransform":
+            c["anchoredPosition"][1] += BANNER_STRIP
+    return panel_object
+
+
+def diagnostics_panel():
+    """The hidden advertising diagnostics: a dark strip with the status line, hidden at start.
+    Its button lies outside it, an invisible square at the left edge of the screen where
+    nothing else is pressed."""
+    return [
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (690, 150), (0, -300)), image(colour=[0.1, 0.05, 0.16, 0.88]),
+                              {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
+            ui("Line", [rect((0, 0), (1, 1), size=(-24, -20)),
+                        {"type": "Text", "text": "", "fontSize": 24, "color": "#FFFFFF", "alignment": "UpperLeft"}],
+               oid="diag_line"),
+        ], oid="diag_panel", active=False),
+        ui("HiddenPlace", [rect((0, 0.5), None, (0, 0.5), (70, 70), (0, -60)), image(colour=[1, 1, 1, 0]),
+                           {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
+                                                           "method": "OnClick_HiddenClicker"}]}]),
+    ]
 
 
 def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
@@ -717,13 +763,9 @@ canvas = ui("Canvas", [
     {"type": "Locking", "dialogReward": "dialog_reward"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
-        ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
-           oid="framing_area"),
-        # The round buttons share the tab row, at its right end.
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (80, 80), (-20, -154)), image("ui_reset"), button(call("OnBtnResetPressed")),
-                        click()]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (80, 80), (-110, -154)), image("icon_music_on"),
+        above_banner(panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList")),
+        ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (100, 100), (-20, -280)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
@@ -743,6 +785,7 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        *diagnostics_panel(),
         reward_dialog(),
     ]),
 ], oid="canvas")
@@ -834,7 +877,7 @@ for lid, lname, licon, list_groups in LISTS:
             templates.append(template(iid, name, slots, flags))
         g = {"id": "group_" + gid, "name": gname,
              "components": [{"type": "EquippableItemGroup", "icon": sprite(gicon), "items": [r[0] for r in rows]}]}
-        (pos, size) = framing
+        (pos, size) = framing_above_banner(framing)
         g["children"] = [{"name": "Framing", "position": list(pos),
                           "components": [{"type": "Camera", "enabled": False, "orthographicSize": size}]}]
         groups.append(g)
@@ -977,8 +1020,8 @@ scene = {
     "materials": [{"name": "skybox"}],
     "clips": [{"name": name, "path": f"audio/{name}.ogg", "length": length} for name, length in CLIPS],
     "objects": [
-        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, -0.3, -10], "components": [
-            {"type": "Camera", "orthographicSize": 6.6, "skyboxMaterial": "skybox"},
+        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": list(framing_above_banner(FULL)[0]), "components": [
+            {"type": "Camera", "orthographicSize": framing_above_banner(FULL)[1], "skyboxMaterial": "skybox"},
             {"type": "SkyboxSelector", "skyboxMaterial": "skybox", "skyboxTexture": "sky_gradient"},
             {"type": "TouchScreen", "rootUICanvas": "canvas", "tapTolerancePixels": 10},
             {"type": "GameDressUp",
@@ -1010,6 +1053,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),
+        *single_ads_objects(),
         canvas,
         screenshots_object,
         unloader,

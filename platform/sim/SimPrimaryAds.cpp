@@ -48,6 +48,11 @@ public:
         noteCall();
         showHook(*this);
     }
+    void Destroy() override
+    {
+        noteCall();
+        destroyed = true;
+    }
 
     SimPrimaryAds& sdk;
     std::string adUnitId, kind;
@@ -56,6 +61,7 @@ public:
     std::function<void()> noteCall;
     AdRequest lastRequest;
     std::atomic<AdState> state{AdState::Idle};
+    std::atomic<bool> destroyed{false};
 };
 
 using SimRewarded = SimFullScreenAd<RewardedAd>;
@@ -79,6 +85,7 @@ public:
         std::string error = p.loadError;
         int32_t code = PrimaryErrorCode(p.loadErrorKind);
         sdk.scheduler_.At(sdk.frameNow_ + p.loadDelay, [self, fills, error, code] {
+            if (self->destroyed) return;
             if (fills) {
                 self->loaded = true;
                 if (self->OnAdLoaded) self->OnAdLoaded(*self);
@@ -108,8 +115,8 @@ public:
     std::string adUnitId;
     AdSize size;
     std::atomic<bool> loaded{false};
-    bool hidden = false;    // frame thread
-    bool destroyed = false; // frame thread
+    std::atomic<bool> destroyed{false};
+    bool hidden = false; // frame thread
 };
 
 SimPrimaryAds::SimPrimaryAds(const SimAdsProfile& profile, MainThreadExecutor& executor, SimAdScreen& screen)
@@ -181,6 +188,7 @@ void Load(SimPrimaryAds& sdk, SimAdScheduler& scheduler, double now, bool fills,
     if (!ad.state.compare_exchange_strong(expected, AdState::Loading)) return;
     auto self = ad.shared_from_this();
     scheduler.At(now + ad.profile.loadDelay, [self, fills] {
+        if (self->destroyed) return;
         if (fills) {
             self->state = AdState::Loaded;
             if (self->OnAdLoaded) self->OnAdLoaded(*self);
@@ -204,13 +212,13 @@ void Show(SimAdScheduler& scheduler, SimAdScreen& screen, const std::string& net
     if (!failure.empty()) {
         if (ad.state.load() == AdState::Loaded) ad.state = AdState::Done;
         scheduler.At(now, [self, failure] {
-            if (self->OnAdFailedToShow) self->OnAdFailedToShow(*self, {1, failure});
+            if (!self->destroyed && self->OnAdFailedToShow) self->OnAdFailedToShow(*self, {1, failure});
         });
         return;
     }
     ad.state = AdState::Showing;
     scheduler.At(now, [self] {
-        if (self->OnAdOpening) self->OnAdOpening(*self);
+        if (!self->destroyed && self->OnAdOpening) self->OnAdOpening(*self);
     });
     SimAdCard card;
     card.network = network;
@@ -223,6 +231,7 @@ void Show(SimAdScheduler& scheduler, SimAdScreen& screen, const std::string& net
         double now = s->Now();
         bool earned = rewarded && watched >= self->profile.length;
         s->At(now, [self, earned] {
+            if (self->destroyed) return;
             if constexpr (std::is_base_of_v<RewardedAd, Ad>) {
                 if (earned && self->OnUserEarnedReward) self->OnUserEarnedReward(*self, {"coins", 1});
             } else {
@@ -288,6 +297,7 @@ AdSize SimPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(in
     // never more than a seventh of the screen's height.
     double density = SimAdScreen::Density(screenWidth, screenHeight);
     double screenHeightDp = screenHeight / density;
+    if (width == AdSize::FullWidth) width = int32_t(std::floor(screenWidth / density));
     double h = std::clamp(std::round(width / 6.4), 50.0, 90.0);
     h = std::max(50.0, std::min(h, std::floor(screenHeightDp / 7)));
     return {width, int32_t(h)};
@@ -298,7 +308,7 @@ void SimPrimaryAds::BeforeDrain(World& world)
     frameNow_ = world.time.realtimeSinceStartup;
     screenWidth = world.screen.width;
     screenHeight = world.screen.height;
-    std::erase_if(banners_, [](const auto& b) { return b->destroyed; });
+    std::erase_if(banners_, [](const auto& b) { return b->destroyed.load(); });
     SimBanner& slot = screen_.Banner(0);
     slot.visible = false;
     if (!banners_.empty()) {
@@ -321,6 +331,11 @@ void SimPrimaryAds::ReportLate(const std::shared_ptr<FullScreenAd>& ad, const st
         if (event == "failedToLoad" && ad->OnAdFailedToLoad) ad->OnAdFailedToLoad(*ad, {3, "late report"});
         if (event == "closed" && ad->OnAdClosed) ad->OnAdClosed(*ad);
     });
+}
+
+size_t SimPrimaryAds::LiveBannerViews() const
+{
+    return size_t(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return !b->destroyed.load(); }));
 }
 
 std::vector<SimPrimaryAds::Request> SimPrimaryAds::Requests() const

@@ -54,6 +54,8 @@ public:
     // The last few full-screen advertisement objects made, oldest first; the stand-in keeps
     // them, as a phone SDK keeps objects that may still report.
     std::vector<std::shared_ptr<FullScreenAd>> RecentAds() const { return recent_; }
+    // The banner views made so far that have not been destroyed, oldest first.
+    size_t LiveBannerViews() const;
     // Whether the next load of a kind fills; counts the load.
     bool NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar);
     // Screen size in pixels, for the adaptive banner size; the frame updates it.
