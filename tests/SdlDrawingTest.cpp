@@ -7,6 +7,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
+#include "platform/backends/sdl/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
 
@@ -206,6 +207,54 @@ TEST(SvgSize, TheRootElementsPlainSizeIsReadWithoutDrawing)
             EXPECT_EQ(std::pair(w, h), std::pair(c.w, c.h));
         }
     }
+}
+
+// A part of a wide picture rasterised on its own must be exactly that part of the whole: the
+// window draws backgrounds larger than the screen that way, and a shifted or rescaled part
+// would show as a seam or a jump when the camera moves.
+TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
+{
+    // A viewBox away from the origin, strokes, a gradient and a circle across part borders.
+    const std::string wide = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="440" height="208" viewBox="-205 -76 440 208">)svg"
+                             R"svg(<defs><linearGradient id="g" x1="0%" y1="0%" x2="0%" y2="100%"><stop offset="0%" stop-color="#7cc8f4"/>)svg"
+                             R"svg(<stop offset="100%" stop-color="#d7f0ff"/></linearGradient></defs><rect x="-205" y="-76" width="440" height="208" fill="url(#g)"/>)svg"
+                             R"svg(<circle cx="13" cy="20" r="57" fill="#f4a" stroke="#333" stroke-width="3"/><rect x="100" y="-40" width="90" height="130" fill="#0a0" fill-opacity="0.5"/></svg>)svg";
+    const std::string noViewBox = R"svg(<svg xmlns="http://www.w3.org/2000/svg" height="60" width="90"><circle cx="45" cy="30" r="25" fill="#08f"/></svg>)svg";
+    struct Case {
+        const std::string* svg;
+        int fullW, fullH; // the whole raster
+        int x, y, w, h;   // the part
+    };
+    const std::vector<Case> cases = {
+        {&wide, 440, 208, 0, 0, 440, 208},     // all of it
+        {&wide, 440, 208, 128, 0, 128, 208},   // a column
+        {&wide, 880, 416, 256, 128, 256, 256}, // scaled up, inside
+        {&wide, 1023, 484, 512, 0, 511, 484},  // an odd scale, to the right edge
+        {&noViewBox, 180, 120, 64, 32, 100, 88},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.fullW) + "x" + std::to_string(c.fullH) + " part " + std::to_string(c.x) + "," + std::to_string(c.y));
+        std::string part;
+        ASSERT_TRUE(Platform::CropSvg(*c.svg, c.fullW, c.fullH, c.x, c.y, c.w, c.h, part));
+        RasterPool pool("", 1);
+        auto whole = Job(c.fullW, c.fullH, *c.svg);
+        auto alone = Job(c.w, c.h, part);
+        pool.Run(*whole);
+        pool.Run(*alone);
+        ASSERT_TRUE(whole->surface && alone->surface) << whole->error << alone->error;
+        ASSERT_EQ(std::pair(alone->surface->w, alone->surface->h), std::pair(c.w, c.h));
+        std::vector<uint32_t> all = PixelsOf(*whole->surface), mine = PixelsOf(*alone->surface);
+        int worst = 0;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                uint32_t p = all[size_t((c.y + y) * c.fullW + c.x + x)], q = mine[size_t(y * c.w + x)];
+                for (int shift = 0; shift < 32; shift += 8) worst = std::max(worst, std::abs(int((p >> shift) & 255) - int((q >> shift) & 255)));
+            }
+        EXPECT_LE(worst, 2) << "largest channel difference";
+    }
+    // Without a plain size there is nothing to take a part of.
+    std::string part;
+    EXPECT_FALSE(Platform::CropSvg(R"(<svg viewBox="0 0 10 10"></svg>)", 10, 10, 0, 0, 5, 5, part));
 }
 
 // ---- whole frames ------------------------------------------------------------------------

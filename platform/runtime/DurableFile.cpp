@@ -3,12 +3,24 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 namespace Platform {
-namespace {
+
+std::string TemporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string name = path;
+    name += ".tmp.";
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    return name;
+}
 
 bool WriteAll(int fd, const std::string& text)
 {
@@ -24,8 +36,6 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
-} // namespace
-
 DurableWriteResult WriteFileDurably(const std::string& path, const std::string& text)
 {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -39,7 +49,7 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return {"creating folder " + folder.string(), ec.value()};
 
-    std::string temp = path + ".tmp";
+    std::string temp = TemporaryName(path);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return {"opening " + temp, errno};
     auto failWith = [&](const std::string& step, bool close) -> DurableWriteResult {

@@ -15,4 +15,10 @@ struct [[nodiscard]] DurableWriteResult {
 
 DurableWriteResult WriteFileDurably(const std::string& path, const std::string& text);
 
+// "<path>.tmp.<pid>.<n>": each save of each process has a name of its own, so two copies of
+// the game on one folder never write into each other's file.
+std::string TemporaryName(const std::string& path);
+// Writes all of `text`, retrying interrupted and short writes. False on an error (see errno).
+bool WriteAll(int fd, const std::string& text);
+
 } // namespace Platform

@@ -17,6 +17,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/runtime/DurableFile.h"
+#include "platform/runtime/HexKeys.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -33,30 +35,6 @@ std::string ErrnoText(int error) { return std::strerror(error); }
 std::string Quoted(const std::string& key)
 {
     return Json(key).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-// JSON strings must be UTF-8; keys that are not are stored hex-encoded so that any
-// byte string survives a round trip.
-bool IsUtf8(const std::string& text)
-{
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
-
-std::string ToHex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
 }
 
 std::optional<std::string> FromHex(const std::string& hex)
@@ -159,33 +137,6 @@ std::optional<std::string> Parse(const std::string& text, std::map<std::string, 
     } catch (const std::exception& e) {
         return std::string("cannot be parsed (") + e.what() + ")";
     }
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        done += size_t(n);
-    }
-    return true;
-}
-
-// "settings.json.tmp.<pid>.<n>": each save of each process has a name of its own, so two
-// copies of the game on one folder never write into each other's file.
-std::string TemporaryName(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string name = path;
-    name += ".tmp.";
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    return name;
 }
 
 // The process id in a temporary name of `fileName`, 0 for the old fixed name, -1 for others.

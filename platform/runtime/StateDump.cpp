@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/HexKeys.h"
 #include "platform/runtime/World.h"
 
 namespace Platform {
@@ -33,27 +34,6 @@ Json DumpObject(const SceneObject& object, const DumpContext& names)
             {"activeInHierarchy", object.IsActiveInHierarchy()},
             {"position", {p.x, p.y, p.z}},
             {"components", std::move(components)}};
-}
-
-bool IsUtf8(const std::string& text)
-{
-    try {
-        (void)Json(text).dump();
-        return true;
-    } catch (const Json::type_error&) {
-        return false;
-    }
-}
-
-std::string ToHex(const std::string& bytes)
-{
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex += digits[c >> 4];
-        hex += digits[c & 15];
-    }
-    return hex;
 }
 
 } // namespace

@@ -78,7 +78,14 @@ std::string Stamp(const LocalDateTime& t)
 std::string Publish(const fs::path& part, const fs::path& folder, const std::string& stamp, std::string& error)
 {
     for (int n = 1; n < 1000; ++n) {
-        fs::path name = folder / ("Pindora_" + stamp + (n == 1 ? "" : "_" + std::to_string(n)) + ".png");
+        std::string file = "Pindora_";
+        file += stamp;
+        if (n > 1) {
+            file += '_';
+            file += std::to_string(n);
+        }
+        file += ".png";
+        fs::path name = folder / file;
         std::error_code ec;
         fs::create_hard_link(part, name, ec);
         if (!ec) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace Platform {
@@ -30,6 +33,48 @@ bool Attribute(const std::string& tag, const char* name, int& out)
             return false;
         out = std::stoi(value);
         return out > 0;
+    }
+    return false;
+}
+
+// Removes name="..." from a tag; false when it is there but cut off.
+bool EraseAttribute(std::string& tag, const char* name)
+{
+    const size_t length = std::strlen(name);
+    for (size_t at = 0; (at = tag.find(name, at)) != std::string::npos;) {
+        bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+        size_t p = at + length;
+        if (!wordStart || p + 1 >= tag.size() || tag[p] != '=' || (tag[p + 1] != '"' && tag[p + 1] != '\'')) {
+            at = p;
+            continue;
+        }
+        size_t end = tag.find(tag[p + 1], p + 2);
+        if (end == std::string::npos) return false;
+        tag.erase(at - 1, end + 2 - at);
+        at = at - 1;
+    }
+    return true;
+}
+
+// The root's viewBox="x y w h"; false when missing or not four numbers of a positive size.
+bool ReadViewBox(const std::string& tag, double box[4])
+{
+    for (size_t at = 0; (at = tag.find("viewBox=", at)) != std::string::npos; at += 8) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || at + 9 >= tag.size()) continue;
+        const char quote = tag[at + 8];
+        if (quote != '"' && quote != '\'') return false;
+        size_t end = tag.find(quote, at + 9);
+        if (end == std::string::npos) return false;
+        std::string value = tag.substr(at + 9, end - at - 9);
+        std::replace(value.begin(), value.end(), ',', ' ');
+        const char* p = value.c_str();
+        for (int i = 0; i < 4; ++i) {
+            char* next = nullptr;
+            box[i] = std::strtod(p, &next);
+            if (next == p || !std::isfinite(box[i])) return false;
+            p = next;
+        }
+        return box[2] > 0 && box[3] > 0;
     }
     return false;
 }
@@ -98,6 +143,39 @@ bool ReadSvgSize(const std::string& svg, int& width, int& height)
     if (!Attribute(tag, "width", w) || !Attribute(tag, "height", h)) return false;
     width = w;
     height = h;
+    return true;
+}
+
+} // namespace Platform
+
+namespace Platform {
+
+bool CropSvg(const std::string& svg, int fullWidth, int fullHeight, int x, int y, int w, int h, std::string& out)
+{
+    int svgWidth = 0, svgHeight = 0;
+    if (fullWidth <= 0 || fullHeight <= 0 || w <= 0 || h <= 0 || !ReadSvgSize(svg, svgWidth, svgHeight)) return false;
+    const size_t start = svg.find("<svg");
+    size_t end = svg.find('>', start);
+    if (end == std::string::npos || svg[end - 1] == '/') return false;
+    std::string tag = svg.substr(start + 4, end - start - 4);
+    double box[4] = {0, 0, double(svgWidth), double(svgHeight)};
+    if (tag.find("viewBox=") != std::string::npos && !ReadViewBox(tag, box)) return false;
+    if (!EraseAttribute(tag, "width") || !EraseAttribute(tag, "height") || !EraseAttribute(tag, "viewBox") ||
+        !EraseAttribute(tag, "preserveAspectRatio"))
+        return false;
+    // The whole raster is drawn at one scale, the smaller of the two, from the top left;
+    // a box of another shape than the size would also be fitted, which is not followed here.
+    if (std::abs(box[2] * svgHeight - box[3] * svgWidth) > 1e-6 * box[2] * svgHeight) return false;
+    const double scale = std::min(double(fullWidth) / svgWidth, double(fullHeight) / svgHeight);
+    // Drawing units per raster pixel, as the whole raster has them; the part's own box is not
+    // fitted again by the reader.
+    const double ux = box[2] / (svgWidth * scale), uy = box[3] / (svgHeight * scale);
+    char root[256];
+    std::snprintf(root, sizeof root, "<svg width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w, h,
+                  box[0] + x * ux, box[1] + y * uy, w * ux, h * uy);
+    out.clear();
+    out.reserve(svg.size() + 64);
+    out.append(svg, 0, start).append(root).append(tag).append(svg, end, std::string::npos);
     return true;
 }
 

@@ -35,4 +35,9 @@ bool ParseRasterEntry(std::string_view bytes, uint64_t contentHash, int askedWid
 // missing or not plain numbers (the caller then rasterises at the drawing's own size to learn it).
 bool ReadSvgSize(const std::string& svg, int& width, int& height);
 
+// The part x, y, w x h (top left origin) of the drawing rasterised at fullWidth x fullHeight,
+// as a drawing of its own that rasterises at w x h to the very same pixels: the root's size and
+// viewBox are rewritten. False when the root has no plain size to start from.
+bool CropSvg(const std::string& svg, int fullWidth, int fullHeight, int x, int y, int w, int h, std::string& out);
+
 } // namespace Platform

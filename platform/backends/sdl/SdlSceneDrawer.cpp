@@ -109,7 +109,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
     if (options_.cull) Cull(list);
     // Everything still to be made is started before anything is waited for.
     for (Pending& p : pending_)
-        if (p.path && !p.dropped && !p.resolved) textures_.Request(*p.path, p.rasterWidth, p.rasterHeight);
+        if (p.path && !p.dropped && !p.resolved) textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop);
     for (Pending& p : pending_) {
         if (p.dropped) continue;
         if (!p.resolved) Resolve(p);
@@ -121,7 +121,7 @@ void SceneDrawer::Resolve(Pending& p)
 {
     p.resolved = true;
     if (!p.path) return;
-    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes);
+    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes, p.crop);
     if (!view.texture || view.width <= 0 || view.height <= 0) {
         p.dropped = true;
         return;
@@ -129,13 +129,26 @@ void SceneDrawer::Resolve(Pending& p)
     DrawCommand& c = p.command;
     c.texture = view.texture;
     p.opaque = view.opaque;
-    const float ax = float(view.textureWidth) / float(view.width), ay = float(view.textureHeight) / float(view.height);
+    const float ax = float(view.rasterWidth) / float(view.width), ay = float(view.rasterHeight) / float(view.height);
     const Rect& r = p.source;
-    int x = int(std::lround(r.x * ax)), y = int(std::lround((float(view.height) - r.y - r.height) * ay));
+    int x = int(std::lround(r.x * ax)) - view.cropX, y = int(std::lround((float(view.height) - r.y - r.height) * ay)) - view.cropY;
     float w = r.width * ax, h = r.height * ay;
     // Within a pixel of the target: the target's size, so that the copy is not scaled.
     int sw = std::abs(w - c.target.w) < 1 ? int(c.target.w) : int(std::lround(w));
     int sh = std::abs(h - c.target.h) < 1 ? int(c.target.h) : int(std::lround(h));
+    if (view.textureWidth != view.rasterWidth || view.textureHeight != view.rasterHeight) {
+        // A part of the raster: the source is cut to it and the target with it, at the same
+        // pixels per pixel. Only unturned, unmirrored pictures are drawn from a part.
+        const float kx = c.target.w / float(sw), ky = c.target.h / float(sh);
+        int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        int x1 = std::min(x + sw, view.textureWidth), y1 = std::min(y + sh, view.textureHeight);
+        if (x1 <= x0 || y1 <= y0) {
+            p.dropped = true;
+            return;
+        }
+        c.target = {c.target.x + float(x0 - x) * kx, c.target.y + float(y0 - y) * ky, float(x1 - x0) * kx, float(y1 - y0) * ky};
+        x = x0, y = y0, sw = x1 - x0, sh = y1 - y0;
+    }
     x = std::clamp(x, 0, view.textureWidth - 1);
     y = std::clamp(y, 0, view.textureHeight - 1);
     c.source = {x, y, std::max(1, std::min(sw, view.textureWidth - x)), std::max(1, std::min(sh, view.textureHeight - y))};
@@ -190,7 +203,7 @@ void SceneDrawer::Cull(DrawList& list)
         if (!wholeScreen) continue;
         // Its pixels decide; what is in front of it is made meanwhile.
         for (size_t j = i + 1; j < requestedFrom; ++j)
-            if (pending_[j].path && !pending_[j].dropped) textures_.Request(*pending_[j].path, pending_[j].rasterWidth, pending_[j].rasterHeight);
+            if (pending_[j].path && !pending_[j].dropped) textures_.Request(*pending_[j].path, pending_[j].rasterWidth, pending_[j].rasterHeight, pending_[j].crop);
         requestedFrom = i + 1;
         Resolve(p);
         if (!p.dropped && (p.opaque || !p.path)) covered = true;
@@ -215,7 +228,36 @@ void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const 
     // scale and stretched by the copy, which a stretched picture (a gradient) does not mind.
     float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
     textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
+    p.crop = CropFor(p, w, h);
     pending_.push_back(p);
+}
+
+RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight) const
+{
+    // Raster pixels: the grid parts snap to, and how far past the screen a part reaches.
+    constexpr int Grid = 256, Pad = 128;
+    const DrawCommand& c = p.command;
+    const double rw = p.rasterWidth, rh = p.rasterHeight;
+    const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
+    // A turned or mirrored picture is drawn whole; so is one not much larger than the screen.
+    if (c.angle != 0 || c.flip != SDL_FLIP_NONE || rw * rh <= 2 * screen || c.target.w <= 0 || c.target.h <= 0) return {};
+    // The source rectangle in raster pixels, top left origin.
+    const double ax = rw / imageWidth, ay = rh / imageHeight;
+    const double sx = p.source.x * ax, sy = (imageHeight - p.source.y - p.source.height) * ay;
+    const double kx = p.source.width * ax / c.target.w, ky = p.source.height * ay / c.target.h;
+    const double x0 = std::max(0.0f, c.target.x), x1 = std::min(screenWidth_, c.target.x + c.target.w);
+    const double y0 = std::max(0.0f, c.target.y), y1 = std::min(screenHeight_, c.target.y + c.target.h);
+    if (x1 <= x0 || y1 <= y0) return {};
+    auto down = [](double v, int limit) { return std::clamp(int(std::floor((v - Pad) / Grid)) * Grid, 0, limit); };
+    auto up = [](double v, int limit) { return std::clamp(int(std::ceil((v + Pad) / Grid)) * Grid, 0, limit); };
+    RasterCrop crop;
+    crop.x = down(sx + (x0 - c.target.x) * kx, p.rasterWidth);
+    crop.y = down(sy + (y0 - c.target.y) * ky, p.rasterHeight);
+    crop.w = up(sx + (x1 - c.target.x) * kx, p.rasterWidth) - crop.x;
+    crop.h = up(sy + (y1 - c.target.y) * ky, p.rasterHeight) - crop.y;
+    // Hardly smaller than the whole: the whole.
+    if (crop.w <= 0 || crop.h <= 0 || double(crop.w) * crop.h > 0.75 * rw * rh) return {};
+    return crop;
 }
 
 void SceneDrawer::AddSkybox(const Camera& camera)

@@ -47,6 +47,7 @@ private:
         const std::string* path = nullptr; // none: the command is complete
         Rect source;                       // in the image's own pixels, origin bottom left
         int rasterWidth = 0, rasterHeight = 0;
+        RasterCrop crop; // only what is on screen of a picture much larger than the screen
         bool resolved = false, dropped = false, opaque = false;
     };
 
@@ -62,6 +63,9 @@ private:
     // False when nothing of it can be seen.
     bool ClipFor(const SceneObject& object, DrawList& list, int& clip);
     void Resolve(Pending& p);
+    // The part of the picture's raster that is on screen, padded and on a coarse grid so that
+    // a small camera move draws from the same part; none when it is not much larger than the screen.
+    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight) const;
     // Scene files are loaded before picture sizes are known: a rectangle outside its picture
     // is told once per sprite, when the picture's size is first known.
     void CheckRectangle(const Sprite& sprite, int width, int height);

@@ -110,7 +110,11 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         auto svg = std::make_shared<std::string>(swaps.empty() ? bytes.str() : RecolourSvg(bytes.str(), swaps));
         entry.hash = ContentHash(svg->data(), svg->size(), RasteriserSeed());
         entry.bytes = std::move(svg);
-        if (ReadSvgSize(*entry.bytes, entry.width, entry.height)) return;
+        if (ReadSvgSize(*entry.bytes, entry.width, entry.height)) {
+            std::string part;
+            entry.croppable = CropSvg(*entry.bytes, entry.width, entry.height, 0, 0, 1, 1, part);
+            return;
+        }
         // No plain size in the file: the drawing's own size is learnt by drawing it.
         RasterJob job;
         job.svg = entry.bytes;
@@ -120,7 +124,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         entry.width = job.surface->w;
         entry.height = job.surface->h;
         if (SDL_Texture* texture = MakeTexture(job.surface))
-            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, job.opaque, frame_});
+            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, frame_});
         return;
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -134,7 +138,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
     SDL_Texture* texture = MakeTexture(surface);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
-    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, opaque, frame_});
+    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, frame_});
 }
 
 bool TextureCache::Size(const std::string& path, int& width, int& height)
@@ -165,22 +169,46 @@ void TextureCache::RasterSize(const std::string& path, float scale, int& width, 
     height = std::max(1, int(std::ceil(float(entry->height) * scale - 0.01f)));
 }
 
-TextureCache::Raster* TextureCache::Exact(Entry& entry, int width, int height)
+TextureCache::Raster* TextureCache::Exact(Entry& entry, int width, int height, RasterCrop crop)
 {
     for (Raster& r : entry.rasters)
-        if ((r.askedWidth == width && r.askedHeight == height) || (r.width == width && r.height == height)) return &r;
+        if (r.crop == crop && ((r.askedWidth == width && r.askedHeight == height) || (r.width == width && r.height == height)))
+            return &r;
     return nullptr;
 }
 
-void TextureCache::Start(Entry& entry, int width, int height)
+bool TextureCache::Covers(const Raster& r, int width, int height, RasterCrop crop)
+{
+    if (r.crop.w == 0) return true;
+    if (crop.w == 0) return false;
+    const double fx = double(r.width) / width, fy = double(r.height) / height;
+    return crop.x * fx >= r.crop.x - 0.5 && crop.y * fy >= r.crop.y - 0.5 && (crop.x + crop.w) * fx <= r.crop.x + r.crop.w + 0.5 &&
+           (crop.y + crop.h) * fy <= r.crop.y + r.crop.h + 0.5;
+}
+
+void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
 {
     auto job = std::make_shared<RasterJob>();
     job->svg = entry.bytes;
     job->contentHash = entry.hash;
     job->width = width;
     job->height = height;
+    std::string part;
+    if (crop.w > 0 && CropSvg(*entry.bytes, width, height, crop.x, crop.y, crop.w, crop.h, part)) {
+        // Its own drawing: its own key in the disk cache.
+        job->contentHash = ContentHash(part.data(), part.size(), RasteriserSeed());
+        job->svg = std::make_shared<const std::string>(std::move(part));
+        job->width = crop.w;
+        job->height = crop.h;
+    } else {
+        crop = {};
+    }
+    entry.jobWidth = width;
+    entry.jobHeight = height;
+    entry.jobCrop = crop;
     entry.job = job;
     entry.wantedWidth = entry.wantedHeight = 0;
+    entry.wantedCrop = {};
     pool_.Submit(std::move(job));
 }
 
@@ -190,7 +218,19 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     bool made = false;
     if (job->surface) {
         if (SDL_Texture* texture = MakeTexture(job->surface)) {
-            entry.rasters.push_back({texture, job->width, job->height, job->surface->w, job->surface->h, job->opaque, frame_});
+            const RasterCrop crop = entry.jobCrop;
+            if (crop.w > 0) {
+                // A part of a picture larger than the screen: only the newest is kept, an
+                // older one not drawn this frame goes now rather than after a while.
+                std::erase_if(entry.rasters, [&](const Raster& r) {
+                    bool drop = r.crop.w > 0 && r.lastUsed < frame_;
+                    if (drop) SDL_DestroyTexture(r.texture);
+                    return drop;
+                });
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, frame_});
+            } else {
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, frame_});
+            }
             made = true;
         } else {
             job->error = SDL_GetError();
@@ -201,25 +241,27 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
         return false;
     }
     // Asked for another size meanwhile: that one next.
-    if (entry.wantedWidth > 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight))
-        Start(entry, entry.wantedWidth, entry.wantedHeight);
+    if (entry.wantedWidth > 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
+        Start(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
 }
 
-void TextureCache::Request(const std::string& path, int width, int height)
+void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop)
 {
     Entry* entry = Find(path);
     if (!entry || !entry->svg || width <= 0 || height <= 0) return;
+    if (!entry->croppable) crop = {};
     if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
-    if (Exact(*entry, width, height)) return;
-    if (!entry->job) return Start(*entry, width, height);
-    if (entry->job->width != width || entry->job->height != height) {
+    if (Exact(*entry, width, height, crop)) return;
+    if (!entry->job) return Start(*entry, width, height, crop);
+    if (entry->jobWidth != width || entry->jobHeight != height || !(entry->jobCrop == crop)) {
         entry->wantedWidth = width;
         entry->wantedHeight = height;
+        entry->wantedCrop = crop;
     }
 }
 
-TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait)
+TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait, RasterCrop crop)
 {
     Entry* entry = Find(path);
     if (!entry) return {};
@@ -227,12 +269,14 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
         width = entry->width;
         height = entry->height;
     }
-    Request(path, width, height);
+    if (!entry->svg || !entry->croppable) crop = {};
+    Request(path, width, height, crop);
     if (entry->failed) return {};
-    Raster* chosen = Exact(*entry, width, height);
+    Raster* chosen = Exact(*entry, width, height, crop);
     if (!chosen && !wait && !entry->rasters.empty()) {
         long best = 0;
         for (Raster& r : entry->rasters) {
+            if (!Covers(r, width, height, crop)) continue;
             long d = Distance(r.width, r.height, width, height);
             if (!chosen || d < best) {
                 chosen = &r;
@@ -243,12 +287,22 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
     while (!chosen && entry->job) {
         pool_.Wait(*entry->job);
         if (!Finish(path, *entry)) return {};
-        chosen = Exact(*entry, width, height);
+        chosen = Exact(*entry, width, height, crop);
     }
     if (!chosen) return {};
     chosen->lastUsed = frame_;
-    TextureView view{chosen->texture, chosen->width, chosen->height, entry->width, entry->height, chosen->opaque,
-                     chosen->width == width && chosen->height == height};
+    const bool cropped = chosen->crop.w > 0;
+    TextureView view{chosen->texture,
+                     cropped ? chosen->crop.w : chosen->width,
+                     cropped ? chosen->crop.h : chosen->height,
+                     entry->width,
+                     entry->height,
+                     chosen->opaque,
+                     chosen->width == width && chosen->height == height && chosen->crop == crop,
+                     chosen->crop.x,
+                     chosen->crop.y,
+                     chosen->width,
+                     chosen->height};
     if (entry->rasters.size() > 1) {
         // A stand-in is let go soon after the size it stood in for has come.
         SDL_Texture* keep = chosen->texture;

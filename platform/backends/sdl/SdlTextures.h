@@ -20,6 +20,15 @@ struct TextureView {
     int width = 0, height = 0; // the image's own size, which sprite rectangles are in
     bool opaque = false;       // every pixel of the texture fully covered
     bool exact = false;        // the size asked for, rather than another one standing in
+    // A cropped texture holds only this part (top left origin) of the whole raster's
+    // rasterWidth x rasterHeight pixels; uncropped, the part is the whole texture.
+    int cropX = 0, cropY = 0, rasterWidth = 0, rasterHeight = 0;
+};
+
+// A part of a raster, top left origin; w 0 is the whole of it.
+struct RasterCrop {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const RasterCrop&) const = default;
 };
 
 class TextureCache {
@@ -38,10 +47,12 @@ public:
     void RasterSize(const std::string& path, float scale, int& width, int& height);
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
-    void Request(const std::string& path, int width, int height);
+    // With `crop`, only that part of it (pictures far larger than the screen).
+    void Request(const std::string& path, int width, int height, RasterCrop crop = {});
     // The texture at that size. Unless `wait`, a size already there stands in while the asked
     // one is made; with nothing to stand in, or with `wait`, it waits for the asked size.
-    TextureView Get(const std::string& path, int width, int height, bool wait);
+    // A stand-in for a crop covers at least that crop.
+    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {});
     // Lets go of sizes not drawn for a while.
     void EndFrame();
     // Frees every texture of `path` and what was kept to make them; drawing it again loads it
@@ -56,7 +67,8 @@ private:
     struct Raster {
         SDL_Texture* texture = nullptr;
         int askedWidth = 0, askedHeight = 0;
-        int width = 0, height = 0;
+        int width = 0, height = 0; // the whole raster's, cropped or not
+        RasterCrop crop;
         bool opaque = false;
         uint64_t lastUsed = 0;
     };
@@ -69,14 +81,19 @@ private:
         std::vector<Raster> rasters;
         std::shared_ptr<RasterJob> job; // at most one on its way
         int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
+        int jobWidth = 0, jobHeight = 0;
+        RasterCrop jobCrop, wantedCrop;
+        bool croppable = false; // its root can be rewritten to draw a part of it
     };
     Entry* Find(const std::string& path);
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
-    void Start(Entry& entry, int width, int height);
+    void Start(Entry& entry, int width, int height, RasterCrop crop);
     // Takes a finished job's picture in; false when it failed.
     bool Finish(const std::string& path, Entry& entry);
-    Raster* Exact(Entry& entry, int width, int height);
+    Raster* Exact(Entry& entry, int width, int height, RasterCrop crop);
+    // Whether `r` holds at least `crop` of the raster width x height, scaled to its own size.
+    static bool Covers(const Raster& r, int width, int height, RasterCrop crop);
     SDL_Texture* MakeTexture(SDL_Surface* surface);
 
     SDL_Renderer* renderer_;
