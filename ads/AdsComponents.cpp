@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "ads/AppOpenAds.h"
-#include "ads/MediatonControl.h"
 #include "ads/fallback/OstraAdsBanner.h"
 #include "ads/fallback/OstraAdsIniter.h"
 #include "ads/fallback/OstraAdsInterstitial.h"
@@ -36,7 +35,6 @@ void ResetAdvertisingForNewRun()
     OstraAdsReward::ResetForNewRun();
     InterstitialAds::ResetForNewRun();
     BannerAds::ResetForNewRun();
-    MediatonControl::ResetForNewRun();
     AdmobTestPanel::text = "no text";
 }
 

@@ -6,32 +6,26 @@
 #include "ads/primary/CarefulAdmobIniter.h"
 #include "ads/primary/InterstitialAds.h"
 
-const Platform::World* MediatonControl::world = nullptr;
-
-void MediatonControl::UseWorld(const Platform::World& w) { world = &w; }
-void MediatonControl::ResetForNewRun() { world = nullptr; }
-
-void MediatonControl::ShowInterstitial()
+void MediatonControl::ShowInterstitial(const Platform::World& world)
 {
     if (CarefulAdmobIniter::admobAdsWorking == 1) {
         InterstitialAds::Show_NotOften();
-    } else if (world) {
-        if (OstraAdsInterstitial* fallback = OstraAdsInterstitial::Inst(*world)) fallback->Show_NotOften();
+    } else if (OstraAdsInterstitial* fallback = OstraAdsInterstitial::Inst(world)) {
+        fallback->Show_NotOften();
     }
 }
 
-void MediatonControl::ShowBanner()
+void MediatonControl::ShowBanner(const Platform::World& world)
 {
     if (CarefulAdmobIniter::admobAdsWorking == 1) {
         BannerAds::Show();
-    } else if (world) {
-        if (OstraAdsBanner* fallback = OstraAdsBanner::inst(*world)) fallback->ShowBannerAd();
+    } else if (OstraAdsBanner* fallback = OstraAdsBanner::inst(world)) {
+        fallback->ShowBannerAd();
     }
 }
 
-void MediatonControl::HideBanner()
+void MediatonControl::HideBanner(const Platform::World& world)
 {
     BannerAds::Hide();
-    if (world)
-        if (OstraAdsBanner* fallback = OstraAdsBanner::inst(*world)) fallback->HideBannerAd();
+    if (OstraAdsBanner* fallback = OstraAdsBanner::inst(world)) fallback->HideBannerAd();
 }

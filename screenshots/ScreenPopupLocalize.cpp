@@ -83,7 +83,7 @@ void ScreenPopupLocalize::ExportFailureCallback(ExportedResolution) { ShowTerm(F
 void ScreenPopupLocalize::ExportFailurePermissionCallback()
 {
     msgLoc.mTerm = FailureTerm;
-    MediatonControl::ShowBanner();
+    MediatonControl::ShowBanner(GetWorld());
     ShowScreenshotStatusPopup(Message());
 }
 
@@ -98,6 +98,6 @@ void ScreenPopupLocalize::ShowScreenshotStatusPopup(const std::string& msg)
 void ScreenPopupLocalize::CloseScreenshotStatusPopup()
 {
     if (SceneObject* popup = popupScreenshot.Get()) popup->SetActive(false);
-    MediatonControl::ShowInterstitial();
-    MediatonControl::ShowBanner();
+    MediatonControl::ShowInterstitial(GetWorld());
+    MediatonControl::ShowBanner(GetWorld());
 }

@@ -370,10 +370,11 @@ def ui(name, components, children=(), oid=None, active=True):
 
 
 def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
-    """A strip across the screen: arrows at both ends, a horizontal scroll view between."""
+    """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
+    bottom it sits on the banner strip."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
-        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10)),
+        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
@@ -455,45 +456,25 @@ def ads_object():
 
 
 def single_ads_objects():
-    """The primary interstitial and banner controllers, each on an object of its own: a second
-    copy in a later scene destroys its own object, and the first is kept across scenes."""
+    """The primary interstitial and banner controllers, each on an object of its own: a copy in
+    a later scene destroys its own object, and the first is kept across scenes."""
     return [{"name": "InterstitialAds", "components": [{"type": "InterstitialAds"}]},
             {"name": "BannerAds", "components": [{"type": "BannerAds"}]}]
 
 
-# Phones keep the bottom strip for the banner (50 to 90 dp high by width; about 56 dp, or 112
-# canvas units, on a phone in portrait): the item panel sits above it.
-BANNER_STRIP = 120
-
-
-def framing_above_banner(framing):
-    """The same part of the doll in the smaller window between the panels once the item panel
-    sits above the banner strip: the view between the panels was 930 canvas units high
-    (200 to 1130 from the bottom) and is 810 now (320 to 1130)."""
-    (x, y, z), size = framing
-    bigger = size * 930 / 810
-    return (x, round(y + (50 * size - 170 * bigger) / 1280, 3), z), round(bigger, 3)
-
-
-def above_banner(panel_object):
-    for c in panel_object["components"]:
-        if c["type"] == "RectTransform":
-            c["anchoredPosition"][1] += BANNER_STRIP
-    return panel_object
-
-
 def diagnostics_panel():
-    """The hidden advertising diagnostics: a dark strip with the status line, hidden at start.
-    Its button lies outside it, an invisible square at the left edge of the screen where
-    nothing else is pressed."""
+    """The hidden advertising diagnostics: a dark box with the status line, hidden at start, and
+    the invisible button that opens it after a few presses. The button lies outside the panel
+    (a hidden panel takes no presses): the top left corner of the group panel, above its arrow,
+    where nothing answers a press."""
     return [
-        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (690, 150), (0, -300)), image(colour=[0.1, 0.05, 0.16, 0.88]),
+        # Between the side columns, over the doll's head: light, so that the markup's red and
+        # green read well, and clear of every button.
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (460, 200), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
                               {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
-            ui("Line", [rect((0, 0), (1, 1), size=(-24, -20)),
-                        {"type": "Text", "text": "", "fontSize": 24, "color": "#FFFFFF", "alignment": "UpperLeft"}],
-               oid="diag_line"),
+            ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
         ], oid="diag_panel", active=False),
-        ui("HiddenPlace", [rect((0, 0.5), None, (0, 0.5), (70, 70), (0, -60)), image(colour=[1, 1, 1, 0]),
+        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (100, 30), (0, 0)), image(colour=[1, 1, 1, 0]),
                            {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
                                                            "method": "OnClick_HiddenClicker"}]}]),
     ]
@@ -544,9 +525,15 @@ def tab(index, label, icon_name):
     ], oid="tab_" + label.lower())
 
 
+# ---- the banner strip ---------------------------------------------------------------------------
+# Phones keep the bottom of the safe area for the banner: the item panel and what sits on it go
+# above. The adaptive banner is a sixth of the screen's width high (56 dp at 360 dp), 112
+# canvas units on a 9:16 phone and fewer on taller ones; the fallback's 50 dp banner is lower.
+BANNER_STRIP = 112
+
 # ---- the free space for framings ------------------------------------------------------------
 # Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205
+FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -663,7 +650,7 @@ def looks_ui():
         side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="LooksMyLooks"),
         side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="LooksShare"),
         side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="LooksPaste"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
             ui("Window", [rect(size=(660, 900)), image("ui_window")], [
@@ -763,9 +750,13 @@ canvas = ui("Canvas", [
     {"type": "Locking", "dialogReward": "dialog_reward"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-        above_banner(panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList")),
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (100, 100), (-20, -170)), image("ui_reset"), button(call("OnBtnResetPressed"))]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (100, 100), (-20, -280)), image("icon_music_on"),
+        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
+        ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
+           oid="framing_area"),
+        # The round buttons share the tab row, at its right end.
+        ui("BtnReset", [rect((1, 1), None, (1, 1), (80, 80), (-20, -154)), image("ui_reset"), button(call("OnBtnResetPressed")),
+                        click()]),
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (80, 80), (-110, -154)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
@@ -877,7 +868,7 @@ for lid, lname, licon, list_groups in LISTS:
             templates.append(template(iid, name, slots, flags))
         g = {"id": "group_" + gid, "name": gname,
              "components": [{"type": "EquippableItemGroup", "icon": sprite(gicon), "items": [r[0] for r in rows]}]}
-        (pos, size) = framing_above_banner(framing)
+        (pos, size) = framing
         g["children"] = [{"name": "Framing", "position": list(pos),
                           "components": [{"type": "Camera", "enabled": False, "orthographicSize": size}]}]
         groups.append(g)
@@ -1020,8 +1011,8 @@ scene = {
     "materials": [{"name": "skybox"}],
     "clips": [{"name": name, "path": f"audio/{name}.ogg", "length": length} for name, length in CLIPS],
     "objects": [
-        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": list(framing_above_banner(FULL)[0]), "components": [
-            {"type": "Camera", "orthographicSize": framing_above_banner(FULL)[1], "skyboxMaterial": "skybox"},
+        {"id": "camera", "name": "Main Camera", "tag": "MainCamera", "position": [0, -0.3, -10], "components": [
+            {"type": "Camera", "orthographicSize": 6.6, "skyboxMaterial": "skybox"},
             {"type": "SkyboxSelector", "skyboxMaterial": "skybox", "skyboxTexture": "sky_gradient"},
             {"type": "TouchScreen", "rootUICanvas": "canvas", "tapTolerancePixels": 10},
             {"type": "GameDressUp",

@@ -1,7 +1,8 @@
 #include "ads/primary/BannerAds.h"
 
-#include "ads/MediatonControl.h"
 #include "ads/primary/CarefulAdmobIniter.h"
+#include "ads/primary/PrimaryAdRequest.h"
+#include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadExecutor.h"
@@ -28,7 +29,6 @@ void BannerAds::Awake()
     }
     instance = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
-    MediatonControl::UseWorld(GetWorld());
     if (const AppServices* app = GetWorld().app)
         adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "bannerIos" : "bannerAndroid");
 }
@@ -73,9 +73,7 @@ void BannerAds::CreateBanner()
             if (weak.lock() == self->bannerView) self->OnAdLoaded();
         });
     };
-    AdRequest request;
-    request.extras["max_ad_content_rating"] = "G";
-    bannerView->LoadAd(request);
+    bannerView->LoadAd(NewPrimaryAdRequest());
 }
 
 void BannerAds::OnAdLoaded() { CarefulAdmobIniter::admobAdsWorking = 1; }

@@ -1,6 +1,5 @@
 #include "ads/primary/CarefulAdmobIniter.h"
 
-#include "ads/MediatonControl.h"
 #include "ads/fallback/OstraAdsIniter.h"
 #include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
@@ -43,11 +42,7 @@ void CarefulAdmobIniter::ResetForNewRun()
 
 PrimaryAdsSdk* CarefulAdmobIniter::Sdk(const World& world) { return world.app ? world.app->primaryAds : nullptr; }
 
-void CarefulAdmobIniter::Start()
-{
-    MediatonControl::UseWorld(GetWorld());
-    InitAndCall(nullptr);
-}
+void CarefulAdmobIniter::Start() { InitAndCall(nullptr); }
 
 void CarefulAdmobIniter::InitAndCall(std::function<void()> onFinish)
 {

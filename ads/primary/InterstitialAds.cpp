@@ -1,10 +1,13 @@
 #include "ads/primary/InterstitialAds.h"
 
+#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cmath>
+#include <cstdlib>
 
-#include "ads/MediatonControl.h"
 #include "ads/primary/CarefulAdmobIniter.h"
+#include "ads/primary/PrimaryAdRequest.h"
+#include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/MainThreadExecutor.h"
@@ -49,7 +52,6 @@ void InterstitialAds::Awake()
     }
     GetWorld().DontDestroyOnLoad(GetSceneObject());
     instance = this;
-    MediatonControl::UseWorld(GetWorld());
     if (const AppServices* app = GetWorld().app) {
         ADMOB_INTERSTITIAL_ID_ANDROID = app->deployment.Text("primaryAds", "interstitialAndroid");
         ADMOB_INTERSTITIAL_ID_IOS = app->deployment.Text("primaryAds", "interstitialIos");
@@ -114,6 +116,8 @@ void InterstitialAds::Preload()
     PrimaryAdsSdk* sdk = self ? CarefulAdmobIniter::Sdk(self->GetWorld()) : nullptr;
     Log::Info("Preloading AdMob Interstitial");
     if (!sdk) return;
+    // An object that never loaded (a silent failure) is let go: the SDK would keep it.
+    if (adMobInterstitial) adMobInterstitial->Destroy();
     adMobInterstitial = sdk->CreateInterstitialAd(adMobInterstitialID);
     // The SDK reports on its own thread: each event goes to the frame thread with the object
     // that raised it, and is dropped when the component has gone.
@@ -131,9 +135,7 @@ void InterstitialAds::Preload()
     adMobInterstitial->OnAdClosed = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd& s) { c.OnClosed(s); }); };
     adMobInterstitial->OnAdLoaded = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd&) { c.OnLoaded(); }); };
     self->DontShow_Later(0.2f);
-    AdRequest request;
-    request.extras["max_ad_content_rating"] = "G";
-    adMobInterstitial->LoadAd(request);
+    adMobInterstitial->LoadAd(NewPrimaryAdRequest());
 }
 
 void InterstitialAds::OnClosed(FullScreenAd&)
@@ -174,17 +176,18 @@ FrameRoutine InterstitialAds::CorShowAfter(float delaySecs)
 
 void InterstitialAds::SetMinPauseBtwInterstitials(const std::string& value)
 {
-    // Numbers as the game writes them: a point before the decimals, whatever the locale.
-    float parsed = 0;
-    const char* begin = value.data();
-    const char* end = begin + value.size();
-    while (begin < end && *begin == ' ') ++begin;
-    while (end > begin && end[-1] == ' ') --end;
-    auto [stop, error] = std::from_chars(begin, end, parsed);
+    // The number as the player's locale writes it, like the rest of the text the game reads.
     std::string problem;
-    if (begin == end) problem = "the text is empty";
-    else if (error == std::errc::result_out_of_range) problem = "\"" + value + "\" is out of range";
-    else if (error != std::errc() || stop != end) problem = "\"" + value + "\" is not a number";
+    const char* begin = value.c_str();
+    char* stop = nullptr;
+    errno = 0;
+    float parsed = std::strtof(begin, &stop);
+    while (stop && *stop == ' ') ++stop;
+    if (stop == begin) problem = "\"" + value + "\" is not a number";
+    else if (*stop != '\0') problem = "\"" + value + "\" has more than a number";
+    else if (errno == ERANGE) problem = "\"" + value + "\" is out of range";
+    // A pause of "nan" would compare false with every time: no interstitial ever again.
+    else if (std::isnan(parsed)) problem = "\"" + value + "\" is not a number";
     if (problem.empty()) {
         minPauseBtwInterstitialsSec = parsed;
         return;

@@ -71,7 +71,10 @@ using SimInterstitial = SimFullScreenAd<InterstitialAd>;
 
 class SimPrimaryAds::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
 public:
-    Banner(SimPrimaryAds& sdk, std::string adUnitId, AdSize size) : sdk(sdk), adUnitId(std::move(adUnitId)), size(size) {}
+    Banner(SimPrimaryAds& sdk, std::string adUnitId, AdSize size, AdPosition position)
+        : sdk(sdk), adUnitId(std::move(adUnitId)), size(size), position(position)
+    {
+    }
     void LoadAd(const AdRequest& request) override
     {
         sdk.NoteCall();
@@ -114,6 +117,7 @@ public:
     SimPrimaryAds& sdk;
     std::string adUnitId;
     AdSize size;
+    AdPosition position;
     std::atomic<bool> loaded{false};
     std::atomic<bool> destroyed{false};
     bool hidden = false; // frame thread
@@ -281,12 +285,12 @@ std::shared_ptr<InterstitialAd> SimPrimaryAds::CreateInterstitialAd(const std::s
     return ad;
 }
 
-std::shared_ptr<BannerView> SimPrimaryAds::CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition)
+std::shared_ptr<BannerView> SimPrimaryAds::CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position)
 {
     NoteCall();
-    for (auto& b : banners_) b->destroyed = true; // a phone keeps one banner view per place
-    auto banner = std::make_shared<Banner>(*this, adUnitId, size);
+    auto banner = std::make_shared<Banner>(*this, adUnitId, size, position);
     banners_.push_back(banner);
+    bannersMade_.push_back(banner);
     return banner;
 }
 
@@ -295,9 +299,10 @@ AdSize SimPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(in
     NoteCall();
     // Phones give an anchored banner about a sixth of its width, from 50 dp to 90 dp, and
     // never more than a seventh of the screen's height.
-    double density = SimAdScreen::Density(screenWidth, screenHeight);
-    double screenHeightDp = screenHeight / density;
-    if (width == AdSize::FullWidth) width = int32_t(std::floor(screenWidth / density));
+    // The full width is the safe area's, where the banner goes.
+    double density = SimAdScreen::Density(screen.width, screen.height);
+    double screenHeightDp = screen.height / density;
+    if (width == AdSize::FullWidth) width = int32_t(std::floor(screen.safeArea.width / density));
     double h = std::clamp(std::round(width / 6.4), 50.0, 90.0);
     h = std::max(50.0, std::min(h, std::floor(screenHeightDp / 7)));
     return {width, int32_t(h)};
@@ -306,16 +311,17 @@ AdSize SimPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(in
 void SimPrimaryAds::BeforeDrain(World& world)
 {
     frameNow_ = world.time.realtimeSinceStartup;
-    screenWidth = world.screen.width;
-    screenHeight = world.screen.height;
+    screen = world.screen;
     std::erase_if(banners_, [](const auto& b) { return b->destroyed.load(); });
     SimBanner& slot = screen_.Banner(0);
     slot.visible = false;
+    // Of the game's live views, the newest is the one in the banner's place.
     if (!banners_.empty()) {
         const Banner& b = *banners_.back();
-        double density = SimAdScreen::Density(screenWidth, screenHeight);
+        double density = SimAdScreen::Density(screen.width, screen.height);
         slot.network = profile_.primary.name;
         slot.visible = b.loaded.load() && !b.hidden;
+        slot.atTop = b.position == AdPosition::Top;
         slot.widthPx = int(std::lround(b.size.width * density));
         slot.heightPx = int(std::lround(b.size.height * density));
     }
@@ -333,9 +339,18 @@ void SimPrimaryAds::ReportLate(const std::shared_ptr<FullScreenAd>& ad, const st
     });
 }
 
-size_t SimPrimaryAds::LiveBannerViews() const
+bool SimPrimaryAds::IsDestroyed(const FullScreenAd& ad)
 {
-    return size_t(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return !b->destroyed.load(); }));
+    if (auto* i = dynamic_cast<const SimInterstitial*>(&ad)) return i->destroyed;
+    if (auto* r = dynamic_cast<const SimRewarded*>(&ad)) return r->destroyed;
+    return false;
+}
+
+std::vector<SimPrimaryAds::BannerRecord> SimPrimaryAds::BannerViews() const
+{
+    std::vector<BannerRecord> out;
+    for (const auto& b : bannersMade_) out.push_back({b->adUnitId, b->size, b->position, !b->destroyed.load()});
+    return out;
 }
 
 std::vector<SimPrimaryAds::Request> SimPrimaryAds::Requests() const
