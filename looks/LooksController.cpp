@@ -84,6 +84,7 @@ const ClassDescription& LooksController::Description()
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
             .Field("swatchImages", &LooksController::swatchImages, CanBeEmpty)
+            .Field("codeField", &LooksController::codeField, CanBeNull)
             .Field("undoDepth", &LooksController::undoDepth, RunTime)
             .Field("redoDepth", &LooksController::redoDepth, RunTime)
             .Field("shareCode", &LooksController::shareCode, RunTime)
@@ -94,6 +95,7 @@ const ClassDescription& LooksController::Description()
             .Operation("BtnRandom", &LooksController::BtnRandom)
             .Operation("BtnShare", &LooksController::BtnShare)
             .Operation("BtnPaste", &LooksController::BtnPaste)
+            .Operation("BtnPutOnCode", &LooksController::BtnPutOnCode)
             .Operation("BtnToggleLooksPanel", &LooksController::BtnToggleLooksPanel)
             .Operation("BtnSaveLook", &LooksController::BtnSaveLook)
             .Operation("BtnWearLook", &LooksController::BtnWearLook)
@@ -130,6 +132,10 @@ void LooksController::OnAwake()
     }
     history_.Start(wardrobe_.Worn());
     if (dressUp) outfitToken_ = dressUp->onOutfitChangedByPlayer.Subscribe([this] { OnOutfitChanged(); });
+    if (codeField) {
+        codeField->SetMaxLength(int(ShareCode::MaxLength(wardrobe_.Current())));
+        submitToken_ = codeField->onSubmit.Subscribe([this](const std::string&) { BtnPutOnCode(); });
+    }
     Refresh();
 }
 
@@ -137,6 +143,8 @@ void LooksController::OnDestroy()
 {
     if (dressUp && outfitToken_) dressUp->onOutfitChangedByPlayer.Unsubscribe(outfitToken_);
     outfitToken_ = 0;
+    if (codeField && submitToken_) codeField->onSubmit.Unsubscribe(submitToken_);
+    submitToken_ = 0;
 }
 
 void LooksController::OnOutfitChanged() { Changed(); }
@@ -186,6 +194,8 @@ void LooksController::BtnRandom()
 
 void LooksController::BtnShare()
 {
+    // The field shows the code too, to read out.
+    if (codeField) codeField->SetValue(shareCode);
     Clipboard* clipboard = GetWorld().clipboard;
     if (clipboard && clipboard->SetText(shareCode))
         Say(Term("LooksCodeCopied", "Code copied: {0}", shareCode));
@@ -201,7 +211,17 @@ void LooksController::BtnPaste()
         Say(Term("LooksNoCode", "There is no code on the clipboard. Copy a share code first."));
         return;
     }
+    if (codeField) codeField->SetValue(*text);
     (void)PasteCode(*text);
+}
+
+void LooksController::BtnPutOnCode()
+{
+    if (!codeField || codeField->Value().empty()) {
+        Say(Term("LooksTypeCode", "Type a share code in the field first, or press Paste."));
+        return;
+    }
+    (void)PasteCode(codeField->Value());
 }
 
 bool LooksController::PasteCode(const std::string& code)

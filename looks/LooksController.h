@@ -12,6 +12,7 @@
 #include "framework/CheckedScriptlet.h"
 #include "looks/LookFile.h"
 #include "looks/OutfitHistory.h"
+#include "looks/ShareCodeField.h"
 #include "looks/Wardrobe.h"
 #include "platform/runtime/FrameRoutine.h"
 #include "platform/ui/Image.h"
@@ -29,6 +30,7 @@ public:
     void BtnRandom();
     void BtnShare();
     void BtnPaste();
+    void BtnPutOnCode();
     void BtnToggleLooksPanel();
     void BtnSaveLook(int slot);
     void BtnWearLook(int slot);
@@ -82,6 +84,7 @@ private:
     Platform::Ref<Platform::Image> imgRedo;
     Platform::Ref<Platform::SceneObject> swatchRow;
     std::vector<Platform::Ref<Platform::Image>> swatchImages; // the first shows the art's own colour
+    Platform::Ref<ShareCodeField> codeField;
 
     // Run time; shown in the state dump.
     int undoDepth = 0;
@@ -95,6 +98,7 @@ private:
     std::unique_ptr<LookFile> file_;
     LooksData stored_;
     Platform::Event<>::Token outfitToken_ = 0;
+    Platform::Event<const std::string&>::Token submitToken_ = 0;
     Pending pending_ = Pending::None;
     int pendingSlot_ = -1;
     int messageSerial_ = 0;

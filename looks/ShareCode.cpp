@@ -140,6 +140,12 @@ std::string CheckChars(std::string_view text)
 
 } // namespace
 
+char ShareCode::Canonical(char c)
+{
+    int v = ValueOf(c);
+    return v < 0 ? '\0' : kAlphabet[size_t(v)];
+}
+
 size_t ShareCode::MaxLength(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
 
 std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look)

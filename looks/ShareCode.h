@@ -33,6 +33,9 @@ public:
     // Items the catalogue does not know are left out; so are colours beyond an item's swatches.
     static std::string Encode(const Catalogue& catalogue, const Look& look);
     static ShareDecodeResult Decode(const Catalogue& catalogue, std::string_view code);
+    // A character as a code has it (upper case, I and L as 1, O as 0); '\0' for one that is
+    // no code character, or a space or dash that codes may be written with.
+    static char Canonical(char c);
     // Characters of the longest code for this catalogue.
     static size_t MaxLength(const Catalogue& catalogue);
 };
