@@ -14,6 +14,7 @@
 #include "platform/sim/SimAdScreen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
@@ -43,6 +44,21 @@ bool Overlap(const Rect& a, const Rect& b)
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
+bool Within(const Platform::SceneObject* object, const Platform::SceneObject& ancestor)
+{
+    for (; object; object = object->GetParent())
+        if (object == &ancestor) return true;
+    return false;
+}
+
+// Buttons in a scroll view slide under its arrows, behind its mask.
+bool Scrolls(const Platform::SceneObject& object)
+{
+    for (const Platform::SceneObject* o = object.GetParent(); o; o = o->GetParent())
+        if (o->GetComponent<Platform::ScrollRect>()) return true;
+    return false;
+}
+
 class ShippedAdsTest : public ::testing::Test {
 protected:
     std::string dir = TestSupport::MakeTempDir();
@@ -62,6 +78,7 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
         {"1080x1920", "0,0,0,0", "fast", 60},
         {"1080x1920", "0,90,0,70", "fast", 60}, // a notch and a home bar
         {"1080x2400", "0,100,0,60", "fast", 60},
+        {"1280x720", "0,0,0,0", "fast", 60},
         {"720x1280", "0,0,0,0", "no_primary", 60 * 56}, // the fallback's banner, from 50 s
     };
     for (const Case& c : cases) {
@@ -80,14 +97,20 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
         const Rect& safe = world.screen.safeArea;
         EXPECT_NEAR(banner.y, safe.y, 0.5) << "at the bottom of the safe area";
         EXPECT_GE(banner.height, 50 * Platform::SimAdScreen::Density(world.screen.width, world.screen.height) - 0.5);
-        int buttons = 0;
-        for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>()) {
-            auto* rt = b->GetSceneObject().GetComponent<Platform::RectTransform>();
-            if (!rt) continue;
-            ++buttons;
-            EXPECT_FALSE(Overlap(rt->GetScreenRect(), banner)) << b->GetSceneObject().GetName();
+        std::vector<std::pair<Platform::SceneObject*, Rect>> buttons;
+        for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>())
+            if (auto* rt = b->GetSceneObject().GetComponent<Platform::RectTransform>())
+                buttons.push_back({&b->GetSceneObject(), rt->GetScreenRect()});
+        EXPECT_GT(buttons.size(), 20u) << "the item buttons among them";
+        for (const auto& [object, place] : buttons) {
+            EXPECT_FALSE(Overlap(place, banner)) << object->GetName() << " under the banner";
+            // Nor does the strip push one button onto another in the lower half it moves.
+            const float middle = safe.y + safe.height / 2;
+            for (const auto& [other, otherPlace] : buttons)
+                if (object < other && place.y < middle && otherPlace.y < middle && !Within(object, *other) && !Within(other, *object) && !Scrolls(*object) && !Scrolls(*other)) {
+                    EXPECT_FALSE(Overlap(place, otherPlace)) << object->GetName() << " on " << other->GetName();
+                }
         }
-        EXPECT_GT(buttons, 20) << "the item buttons among them";
     }
 }
 
