@@ -470,7 +470,7 @@ def diagnostics_panel():
     return [
         # Between the side columns, over the doll's head: light, so that the markup's red and
         # green read well, and clear of every button.
-        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (460, 200), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (420, 180), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
                               {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
             ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
         ], oid="diag_panel", active=False),

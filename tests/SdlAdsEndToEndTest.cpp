@@ -182,9 +182,9 @@ TEST_F(SdlAdsEndToEndTest, AResetAfterTheFirstHalfMinuteShowsAnInterstitialAndTh
     const std::string line = opened.dump["advertising"]["diagnostics"]["line"];
     EXPECT_EQ(line.rfind("init:Finish(", 0), 0u) << line;
     EXPECT_NE(line.find(", ad:<color=green>true</color>, ld:<color=green>true</color>, rq, l, "), std::string::npos) << line;
-    EXPECT_GT(opened.Count(140, 340, 580, 440, DiagnosticsBox, 12), 40000) << "the light box over the doll's head";
-    EXPECT_GT(opened.Count(130, 250, 590, 450, 0x008000, 40), 100) << "true in green";
-    EXPECT_LT(counted.Count(130, 250, 590, 450, 0x008000, 40), 10) << "no green before it opens";
+    EXPECT_GT(opened.Count(160, 340, 560, 425, DiagnosticsBox, 12), 25000) << "the light box over the doll's head";
+    EXPECT_GT(opened.Count(150, 250, 570, 430, 0x008000, 40), 100) << "true in green";
+    EXPECT_LT(counted.Count(150, 250, 570, 430, 0x008000, 40), 10) << "no green before it opens";
 }
 
 } // namespace
