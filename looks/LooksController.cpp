@@ -65,7 +65,10 @@ std::string LooksController::Term(const std::string& term, const std::string& en
         if (translated != term) text = translated; // a term no language has reads as itself
     }
     for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string mark = "{" + std::to_string(i) + "}";
+        // Built by appending: GCC warns falsely about "{" + text.
+        std::string mark(1, '{');
+        mark += std::to_string(i);
+        mark += '}';
         if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), arguments[i]);
     }
     return text;
@@ -357,6 +360,8 @@ void LooksController::RefreshThumbnail(size_t slot)
     if (stored_.saved[slot])
         for (const LookItem& item : stored_.saved[slot]->items) {
             EquippableItem* prefab = wardrobe_.Template(item.id);
+            // The doll alone: at this size a background behind her hides the outfit, which is
+            // what tells the slots apart. Putting the look on still brings its background.
             if (!prefab || wardrobe_.InSceneGroup(item.id)) continue;
             std::vector<const SpriteRenderer*> renderers;
             CollectRenderers(prefab->GetSceneObject(), renderers);
