@@ -57,14 +57,20 @@ std::shared_ptr<Sprite> PictureOf(const SpriteRenderer& renderer, Resources* res
 
 } // namespace
 
-std::string LooksController::Term(const char* term, const char* english, const std::string& argument) const
+std::string LooksController::Term(const std::string& term, const std::string& english, const std::vector<std::string>& arguments) const
 {
     std::string text = english;
     if (AppServices* app = GetWorld().app; app && app->localization) {
         std::string translated = app->localization->GetTranslation(term);
         if (translated != term) text = translated; // a term no language has reads as itself
     }
-    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        // Built by appending: GCC warns falsely about "{" + text.
+        std::string mark(1, '{');
+        mark += std::to_string(i);
+        mark += '}';
+        if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), arguments[i]);
+    }
     return text;
 }
 
@@ -229,7 +235,8 @@ bool LooksController::PasteCode(const std::string& code)
     const Catalogue& catalogue = wardrobe_.Read(GetWorld().settings);
     ShareDecodeResult decoded = ShareCode::Decode(catalogue, code);
     if (!decoded.Ok()) {
-        Say(decoded.error + " " + Term("LooksNothingChanged", "Nothing was changed."));
+        Say(Term(decoded.errorTerm, decoded.errorEnglish, decoded.errorArguments) + " " +
+            Term("LooksNothingChanged", "Nothing was changed."));
         return false;
     }
     ApplyReport report = wardrobe_.Apply(decoded.look);
@@ -353,6 +360,8 @@ void LooksController::RefreshThumbnail(size_t slot)
     if (stored_.saved[slot])
         for (const LookItem& item : stored_.saved[slot]->items) {
             EquippableItem* prefab = wardrobe_.Template(item.id);
+            // The doll alone: at this size a background behind her hides the outfit, which is
+            // what tells the slots apart. Putting the look on still brings its background.
             if (!prefab || wardrobe_.InSceneGroup(item.id)) continue;
             std::vector<const SpriteRenderer*> renderers;
             CollectRenderers(prefab->GetSceneObject(), renderers);

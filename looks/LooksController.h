@@ -66,8 +66,12 @@ private:
     void ReleaseThumbnails();
     void RefreshSwatches();
     void Say(const std::string& text);
-    // A term's text in the player's language, "{0}" replaced; English without a localization.
-    std::string Term(const char* term, const char* english, const std::string& argument = "") const;
+    // A term's text in the player's language, "{0}", "{1}"... replaced; English without a localization.
+    std::string Term(const std::string& term, const std::string& english, const std::vector<std::string>& arguments) const;
+    std::string Term(const char* term, const char* english, const std::string& argument = "") const
+    {
+        return Term(term, english, std::vector<std::string>{argument});
+    }
     Platform::FrameRoutine CorHideMessage(float seconds);
     std::string ReportText(const ApplyReport& report) const;
 

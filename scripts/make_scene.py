@@ -621,9 +621,11 @@ SIDE_BUTTON = 80
 SIDE_PITCH = 130  # a button, its label and a gap
 
 
-def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
-    """A round button of the side columns, with a small label (a localisation term) under it."""
-    children = [ui("Label", [rect(size=(120, 26), pos=(0, -SIDE_BUTTON / 2 - 14)), *localized(label, 19)])] if label else []
+def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_w=124):
+    """A round button of the side columns, with a small label (a localisation term) under it, on
+    a light pill: close framings put the doll's hair and face behind it."""
+    children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
+        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -679,8 +681,8 @@ def looks_ui():
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
         "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)], "codeField": "looks_code_field"}], [
         # Left, under the wand (22..122): undo and redo side by side, the dice under them.
-        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo"),
-        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo"),
+        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo", 88),
+        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo", 88),
         side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
         # Right, under the camera and the menu button.
         side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),

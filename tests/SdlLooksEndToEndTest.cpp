@@ -135,6 +135,20 @@ TEST_F(SdlLooksEndToEndTest, ALookSurvivesARestartAndGoesThroughSlotsUndoAndShar
     EXPECT_EQ(typing.looks["shareCode"], withTee);
     EXPECT_TRUE(typing.Worn("Heart Tee"));
     EXPECT_EQ(typing.looks["message"], "Look put on from the code.");
+
+    // 6. A typed code with a slip: the message says so, and the look stays.
+    LooksRun slip = Play("looks_type_bad.txt");
+    ASSERT_EQ(slip.exitCode, 0) << slip.err;
+    EXPECT_EQ(slip.looks["shareCode"], withTee);
+    std::string said = slip.looks["message"];
+    EXPECT_NE(said.find("does not check out"), std::string::npos) << said;
+    EXPECT_NE(said.find("Nothing was changed."), std::string::npos) << said;
+    for (const Json& o : slip.objects)
+        for (const Json& c : o["components"])
+            if (c["type"] == "ShareCodeField") {
+                EXPECT_EQ(c["fields"]["value"], "2ABCDEF") << "typed in the code's form, the X taken back";
+                EXPECT_EQ(c["fields"]["focused"], false) << "Enter lets the keyboard go";
+            }
 }
 
 } // namespace
