@@ -45,7 +45,7 @@ def framing(top, bottom):
 
 FULL = framing(-100, 910)  # bunny ears to the soles
 FACE = framing(15, 255)  # the width of the face decides: both cheeks in view
-EYES = framing(30, 215)  # both eyes and brows across a narrow screen
+EYES = framing(20, 235)  # both eyes and brows across a narrow screen, the lashes clear of the side columns
 HEAD = framing(-105, 305)  # the tallest hat to the hijab's hem
 HAIR = framing(-20, 450)
 TORSO = framing(-10, 540)  # the whole face above the top
