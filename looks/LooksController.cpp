@@ -57,14 +57,20 @@ std::shared_ptr<Sprite> PictureOf(const SpriteRenderer& renderer, Resources* res
 
 } // namespace
 
-std::string LooksController::Term(const char* term, const char* english, const std::string& argument) const
+std::string LooksController::Term(const std::string& term, const std::string& english, const std::vector<std::string>& arguments) const
 {
     std::string text = english;
     if (AppServices* app = GetWorld().app; app && app->localization) {
         std::string translated = app->localization->GetTranslation(term);
         if (translated != term) text = translated; // a term no language has reads as itself
     }
-    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        // Built by appending: GCC warns falsely about "{" + text.
+        std::string mark(1, '{');
+        mark += std::to_string(i);
+        mark += '}';
+        if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), arguments[i]);
+    }
     return text;
 }
 
@@ -84,6 +90,7 @@ const ClassDescription& LooksController::Description()
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
             .Field("swatchImages", &LooksController::swatchImages, CanBeEmpty)
+            .Field("codeField", &LooksController::codeField, CanBeNull)
             .Field("undoDepth", &LooksController::undoDepth, RunTime)
             .Field("redoDepth", &LooksController::redoDepth, RunTime)
             .Field("shareCode", &LooksController::shareCode, RunTime)
@@ -94,6 +101,7 @@ const ClassDescription& LooksController::Description()
             .Operation("BtnRandom", &LooksController::BtnRandom)
             .Operation("BtnShare", &LooksController::BtnShare)
             .Operation("BtnPaste", &LooksController::BtnPaste)
+            .Operation("BtnPutOnCode", &LooksController::BtnPutOnCode)
             .Operation("BtnToggleLooksPanel", &LooksController::BtnToggleLooksPanel)
             .Operation("BtnSaveLook", &LooksController::BtnSaveLook)
             .Operation("BtnWearLook", &LooksController::BtnWearLook)
@@ -130,6 +138,10 @@ void LooksController::OnAwake()
     }
     history_.Start(wardrobe_.Worn());
     if (dressUp) outfitToken_ = dressUp->onOutfitChangedByPlayer.Subscribe([this] { OnOutfitChanged(); });
+    if (codeField) {
+        codeField->SetMaxLength(int(ShareCode::MaxLength(wardrobe_.Current())));
+        submitToken_ = codeField->onSubmit.Subscribe([this](const std::string&) { BtnPutOnCode(); });
+    }
     Refresh();
 }
 
@@ -137,6 +149,8 @@ void LooksController::OnDestroy()
 {
     if (dressUp && outfitToken_) dressUp->onOutfitChangedByPlayer.Unsubscribe(outfitToken_);
     outfitToken_ = 0;
+    if (codeField && submitToken_) codeField->onSubmit.Unsubscribe(submitToken_);
+    submitToken_ = 0;
 }
 
 void LooksController::OnOutfitChanged() { Changed(); }
@@ -186,6 +200,8 @@ void LooksController::BtnRandom()
 
 void LooksController::BtnShare()
 {
+    // The field shows the code too, to read out.
+    if (codeField) codeField->SetValue(shareCode);
     Clipboard* clipboard = GetWorld().clipboard;
     if (clipboard && clipboard->SetText(shareCode))
         Say(Term("LooksCodeCopied", "Code copied: {0}", shareCode));
@@ -201,7 +217,17 @@ void LooksController::BtnPaste()
         Say(Term("LooksNoCode", "There is no code on the clipboard. Copy a share code first."));
         return;
     }
+    if (codeField) codeField->SetValue(*text);
     (void)PasteCode(*text);
+}
+
+void LooksController::BtnPutOnCode()
+{
+    if (!codeField || codeField->Value().empty()) {
+        Say(Term("LooksTypeCode", "Type a share code in the field first, or press Paste."));
+        return;
+    }
+    (void)PasteCode(codeField->Value());
 }
 
 bool LooksController::PasteCode(const std::string& code)
@@ -209,7 +235,8 @@ bool LooksController::PasteCode(const std::string& code)
     const Catalogue& catalogue = wardrobe_.Read(GetWorld().settings);
     ShareDecodeResult decoded = ShareCode::Decode(catalogue, code);
     if (!decoded.Ok()) {
-        Say(decoded.error + " " + Term("LooksNothingChanged", "Nothing was changed."));
+        Say(Term(decoded.errorTerm, decoded.errorEnglish, decoded.errorArguments) + " " +
+            Term("LooksNothingChanged", "Nothing was changed."));
         return false;
     }
     ApplyReport report = wardrobe_.Apply(decoded.look);
@@ -333,6 +360,8 @@ void LooksController::RefreshThumbnail(size_t slot)
     if (stored_.saved[slot])
         for (const LookItem& item : stored_.saved[slot]->items) {
             EquippableItem* prefab = wardrobe_.Template(item.id);
+            // The doll alone: at this size a background behind her hides the outfit, which is
+            // what tells the slots apart. Putting the look on still brings its background.
             if (!prefab || wardrobe_.InSceneGroup(item.id)) continue;
             std::vector<const SpriteRenderer*> renderers;
             CollectRenderers(prefab->GetSceneObject(), renderers);

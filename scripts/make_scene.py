@@ -45,7 +45,7 @@ def framing(top, bottom):
 
 FULL = framing(-100, 910)  # bunny ears to the soles
 FACE = framing(15, 255)  # the width of the face decides: both cheeks in view
-EYES = framing(30, 215)  # both eyes and brows across a narrow screen
+EYES = framing(20, 235)  # both eyes and brows across a narrow screen, the lashes clear of the side columns
 HEAD = framing(-105, 305)  # the tallest hat to the hijab's hem
 HAIR = framing(-20, 450)
 TORSO = framing(-10, 540)  # the whole face above the top
@@ -370,10 +370,11 @@ def ui(name, components, children=(), oid=None, active=True):
 
 
 def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
-    """A strip across the screen: arrows at both ends, a horizontal scroll view between."""
+    """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
+    bottom it sits on the banner strip."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
-        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10)),
+        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
@@ -450,7 +451,33 @@ def ads_object():
         {"type": "OstraAdsInterstitial"},
         {"type": "OstraAdsBanner"},
         {"type": "OstraAdsReward"},
+        {"type": "AppOpenAds"},
     ]}
+
+
+def single_ads_objects():
+    """The primary interstitial and banner controllers, each on an object of its own: a copy in
+    a later scene destroys its own object, and the first is kept across scenes."""
+    return [{"name": "InterstitialAds", "components": [{"type": "InterstitialAds"}]},
+            {"name": "BannerAds", "components": [{"type": "BannerAds"}]}]
+
+
+def diagnostics_panel():
+    """The hidden advertising diagnostics: a dark box with the status line, hidden at start, and
+    the invisible button that opens it after a few presses. The button lies outside the panel
+    (a hidden panel takes no presses): the top left corner of the group panel, above its arrow,
+    where nothing answers a press."""
+    return [
+        # Between the side columns, over the doll's head: light, so that the markup's red and
+        # green read well, and clear of every button.
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (420, 180), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
+                              {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
+            ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
+        ], oid="diag_panel", active=False),
+        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (100, 30), (0, 0)), image(colour=[1, 1, 1, 0]),
+                           {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
+                                                           "method": "OnClick_HiddenClicker"}]}]),
+    ]
 
 
 def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
@@ -498,9 +525,15 @@ def tab(index, label, icon_name):
     ], oid="tab_" + label.lower())
 
 
+# ---- the banner strip ---------------------------------------------------------------------------
+# Phones keep the bottom of the safe area for the banner: the item panel and what sits on it go
+# above. The adaptive banner is a sixth of the screen's width high (56 dp at 360 dp), 112
+# canvas units on a 9:16 phone and fewer on taller ones; the fallback's 50 dp banner is lower.
+BANNER_STRIP = 112
+
 # ---- the free space for framings ------------------------------------------------------------
 # Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205
+FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -579,25 +612,61 @@ def text(content, size, colour="#5A3A6E", raycast=False):
     return t
 
 
-def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
-    """A round button of the side columns, with a small label (a localisation term) under it."""
-    children = [ui("Label", [rect(size=(130, 30), pos=(0, -64)), *localized(label, 20)])] if label else []
+# The side columns start under the camera and the sparkle wand (at -320, 100 high) and stay
+# short: in landscape the free space between the tab row and the item panel is under 500
+# canvas units. Undo and redo are a pair in one row; Share and Paste live in the looks panel
+# beside the code field.
+SIDE_TOP = -435
+SIDE_BUTTON = 80
+SIDE_PITCH = 130  # a button, its label and a gap
+
+
+def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_w=124):
+    """A round button of the side columns, with a small label (a localisation term) under it, on
+    a light pill: close framings put the doll's hair and face behind it."""
+    children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
+        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
-    return ui(name, [rect((x_anchor, 1), None, pivot, (90, 90), (x, y)), image(icon), button(looks_call(method))],
+    return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
+
+
+def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
+    return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
+              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+
+
+GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
+SLOT_W, SLOT_H, SLOT_PITCH_X, SLOT_ROW_Y = 180, 240, 205, (245, -60)
 
 
 def look_slot(i):
     col, row = i % 3, i // 3
-    x, y = (-205 + 205 * col), (175 - 390 * row)
-    return ui(f"LookSlot{i}", [rect(size=(180, 250), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
-        ui("Thumbnail", [rect(size=(160, 230))]),
+    x, y = (-SLOT_PITCH_X + SLOT_PITCH_X * col), SLOT_ROW_Y[row]
+    below = -SLOT_H / 2 - 30
+    return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
+        ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        ui("BtnSave", [rect(size=(86, 46), pos=(-46, -152)), image("ui_pill", [0.30, 0.76, 0.54, 1]),
-                       button(looks_call("BtnSaveLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksSave", 22, "#FFFFFF")])]),
-        ui("BtnDelete", [rect(size=(86, 46), pos=(46, -152)), image("ui_pill", [0.88, 0.38, 0.49, 1]),
-                         button(looks_call("BtnDeleteLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksDelete", 22, "#FFFFFF")])]),
+        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
+
+
+def share_section():
+    """Under the slots: copy the look's code, or type, paste and put on one."""
+    return [
+        ui("CodeTitle", [rect(size=(600, 40), pos=(0, -268)), *localized("LooksCodeTitle", 26)]),
+        ui("CodeField", [rect(size=(370, 70), pos=(-125, -333)), image("ui_lang"),
+                         {"type": "Button", "onClick": [{"target": "looks_code_field", "component": "ShareCodeField",
+                                                         "method": "BtnFocus"}]},
+                         {"type": "ShareCodeField", "text": "looks_code_text", "placeholder": "looks_code_hint"}], [
+            ui("Hint", [rect(size=(340, 60)), *localized("LooksCodeHint", 24, "#B79BC9")], oid="looks_code_hint"),
+            ui("Text", [rect(size=(340, 60)), dict(text("", 30), alignment="MiddleLeft")], oid="looks_code_text"),
+        ], oid="looks_code_field"),
+        pill("BtnPaste", 140, -333, 140, PURPLE, "LooksPaste", "BtnPaste"),
+        pill("BtnShare", -125, -408, 250, GREEN, "LooksShare", "BtnShare"),
+        pill("BtnPutOn", 140, -408, 140, PINK, "LooksPutOn", "BtnPutOnCode"),
+    ]
 
 
 def looks_ui():
@@ -610,20 +679,29 @@ def looks_ui():
         "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
         "messageBox": "looks_message", "textMessage": "looks_message_text",
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
-        "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)]}], [
-        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "LooksUndo"),
-        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "LooksRedo"),
-        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="LooksSurprise"),
-        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="LooksShare"),
-        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="LooksPaste"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)], "codeField": "looks_code_field"}], [
+        # Left, under the wand (22..122): undo and redo side by side, the dice under them.
+        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo", 88),
+        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo", 88),
+        side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
+        # Right, under the camera and the menu button.
+        side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
+    ], oid="looks")
+
+
+def looks_overlays():
+    """The looks panel, the confirmation and the message box: after the camera, the menu button
+    and the wand in the canvas, so that they cover them (the dim takes every press)."""
+    return [
+        # 940 high: it fits the landscape canvas (about 1017 units) with the safe area's margins.
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
-            ui("Window", [rect(size=(660, 900)), image("ui_window")], [
-                ui("Title", [rect(size=(500, 60), pos=(0, 400)), *localized("LooksMyLooks", 40)]),
-                ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
+            ui("Window", [rect(size=(660, 940)), image("ui_window")], [
+                ui("Title", [rect(size=(500, 60), pos=(0, 425)), *localized("LooksMyLooks", 40)]),
+                ui("BtnClose", [rect(size=(70, 70), pos=(285, 425)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
+                *share_section(),
             ]),
         ], oid="looks_panel", active=False),
         ui("PopupConfirm", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
@@ -633,10 +711,11 @@ def looks_ui():
                 ui("BtnNo", [rect(size=(200, 90), pos=(115, -95)), image("ui_no"), button(looks_call("BtnConfirm", False))]),
             ]),
         ], oid="looks_confirm", active=False),
-        ui("Message", [rect((0.5, 1), None, (0.5, 1), (620, 120), (0, -160)), image("ui_bubble", raycast=False)], [
-            ui("Text", [rect(size=(590, 110)), text("", 26, "#FFFFFF")], oid="looks_message_text"),
+        # Narrow enough to leave the looks panel's close button in view.
+        ui("Message", [rect((0.5, 1), None, (0.5, 1), (510, 130), (0, -160)), image("ui_bubble", raycast=False)], [
+            ui("Text", [rect(size=(480, 122)), text("", 25, "#FFFFFF")], oid="looks_message_text"),
         ], oid="looks_message", active=False),
-    ], oid="looks")
+    ]
 
 
 # --- Screenshots: the camera button and the result popup ---------------------------------
@@ -740,9 +819,11 @@ canvas = ui("Canvas", [
         looks_ui(),
         *screenshot_ui(),
         *menu_ui(),
+        *looks_overlays(),
         popup,
         screenshot_popup(),
         menu_panel(),
+        *diagnostics_panel(),
         reward_dialog(),
     ]),
 ], oid="canvas")
@@ -964,8 +1045,8 @@ def add_star_effects(scene):
             o.setdefault("components", []).append({"type": "Doll"})
     safe_area = canvas["children"][0]
     opener, window = sparkle_picker()
-    # Before the unequip popup, which stays in front of everything.
-    at = next(i for i, c in enumerate(safe_area["children"]) if c["name"] == "PopupUnequip")
+    # Before the looks panel and the unequip popup, which stay in front of it.
+    at = next(i for i, c in enumerate(safe_area["children"]) if c["name"] in ("LooksPanel", "PopupUnequip"))
     safe_area["children"][at:at] = [opener, window]
 
 
@@ -1010,6 +1091,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),
+        *single_ads_objects(),
         canvas,
         screenshots_object,
         unloader,
