@@ -418,13 +418,14 @@ TEST_F(SdlFrameTest, AtAnyZoomTheBackgroundHidesWhatIsBehindItAndIsCopiedUnscale
     Platform::Camera* camera = Platform::Camera::Main(game->World());
     ASSERT_NE(camera, nullptr);
     const float settled = camera->orthographicSize;
-    for (int step = -8; step <= 8; ++step) {
+    // Closer than the settled framing: there the background ends just above the bottom of the
+    // screen, and what is behind it shows.
+    for (int step = -24; step <= -4; ++step) {
         camera->orthographicSize = settled * (1 + 0.0125f * float(step));
         SCOPED_TRACE(camera->orthographicSize);
         PixelImage seen;
         ASSERT_TRUE(window->ReadFrame(game->World(), seen));
-        EXPECT_EQ(window->RasterCountOf("sprites/bg_room.svg"), 0u);
-        EXPECT_EQ(window->RasterCountOf("sprites/sky_gradient.svg"), 0u);
+        EXPECT_EQ(window->LastFrameDrawCount(), 1u) << "the background alone, nothing behind it";
         EXPECT_EQ(window->LastFrameScaledCopyCount(), 0u);
     }
 }

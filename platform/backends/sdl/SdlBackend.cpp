@@ -249,7 +249,6 @@ bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float
 
 size_t SdlBackend::RasterisedCount() const { return impl_->textures->Pool().RasterisedCount(); }
 size_t SdlBackend::CacheHitCount() const { return impl_->textures->Pool().DiskHitCount(); }
-size_t SdlBackend::RasterCountOf(const std::string& texturePath) const { return impl_->textures->RasterCountOf(texturePath); }
 
 std::string SdlBackend::PrefPath()
 {

@@ -53,8 +53,6 @@ public:
     bool ReadFrame(const World& world, PixelImage& out, bool cull = true, float rasterScale = 1);
     size_t RasterisedCount() const;
     size_t CacheHitCount() const;
-    // How many sizes of the picture at that texture path are held.
-    size_t RasterCountOf(const std::string& texturePath) const;
 
     // SDL's per-user folder for the game, or empty when the environment names no home.
     static std::string PrefPath();

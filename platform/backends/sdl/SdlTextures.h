@@ -64,11 +64,6 @@ public:
     // anew. For pictures whose resource was unloaded.
     void Release(const std::string& path);
     size_t ResidentCount() const { return entries_.size(); }
-    size_t RasterCountOf(const std::string& path) const
-    {
-        auto it = entries_.find(path);
-        return it == entries_.end() ? 0 : it->second.rasters.size();
-    }
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     RasterPool& Pool() { return pool_; }
