@@ -370,10 +370,11 @@ def ui(name, components, children=(), oid=None, active=True):
 
 
 def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
-    """A strip across the screen: arrows at both ends, a horizontal scroll view between."""
+    """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
+    bottom it sits on the banner strip."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
-        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10)),
+        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
@@ -450,7 +451,33 @@ def ads_object():
         {"type": "OstraAdsInterstitial"},
         {"type": "OstraAdsBanner"},
         {"type": "OstraAdsReward"},
+        {"type": "AppOpenAds"},
     ]}
+
+
+def single_ads_objects():
+    """The primary interstitial and banner controllers, each on an object of its own: a copy in
+    a later scene destroys its own object, and the first is kept across scenes."""
+    return [{"name": "InterstitialAds", "components": [{"type": "InterstitialAds"}]},
+            {"name": "BannerAds", "components": [{"type": "BannerAds"}]}]
+
+
+def diagnostics_panel():
+    """The hidden advertising diagnostics: a dark box with the status line, hidden at start, and
+    the invisible button that opens it after a few presses. The button lies outside the panel
+    (a hidden panel takes no presses): the top left corner of the group panel, above its arrow,
+    where nothing answers a press."""
+    return [
+        # Between the side columns, over the doll's head: light, so that the markup's red and
+        # green read well, and clear of every button.
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (420, 180), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
+                              {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
+            ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
+        ], oid="diag_panel", active=False),
+        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (100, 30), (0, 0)), image(colour=[1, 1, 1, 0]),
+                           {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
+                                                           "method": "OnClick_HiddenClicker"}]}]),
+    ]
 
 
 def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
@@ -498,9 +525,15 @@ def tab(index, label, icon_name):
     ], oid="tab_" + label.lower())
 
 
+# ---- the banner strip ---------------------------------------------------------------------------
+# Phones keep the bottom of the safe area for the banner: the item panel and what sits on it go
+# above. The adaptive banner is a sixth of the screen's width high (56 dp at 360 dp), 112
+# canvas units on a 9:16 phone and fewer on taller ones; the fallback's 50 dp banner is lower.
+BANNER_STRIP = 112
+
 # ---- the free space for framings ------------------------------------------------------------
 # Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205
+FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -655,7 +688,7 @@ def looks_ui():
         side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
         # Right, under the camera and the menu button.
         side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
     ], oid="looks")
 
@@ -792,6 +825,7 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        *diagnostics_panel(),
         reward_dialog(),
     ]),
 ], oid="canvas")
@@ -1059,6 +1093,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),
+        *single_ads_objects(),
         canvas,
         screenshots_object,
         unloader,
