@@ -86,6 +86,8 @@ const ClassDescription& LooksController::Description()
             .Field("textConfirm", &LooksController::textConfirm)
             .Field("messageBox", &LooksController::messageBox)
             .Field("textMessage", &LooksController::textMessage)
+            .Field("messageYOverPanel", &LooksController::messageYOverPanel, CanBeNegative)
+            .Field("moveMessageOverPanel", &LooksController::moveMessageOverPanel)
             .Field("imgUndo", &LooksController::imgUndo, CanBeNull)
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
@@ -122,6 +124,7 @@ void LooksController::OnAwake()
     if (popupConfirm) popupConfirm->SetActive(false);
     if (messageBox) messageBox->SetActive(false);
     if (panelLooks) panelLooks->SetActive(false);
+    if (auto* rect = messageBox ? messageBox->GetComponent<RectTransform>() : nullptr) messageY_ = rect->anchoredPosition.y;
 
     const std::string& folder = GetWorld().app ? GetWorld().app->persistentDataPath : std::string();
     if (!folder.empty()) {
@@ -450,6 +453,8 @@ void LooksController::Say(const std::string& text)
     message = text;
     Log::Info("looks: " + text);
     if (textMessage) textMessage->text = text;
+    if (auto* rect = messageBox && moveMessageOverPanel ? messageBox->GetComponent<RectTransform>() : nullptr)
+        rect->anchoredPosition.y = panelLooks && panelLooks->IsActiveSelf() ? messageYOverPanel : messageY_;
     if (messageBox) messageBox->SetActive(true);
     StartRoutine(CorHideMessage(MessageSeconds));
 }
