@@ -12,6 +12,7 @@
 #include "framework/CheckedScriptlet.h"
 #include "looks/LookFile.h"
 #include "looks/OutfitHistory.h"
+#include "looks/ShareCode.h"
 #include "looks/Wardrobe.h"
 #include "platform/runtime/FrameRoutine.h"
 #include "platform/ui/Image.h"
@@ -91,6 +92,7 @@ private:
     std::string message;
 
     Wardrobe wardrobe_;
+    std::optional<ShareCode::Encoder> codes_; // for the wardrobe's catalogue, made once it is bound
     OutfitHistory history_;
     std::unique_ptr<LookFile> file_;
     LooksData stored_;
