@@ -110,6 +110,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     world_->settings = settings_.get();
     world_->audio = audio_.get();
     world_->clipboard = &clipboard_;
+    world_->textInput = &textInput_;
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();

@@ -9,6 +9,7 @@
 #include "platform/app/Replay.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessClipboard.h"
+#include "platform/backends/headless/HeadlessTextInput.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<Platform::AudioDevice> audio_;
     Platform::AppServices app_;
     Platform::HeadlessClipboard clipboard_; // until a backend brings the system's
+    Platform::HeadlessTextInput textInput_; // the same for typing
     std::unique_ptr<Platform::SettingsStore> settings_;
     // The phone's packages, as the desktop has them.
     Platform::SimLocalization localization_;

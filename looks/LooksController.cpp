@@ -57,14 +57,17 @@ std::shared_ptr<Sprite> PictureOf(const SpriteRenderer& renderer, Resources* res
 
 } // namespace
 
-std::string LooksController::Term(const char* term, const char* english, const std::string& argument) const
+std::string LooksController::Term(const std::string& term, const std::string& english, const std::vector<std::string>& arguments) const
 {
     std::string text = english;
     if (AppServices* app = GetWorld().app; app && app->localization) {
         std::string translated = app->localization->GetTranslation(term);
         if (translated != term) text = translated; // a term no language has reads as itself
     }
-    if (size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, argument);
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string mark = "{" + std::to_string(i) + "}";
+        if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), arguments[i]);
+    }
     return text;
 }
 
@@ -84,6 +87,7 @@ const ClassDescription& LooksController::Description()
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
             .Field("swatchImages", &LooksController::swatchImages, CanBeEmpty)
+            .Field("codeField", &LooksController::codeField, CanBeNull)
             .Field("undoDepth", &LooksController::undoDepth, RunTime)
             .Field("redoDepth", &LooksController::redoDepth, RunTime)
             .Field("shareCode", &LooksController::shareCode, RunTime)
@@ -94,6 +98,7 @@ const ClassDescription& LooksController::Description()
             .Operation("BtnRandom", &LooksController::BtnRandom)
             .Operation("BtnShare", &LooksController::BtnShare)
             .Operation("BtnPaste", &LooksController::BtnPaste)
+            .Operation("BtnPutOnCode", &LooksController::BtnPutOnCode)
             .Operation("BtnToggleLooksPanel", &LooksController::BtnToggleLooksPanel)
             .Operation("BtnSaveLook", &LooksController::BtnSaveLook)
             .Operation("BtnWearLook", &LooksController::BtnWearLook)
@@ -131,6 +136,10 @@ void LooksController::OnAwake()
     }
     history_.Start(wardrobe_.Worn());
     if (dressUp) outfitToken_ = dressUp->onOutfitChangedByPlayer.Subscribe([this] { OnOutfitChanged(); });
+    if (codeField) {
+        codeField->SetMaxLength(int(ShareCode::MaxLength(wardrobe_.Current())));
+        submitToken_ = codeField->onSubmit.Subscribe([this](const std::string&) { BtnPutOnCode(); });
+    }
     Refresh();
 }
 
@@ -138,6 +147,8 @@ void LooksController::OnDestroy()
 {
     if (dressUp && outfitToken_) dressUp->onOutfitChangedByPlayer.Unsubscribe(outfitToken_);
     outfitToken_ = 0;
+    if (codeField && submitToken_) codeField->onSubmit.Unsubscribe(submitToken_);
+    submitToken_ = 0;
 }
 
 void LooksController::OnOutfitChanged() { Changed(); }
@@ -187,6 +198,8 @@ void LooksController::BtnRandom()
 
 void LooksController::BtnShare()
 {
+    // The field shows the code too, to read out.
+    if (codeField) codeField->SetValue(shareCode);
     Clipboard* clipboard = GetWorld().clipboard;
     if (clipboard && clipboard->SetText(shareCode))
         Say(Term("LooksCodeCopied", "Code copied: {0}", shareCode));
@@ -202,7 +215,17 @@ void LooksController::BtnPaste()
         Say(Term("LooksNoCode", "There is no code on the clipboard. Copy a share code first."));
         return;
     }
+    if (codeField) codeField->SetValue(*text);
     (void)PasteCode(*text);
+}
+
+void LooksController::BtnPutOnCode()
+{
+    if (!codeField || codeField->Value().empty()) {
+        Say(Term("LooksTypeCode", "Type a share code in the field first, or press Paste."));
+        return;
+    }
+    (void)PasteCode(codeField->Value());
 }
 
 bool LooksController::PasteCode(const std::string& code)
@@ -210,7 +233,8 @@ bool LooksController::PasteCode(const std::string& code)
     const Catalogue& catalogue = wardrobe_.Read(GetWorld().settings);
     ShareDecodeResult decoded = ShareCode::Decode(catalogue, code);
     if (!decoded.Ok()) {
-        Say(decoded.error + " " + Term("LooksNothingChanged", "Nothing was changed."));
+        Say(Term(decoded.errorTerm, decoded.errorEnglish, decoded.errorArguments) + " " +
+            Term("LooksNothingChanged", "Nothing was changed."));
         return false;
     }
     ApplyReport report = wardrobe_.Apply(decoded.look);

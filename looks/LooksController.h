@@ -13,6 +13,7 @@
 #include "looks/LookFile.h"
 #include "looks/OutfitHistory.h"
 #include "looks/ShareCode.h"
+#include "looks/ShareCodeField.h"
 #include "looks/Wardrobe.h"
 #include "platform/runtime/FrameRoutine.h"
 #include "platform/ui/Image.h"
@@ -30,6 +31,7 @@ public:
     void BtnRandom();
     void BtnShare();
     void BtnPaste();
+    void BtnPutOnCode();
     void BtnToggleLooksPanel();
     void BtnSaveLook(int slot);
     void BtnWearLook(int slot);
@@ -65,8 +67,12 @@ private:
     void ReleaseThumbnails();
     void RefreshSwatches();
     void Say(const std::string& text);
-    // A term's text in the player's language, "{0}" replaced; English without a localization.
-    std::string Term(const char* term, const char* english, const std::string& argument = "") const;
+    // A term's text in the player's language, "{0}", "{1}"... replaced; English without a localization.
+    std::string Term(const std::string& term, const std::string& english, const std::vector<std::string>& arguments) const;
+    std::string Term(const char* term, const char* english, const std::string& argument = "") const
+    {
+        return Term(term, english, std::vector<std::string>{argument});
+    }
     Platform::FrameRoutine CorHideMessage(float seconds);
     std::string ReportText(const ApplyReport& report) const;
 
@@ -83,6 +89,7 @@ private:
     Platform::Ref<Platform::Image> imgRedo;
     Platform::Ref<Platform::SceneObject> swatchRow;
     std::vector<Platform::Ref<Platform::Image>> swatchImages; // the first shows the art's own colour
+    Platform::Ref<ShareCodeField> codeField;
 
     // Run time; shown in the state dump.
     int undoDepth = 0;
@@ -97,6 +104,7 @@ private:
     std::unique_ptr<LookFile> file_;
     LooksData stored_;
     Platform::Event<>::Token outfitToken_ = 0;
+    Platform::Event<const std::string&>::Token submitToken_ = 0;
     Pending pending_ = Pending::None;
     int pendingSlot_ = -1;
     int messageSerial_ = 0;

@@ -34,8 +34,16 @@ public:
         return false;
     }
     void Choose(int item, int colour) { chosen_.push_back(item), colours_.push_back(colour); }
+    // A new item, not one kept from the current look: one per group.
+    void Pick(int item, int colour)
+    {
+        Choose(item, colour);
+        int group = catalogue_.items[size_t(item)].group;
+        if (group >= 0) picked_.push_back(group);
+    }
+    bool Picked(int group) const { return std::find(picked_.begin(), picked_.end(), group) != picked_.end(); }
     int RandomColour(int item) { return random_.Range(0, catalogue_.items[size_t(item)].swatches + 1); }
-    int Pick(const std::vector<int>& candidates) { return candidates[size_t(random_.Range(0, int(candidates.size())))]; }
+    int Any(const std::vector<int>& candidates) { return candidates[size_t(random_.Range(0, int(candidates.size())))]; }
 
     Look Result() const
     {
@@ -49,6 +57,7 @@ private:
     Platform::Random& random_;
     std::vector<int> chosen_;
     std::vector<int> colours_;
+    std::vector<int> picked_; // groups that gave a new item
 };
 
 } // namespace
@@ -76,22 +85,33 @@ Look RandomOutfit(const Catalogue& catalogue, const Look& current, Platform::Ran
 
     for (int g : order) {
         std::vector<int> fitting, needed;
+        std::vector<Slot> missing; // slots that can't be empty that this group's items would fill
         for (int item : catalogue.groups[size_t(g)].items)
             if (usable(item) && picker.Fits(item)) {
                 fitting.push_back(item);
-                if (picker.FillsMissing(item)) needed.push_back(item);
+                if (!picker.FillsMissing(item)) continue;
+                needed.push_back(item);
+                for (Slot s : catalogue.items[size_t(item)].slots)
+                    if (catalogue.SlotCantBeEmpty(s) && !picker.Covered(s) && std::find(missing.begin(), missing.end(), s) == missing.end())
+                        missing.push_back(s);
             }
-        if (!needed.empty()) {
-            int item = picker.Pick(needed);
-            picker.Choose(item, picker.RandomColour(item));
-        } else if (!fitting.empty() && random.Range(0, 100) < kOptionalGroupPercent) {
-            int item = picker.Pick(fitting);
-            picker.Choose(item, picker.RandomColour(item));
-        }
+        if (needed.empty() && (fitting.empty() || random.Range(0, 100) >= kOptionalGroupPercent)) continue;
+        // A group that alone fills several slots that can't be empty (the eyes, irises and brows)
+        // cannot fill them all with its one new item: what the doll wears there stays (below),
+        // and the new item may be any of the group's, the lashes too, when the worn ones can stay.
+        auto kept = [&](Slot slot) {
+            return std::any_of(worn.begin(), worn.end(), [&](int w) {
+                const auto& slots = catalogue.items[size_t(w)].slots;
+                return usable(w) && picker.Fits(w) && std::find(slots.begin(), slots.end(), slot) != slots.end();
+            });
+        };
+        bool restStays = missing.size() > 1 && std::all_of(missing.begin(), missing.end(), kept);
+        int item = picker.Any(needed.empty() || restStays ? fitting : needed);
+        picker.Pick(item, picker.RandomColour(item));
     }
 
-    // One item per group cannot fill the eyes, irises and brows all from one group: the
-    // slots still empty keep the current item, or get any fitting one.
+    // The slots still empty keep the current item; only where that cannot be, a random one,
+    // from a group that gave no new item yet where one fits.
     for (Slot slot : catalogue.slotsThatCantBeEmpty) {
         if (picker.Covered(slot)) continue;
         auto covers = [&](int item) {
@@ -105,12 +125,15 @@ Look RandomOutfit(const Catalogue& catalogue, const Look& current, Platform::Ran
             picker.Choose(kept, std::max(0, current.ColourOf(catalogue.items[size_t(kept)].id)));
             continue;
         }
-        std::vector<int> candidates;
+        std::vector<int> candidates, fresh;
         for (size_t i = 0; i < catalogue.items.size(); ++i)
-            if (covers(int(i)) && usable(int(i)) && picker.Fits(int(i))) candidates.push_back(int(i));
+            if (covers(int(i)) && usable(int(i)) && picker.Fits(int(i))) {
+                candidates.push_back(int(i));
+                if (!picker.Picked(catalogue.items[i].group)) fresh.push_back(int(i));
+            }
         if (!candidates.empty()) {
-            int item = picker.Pick(candidates);
-            picker.Choose(item, picker.RandomColour(item));
+            int item = picker.Any(fresh.empty() ? candidates : fresh);
+            picker.Pick(item, picker.RandomColour(item));
         }
     }
     return picker.Result();

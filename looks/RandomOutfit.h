@@ -1,10 +1,14 @@
 #pragma once
 // The dice: a random look from the catalogue.
 //
-// At most one item per group; never an item the player has not unlocked; no two chosen
+// At most one new item per group; never an item the player has not unlocked; no two chosen
 // items share a slot, so putting them on in any order keeps them all; the slots that can't
-// be empty are filled (by the current item when it fits, else by a random one); the groups
-// marked to be left alone keep whatever is worn from them. Colours are random too.
+// be empty are filled, by the current item when it fits; the groups marked to be left alone
+// keep whatever is worn from them. Colours are random too.
+//
+// One group may hold several slots that can't be empty (the eyes, irises and brows): one new
+// item cannot fill them all, so the current items there stay beside it. Only when no current
+// item fits such a slot does the dice pick one more, from another group where it can.
 
 #include "looks/Catalogue.h"
 #include "looks/Look.h"

@@ -123,13 +123,16 @@ uint32_t GfMul(uint32_t a, uint32_t b)
     return product;
 }
 
-// Two check characters: the sums of the characters times a^i and a^2i in GF(32). Any one or
-// two wrong characters (two neighbours swapped among them) change the sums, for codes
-// shorter than 31 characters.
-std::string CheckChars(std::string_view text)
+// Two check characters: the sums of the characters times a^i and a^2i in GF(32), over two
+// characters of the catalogue's fingerprint and then the code. Any one or two wrong characters
+// (two neighbours swapped among them) change the sums, for codes shorter than 29 characters;
+// so does any other catalogue whose fingerprint differs in those ten bits.
+std::string CheckChars(uint32_t fingerprint, std::string_view text)
 {
+    std::string checked{kAlphabet[fingerprint & 31], kAlphabet[(fingerprint >> 5) & 31]};
+    checked += text;
     uint32_t s1 = 0, s2 = 0, power = 1;
-    for (char c : text) {
+    for (char c : checked) {
         uint32_t v = uint32_t(ValueOf(c));
         s1 ^= GfMul(v, power);
         s2 ^= GfMul(v, GfMul(power, power));
@@ -140,11 +143,40 @@ std::string CheckChars(std::string_view text)
 
 } // namespace
 
+uint32_t ShareCode::Fingerprint(const Catalogue& catalogue)
+{
+    // FNV-1a; the ten bits the check uses are folded from all 32.
+    uint32_t hash = 2166136261u;
+    auto add = [&](uint32_t byte) {
+        hash ^= byte & 0xff;
+        hash *= 16777619u;
+    };
+    auto addNumber = [&](int n) {
+        for (int shift = 0; shift < 32; shift += 8) add(uint32_t(n) >> shift);
+    };
+    for (const CatalogueItem& item : catalogue.items) {
+        for (char c : item.id) add(uint32_t(static_cast<unsigned char>(c)));
+        add(0);
+        addNumber(int(item.slots.size()));
+        for (Slot slot : item.slots) addNumber(int(slot));
+        addNumber(item.swatches);
+    }
+    addNumber(-1);
+    for (Slot slot : catalogue.slotsThatCantBeEmpty) addNumber(int(slot));
+    return hash ^ (hash >> 10) ^ (hash >> 20) ^ (hash >> 30);
+}
+
+char ShareCode::Canonical(char c)
+{
+    int v = ValueOf(c);
+    return v < 0 ? '\0' : kAlphabet[size_t(v)];
+}
+
 size_t ShareCode::MaxLength(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
 
 std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look) { return Encoder(catalogue).Encode(look); }
 
-ShareCode::Encoder::Encoder(const Catalogue& catalogue)
+ShareCode::Encoder::Encoder(const Catalogue& catalogue) : fingerprint_(Fingerprint(catalogue))
 {
     std::vector<SlotDigit> digits = Digits(catalogue);
     std::vector<Place> byItem(catalogue.items.size(), Place{NoDigit, 0, 0});
@@ -178,56 +210,60 @@ std::string ShareCode::Encoder::Encode(const Look& look) const
     while (!payload.IsZero()) chars.insert(chars.begin(), kAlphabet[payload.DivMod(32)]);
     std::string code(1, kAlphabet[Version]);
     code += chars;
-    return code + CheckChars(code);
+    return code + CheckChars(fingerprint_, code);
 }
+
+namespace {
+
+ShareDecodeResult Failed(const char* term, const char* english, std::vector<std::string> arguments = {})
+{
+    ShareDecodeResult result;
+    result.errorTerm = term;
+    result.errorEnglish = english;
+    result.error = english;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string mark = "{" + std::to_string(i) + "}";
+        if (size_t at = result.error.find(mark); at != std::string::npos) result.error.replace(at, mark.size(), arguments[i]);
+    }
+    result.errorArguments = std::move(arguments);
+    return result;
+}
+
+} // namespace
 
 ShareDecodeResult ShareCode::Decode(const Catalogue& catalogue, std::string_view text)
 {
-    ShareDecodeResult result;
     std::string code;
     for (char c : text) {
         if (c == ' ' || c == '-' || c == '\t' || c == '\n' || c == '\r') continue;
         int v = ValueOf(c);
         if (v < 0) {
-            bool printable = c > ' ' && c < 127;
-            result.error = printable ? std::string("The share code has a character codes never use: '") + c + "'."
-                                     : "The share code has a character codes never use.";
-            return result;
+            if (c > ' ' && c < 127)
+                return Failed("ShareCodeBadCharacter", "The share code has a character codes never use: '{0}'.", {std::string(1, c)});
+            return Failed("ShareCodeBadByte", "The share code has a character codes never use.");
         }
         code += kAlphabet[size_t(v)];
-        if (code.size() > 64) {
-            result.error = "That is too long for a share code.";
-            return result;
-        }
+        if (code.size() > 64) return Failed("ShareCodeTooLong", "That is too long for a share code.");
     }
-    if (code.empty()) {
-        result.error = "There is no share code to read.";
-        return result;
-    }
+    if (code.empty()) return Failed("ShareCodeEmpty", "There is no share code to read.");
     int version = ValueOf(code[0]);
-    if (version != Version) {
-        result.error = "This share code is of version " + std::to_string(version) + "; this game reads version " +
-                       std::to_string(Version) + " codes.";
-        return result;
-    }
+    if (version != Version)
+        return Failed("ShareCodeVersion", "This share code is of version {0}; this game reads version {1} codes.",
+                      {std::to_string(version), std::to_string(Version)});
     std::vector<SlotDigit> digits = Digits(catalogue);
-    if (code.size() < 1 + kCheckChars) {
-        result.error = "The share code is too short: it has " + std::to_string(code.size()) + " characters.";
-        return result;
-    }
+    if (code.size() < 1 + kCheckChars)
+        return Failed("ShareCodeTooShort", "The share code is too short: it has {0} characters.", {std::to_string(code.size())});
     std::string_view body(code.data(), code.size() - kCheckChars);
-    if (CheckChars(body) != std::string_view(code).substr(body.size())) {
-        result.error = "The share code does not check out: a character is wrong or missing.";
-        return result;
-    }
+    if (CheckChars(Fingerprint(catalogue), body) != std::string_view(code).substr(body.size()))
+        return Failed("ShareCodeCheck",
+                      "The share code does not check out: a character is wrong or missing, or it was made with an older "
+                      "catalogue of clothes.");
+    ShareDecodeResult result;
     BigNumber payload, limit;
     for (char c : body.substr(1)) payload.MulAdd(32, uint32_t(ValueOf(c)));
     limit.MulAdd(1, 1);
     for (const SlotDigit& d : digits) limit.MulAdd(d.radix, 0);
-    if (!(payload < limit)) {
-        result.error = "The share code names items this game does not have.";
-        return result;
-    }
+    if (!(payload < limit)) return Failed("ShareCodeUnknownItems", "The share code names items this game does not have.");
     for (const SlotDigit& d : digits) {
         uint32_t value = payload.DivMod(d.radix);
         if (value == 0 && (d.items.empty() || d.first[0] != 0)) continue; // none

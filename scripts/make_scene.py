@@ -579,25 +579,59 @@ def text(content, size, colour="#5A3A6E", raycast=False):
     return t
 
 
+# The side columns start under the camera and the sparkle wand (at -320, 100 high) and stay
+# short: in landscape the free space between the tab row and the item panel is under 500
+# canvas units. Undo and redo are a pair in one row; Share and Paste live in the looks panel
+# beside the code field.
+SIDE_TOP = -435
+SIDE_BUTTON = 80
+SIDE_PITCH = 130  # a button, its label and a gap
+
+
 def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
     """A round button of the side columns, with a small label (a localisation term) under it."""
-    children = [ui("Label", [rect(size=(130, 30), pos=(0, -64)), *localized(label, 20)])] if label else []
+    children = [ui("Label", [rect(size=(120, 26), pos=(0, -SIDE_BUTTON / 2 - 14)), *localized(label, 19)])] if label else []
     pivot = (x_anchor, 1)
-    return ui(name, [rect((x_anchor, 1), None, pivot, (90, 90), (x, y)), image(icon), button(looks_call(method))],
+    return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
+
+
+def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
+    return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
+              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+
+
+GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
+SLOT_W, SLOT_H, SLOT_PITCH_X, SLOT_ROW_Y = 180, 240, 205, (245, -60)
 
 
 def look_slot(i):
     col, row = i % 3, i // 3
-    x, y = (-205 + 205 * col), (175 - 390 * row)
-    return ui(f"LookSlot{i}", [rect(size=(180, 250), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
-        ui("Thumbnail", [rect(size=(160, 230))]),
+    x, y = (-SLOT_PITCH_X + SLOT_PITCH_X * col), SLOT_ROW_Y[row]
+    below = -SLOT_H / 2 - 30
+    return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
+        ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        ui("BtnSave", [rect(size=(86, 46), pos=(-46, -152)), image("ui_pill", [0.30, 0.76, 0.54, 1]),
-                       button(looks_call("BtnSaveLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksSave", 22, "#FFFFFF")])]),
-        ui("BtnDelete", [rect(size=(86, 46), pos=(46, -152)), image("ui_pill", [0.88, 0.38, 0.49, 1]),
-                         button(looks_call("BtnDeleteLook", i))], [ui("Label", [rect(size=(86, 46)), *localized("LooksDelete", 22, "#FFFFFF")])]),
+        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
+
+
+def share_section():
+    """Under the slots: copy the look's code, or type, paste and put on one."""
+    return [
+        ui("CodeTitle", [rect(size=(600, 40), pos=(0, -268)), *localized("LooksCodeTitle", 26)]),
+        ui("CodeField", [rect(size=(370, 70), pos=(-125, -333)), image("ui_lang"),
+                         {"type": "Button", "onClick": [{"target": "looks_code_field", "component": "ShareCodeField",
+                                                         "method": "BtnFocus"}]},
+                         {"type": "ShareCodeField", "text": "looks_code_text", "placeholder": "looks_code_hint"}], [
+            ui("Hint", [rect(size=(340, 60)), *localized("LooksCodeHint", 24, "#B79BC9")], oid="looks_code_hint"),
+            ui("Text", [rect(size=(340, 60)), dict(text("", 30), alignment="MiddleLeft")], oid="looks_code_text"),
+        ], oid="looks_code_field"),
+        pill("BtnPaste", 140, -333, 140, PURPLE, "LooksPaste", "BtnPaste"),
+        pill("BtnShare", -125, -408, 250, GREEN, "LooksShare", "BtnShare"),
+        pill("BtnPutOn", 140, -408, 140, PINK, "LooksPutOn", "BtnPutOnCode"),
+    ]
 
 
 def looks_ui():
@@ -610,20 +644,29 @@ def looks_ui():
         "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
         "messageBox": "looks_message", "textMessage": "looks_message_text",
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
-        "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)]}], [
-        side_button("BtnUndo", "ui_undo", 0, 25, -450, "BtnUndo", "btn_undo", "LooksUndo"),
-        side_button("BtnRedo", "ui_redo", 0, 25, -570, "BtnRedo", "btn_redo", "LooksRedo"),
-        side_button("BtnRandom", "ui_dice", 0, 25, -690, "BtnRandom", label="LooksSurprise"),
-        side_button("BtnLooks", "ui_looks", 1, -25, -615, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        side_button("BtnShare", "ui_share", 1, -25, -735, "BtnShare", label="LooksShare"),
-        side_button("BtnPaste", "ui_paste", 1, -25, -855, "BtnPaste", label="LooksPaste"),
+        "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)], "codeField": "looks_code_field"}], [
+        # Left, under the wand (22..122): undo and redo side by side, the dice under them.
+        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo"),
+        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo"),
+        side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
+        # Right, under the camera and the menu button.
+        side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
         ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
+    ], oid="looks")
+
+
+def looks_overlays():
+    """The looks panel, the confirmation and the message box: after the camera, the menu button
+    and the wand in the canvas, so that they cover them (the dim takes every press)."""
+    return [
+        # 940 high: it fits the landscape canvas (about 1017 units) with the safe area's margins.
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
-            ui("Window", [rect(size=(660, 900)), image("ui_window")], [
-                ui("Title", [rect(size=(500, 60), pos=(0, 400)), *localized("LooksMyLooks", 40)]),
-                ui("BtnClose", [rect(size=(70, 70), pos=(285, 405)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
+            ui("Window", [rect(size=(660, 940)), image("ui_window")], [
+                ui("Title", [rect(size=(500, 60), pos=(0, 425)), *localized("LooksMyLooks", 40)]),
+                ui("BtnClose", [rect(size=(70, 70), pos=(285, 425)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
+                *share_section(),
             ]),
         ], oid="looks_panel", active=False),
         ui("PopupConfirm", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
@@ -633,10 +676,11 @@ def looks_ui():
                 ui("BtnNo", [rect(size=(200, 90), pos=(115, -95)), image("ui_no"), button(looks_call("BtnConfirm", False))]),
             ]),
         ], oid="looks_confirm", active=False),
-        ui("Message", [rect((0.5, 1), None, (0.5, 1), (620, 120), (0, -160)), image("ui_bubble", raycast=False)], [
-            ui("Text", [rect(size=(590, 110)), text("", 26, "#FFFFFF")], oid="looks_message_text"),
+        # Narrow enough to leave the looks panel's close button in view.
+        ui("Message", [rect((0.5, 1), None, (0.5, 1), (510, 130), (0, -160)), image("ui_bubble", raycast=False)], [
+            ui("Text", [rect(size=(480, 122)), text("", 25, "#FFFFFF")], oid="looks_message_text"),
         ], oid="looks_message", active=False),
-    ], oid="looks")
+    ]
 
 
 # --- Screenshots: the camera button and the result popup ---------------------------------
@@ -740,6 +784,7 @@ canvas = ui("Canvas", [
         looks_ui(),
         *screenshot_ui(),
         *menu_ui(),
+        *looks_overlays(),
         popup,
         screenshot_popup(),
         menu_panel(),
@@ -964,8 +1009,8 @@ def add_star_effects(scene):
             o.setdefault("components", []).append({"type": "Doll"})
     safe_area = canvas["children"][0]
     opener, window = sparkle_picker()
-    # Before the unequip popup, which stays in front of everything.
-    at = next(i for i, c in enumerate(safe_area["children"]) if c["name"] == "PopupUnequip")
+    # Before the looks panel and the unequip popup, which stay in front of it.
+    at = next(i for i, c in enumerate(safe_area["children"]) if c["name"] in ("LooksPanel", "PopupUnequip"))
     safe_area["children"][at:at] = [opener, window]
 
 

@@ -17,6 +17,8 @@
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/sim/SimLocalization.h"
+#include "platform/sim/TermFile.h"
 
 using namespace Platform;
 using namespace Tovi::Looks;
@@ -93,6 +95,20 @@ TEST(ShareCodeTest, ReadsWhatAPersonTypes)
     EXPECT_EQ(back.look, LookOf({{"skin_b", 0}, {"dress", 3}, {"hat", 0}}));
 }
 
+// The two check characters that make `body` a code this catalogue's check accepts, found by
+// trying all 1024: a stand-in for a code crafted to pass the check.
+std::string WithPassingCheck(const Catalogue& c, const std::string& body)
+{
+    const std::string alphabet = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+    for (char a : alphabet)
+        for (char b : alphabet) {
+            std::string code = body + a + b;
+            ShareDecodeResult r = ShareCode::Decode(c, code);
+            if (r.error.find("does not check out") == std::string::npos) return code;
+        }
+    return body;
+}
+
 TEST(ShareCodeTest, BadCodesSayWhatIsWrong)
 {
     Catalogue c = SmallCatalogue();
@@ -103,11 +119,18 @@ TEST(ShareCodeTest, BadCodesSayWhatIsWrong)
     std::swap(swapped[1], swapped[2]);
     ASSERT_NE(swapped, good) << "pick a look whose code has two different neighbours there";
     std::string newer = good;
-    newer[0] = '2';
+    newer[0] = '3';
+    std::string older = good;
+    older[0] = '1';
     // A bigger catalogue's item in the highest slot: a number this one cannot hold.
     Catalogue bigger = c;
     bigger.items.push_back({"scarf", {Slot::Hijab}, 0, false, 2});
     std::string fromBigger = ShareCode::Encode(bigger, LookOf({{"scarf", 0}}));
+    // The same items, one more colour for the skirt: the digits of the look mean other things.
+    Catalogue recoloured = c;
+    recoloured.items[3].swatches = 6;
+    std::string fromRecoloured = ShareCode::Encode(recoloured, LookOf({{"skin_a", 0}, {"dress", 2}}));
+    ASSERT_NE(ShareCode::Fingerprint(recoloured) & 1023, ShareCode::Fingerprint(c) & 1023);
 
     struct Case {
         std::string name, code, message;
@@ -117,20 +140,30 @@ TEST(ShareCodeTest, BadCodesSayWhatIsWrong)
         {"a letter codes never use", good.substr(0, 3) + "U" + good.substr(3), "a character codes never use: 'U'"},
         {"a symbol", good + "!", "a character codes never use: '!'"},
         {"a byte that is not text", good + "\xff", "a character codes never use."},
-        {"a newer version", newer, "of version 2; this game reads version 1 codes"},
+        {"a newer version", newer, "of version 3; this game reads version 2 codes"},
+        {"an older version", older, "of version 1; this game reads version 2 codes"},
         {"version zero", "0" + good.substr(1), "of version 0"},
         {"too short", good.substr(0, 2), "too short"},
         {"a mistyped character", wrongChar, "does not check out"},
         {"two characters swapped", swapped, "does not check out"},
         {"a character left out", good.substr(0, 2) + good.substr(3), "does not check out"},
         {"far too long", good + std::string(80, 'A'), "too long"},
-        {"items this game does not have", fromBigger, "names items this game does not have"},
+        {"made with a bigger catalogue", fromBigger, "made with an older catalogue"},
+        {"made before a colour was added", fromRecoloured, "made with an older catalogue"},
+        {"a number beyond this catalogue's items, check and all",
+         WithPassingCheck(c, fromBigger.substr(0, fromBigger.size() - 2)), "names items this game does not have"},
     };
+    TermFile english = TermFile::Parse(TestSupport::ReadFile(DRESSUP_CONTENT_DIR "/localization/en.txt"), "en.txt");
     for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
         ShareDecodeResult r = ShareCode::Decode(c, k.code);
-        EXPECT_FALSE(r.Ok()) << k.name;
-        EXPECT_NE(r.error.find(k.message), std::string::npos) << k.name << ": " << r.error;
-        EXPECT_TRUE(r.look.Empty()) << k.name;
+        EXPECT_FALSE(r.Ok());
+        EXPECT_NE(r.error.find(k.message), std::string::npos) << r.error;
+        EXPECT_TRUE(r.look.Empty());
+        // The players' languages have the message: its term reads in English as the decoder says.
+        auto term = english.terms.find(r.errorTerm);
+        ASSERT_NE(term, english.terms.end()) << r.errorTerm;
+        EXPECT_EQ(term->second, r.errorEnglish);
     }
 }
 
@@ -296,6 +329,66 @@ TEST_F(ShippedLooksTest, TheDiceKeepsEveryRuleOverManySeeds)
     }
     EXPECT_GT(everSeen.size(), 60u) << "the dice reaches across the catalogue";
     EXPECT_TRUE(everSeen.count("dress_party")) << "an unlocked item is fair game";
+}
+
+// One group that holds three slots that can't be empty, as the eyes group does.
+Catalogue FaceCatalogue()
+{
+    Catalogue c;
+    c.items = {{"skin_a", {Slot::Skin}, 0, false, 0},  {"skin_b", {Slot::Skin}, 0, false, 0},
+               {"eyes_a", {Slot::Eyes}, 0, false, 1},  {"eyes_b", {Slot::Eyes}, 0, false, 1},
+               {"iris_a", {Slot::Irises}, 0, false, 1}, {"iris_b", {Slot::Irises}, 0, false, 1},
+               {"brows_a", {Slot::Eyebrows}, 0, false, 1}, {"brows_b", {Slot::Eyebrows}, 0, false, 1},
+               {"lashes", {Slot::Lashes}, 0, false, 1}, {"hat", {Slot::Hat}, 2, false, 2}};
+    c.groups = {{"skin", {0, 1}, false}, {"face", {2, 3, 4, 5, 6, 7, 8}, false}, {"hats", {9}, false}};
+    c.slotsThatCantBeEmpty = {Slot::Skin, Slot::Eyes, Slot::Irises, Slot::Eyebrows};
+    return c;
+}
+
+TEST(RandomOutfitTest, AGroupOfSeveralSlotsThatCantBeEmptyGetsOneNewItemBesideTheCurrentOnes)
+{
+    Catalogue c = FaceCatalogue();
+    Catalogue lockedBrows = c;
+    lockedBrows.items[6].locked = true; // the worn brows may no longer be worn
+    struct Case {
+        const char* what;
+        const Catalogue& catalogue;
+        Look current;
+        int newFromFace; // at most
+    };
+    const Look dressed = LookOf({{"skin_a", 0}, {"eyes_a", 0}, {"iris_a", 0}, {"brows_a", 0}});
+    const Case cases[] = {
+        {"every slot has a current item", c, dressed, 1},
+        {"the current brows are locked: the face gives a second", lockedBrows, dressed, 2},
+        {"nothing worn: the face fills all three itself", c, Look{}, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        bool lashesSeen = false;
+        for (uint32_t seed = 1; seed <= 200; ++seed) {
+            Random random(seed);
+            Look look = RandomOutfit(k.catalogue, k.current, random);
+            std::map<int, int> fresh;
+            for (const LookItem& item : look.items) {
+                const CatalogueItem& entry = k.catalogue.items[size_t(k.catalogue.Find(item.id))];
+                EXPECT_FALSE(entry.locked) << item.id;
+                if (!k.current.Contains(item.id)) ++fresh[entry.group];
+                lashesSeen |= item.id == "lashes";
+            }
+            EXPECT_LE(fresh[0], 1) << "seed " << seed;
+            EXPECT_LE(fresh[1], k.newFromFace) << "seed " << seed;
+            EXPECT_LE(fresh[2], 1) << "seed " << seed;
+            for (Slot s : k.catalogue.slotsThatCantBeEmpty) {
+                bool filled = false;
+                for (const LookItem& item : look.items)
+                    for (Slot t : k.catalogue.items[size_t(k.catalogue.Find(item.id))].slots) filled |= t == s;
+                EXPECT_TRUE(filled) << "seed " << seed << ": slot " << int(s);
+            }
+        }
+        if (k.newFromFace == 1) {
+            EXPECT_TRUE(lashesSeen) << "the group's other items get their turn";
+        }
+    }
 }
 
 TEST_F(ShippedLooksTest, TheDiceIsOneUndoStepAndKeepsEveryItemItChose)
@@ -603,6 +696,27 @@ TEST_F(LooksControllerTest, ShareAndPasteGiveTheSameLookAndBadCodesChangeNothing
         EXPECT_NE(looks->Message().find(bad.empty() ? "no code on the clipboard" : "Nothing was changed"), std::string::npos)
             << looks->Message();
     }
+}
+
+TEST_F(LooksControllerTest, ABadCodeIsExplainedInThePlayersLanguage)
+{
+    SimLocalization texts;
+    ASSERT_EQ(texts.LoadFolder(DRESSUP_CONTENT_DIR "/localization"), "");
+    ASSERT_TRUE(texts.SetCurrentLanguage("de"));
+    Start();
+    game->app().localization = &texts;
+    Look before = looks->GetWardrobe().Worn();
+    const std::pair<std::string, std::string> cases[] = {
+        {"12!4", "Der Code enthält ein Zeichen, das Codes nie verwenden: '!'. Nichts wurde geändert."},
+        {"3ABCDEF", "Dieser Code hat Version 3; dieses Spiel liest Codes der Version 2. Nichts wurde geändert."},
+        {"2A", "Der Code ist zu kurz: Er hat 2 Zeichen. Nichts wurde geändert."},
+    };
+    for (const auto& [code, message] : cases) {
+        EXPECT_FALSE(looks->PasteCode(code));
+        EXPECT_EQ(looks->Message(), message);
+        EXPECT_EQ(looks->GetWardrobe().Worn(), before);
+    }
+    game.reset(); // before the texts it shows
 }
 
 TEST_F(LooksControllerTest, LockedItemsInACodeAreLeftOutAndTheMessageSaysSo)

@@ -16,6 +16,8 @@ TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
         {"wait nans", "r.txt:1: wait needs a number of frames or seconds, not \"nans\""},
         {"wait infs", "r.txt:1: wait needs a number of frames or seconds, not \"infs\""},
         {"wait -1s", "r.txt:1: wait needs a number of frames or seconds, not \"-1s\""},
+        {"type   ", "r.txt:1: type needs the text to type: \"type 1A2B\""},
+        {"key tab", "r.txt:1: unknown key \"tab\" (escape, p, down, backspace, enter, left, right, paste)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -26,6 +28,25 @@ TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
     Platform::Replay longest;
     EXPECT_TRUE(longest.Parse("wait 1800\nwait 3570s", "r.txt")) << longest.Error();
     EXPECT_EQ(longest.FrameCount(), Platform::Replay::kMaxFrames);
+}
+
+TEST(ReplayTest, TypedTextAndTheEditingKeysReachTheFrameTheyAreIn)
+{
+    TestSupport::Game game;
+    game.Load(R"({"objects": []})");
+    Platform::Replay replay;
+    ASSERT_TRUE(replay.Parse("type 1a2b - c\nkey backspace\nwait 1\nkey enter\nkey left\nkey right\nkey paste\n", "r.txt"))
+        << replay.Error();
+    Platform::Input& input = game.world().input;
+    input.BeginFrame();
+    replay.Apply(game.world());
+    EXPECT_EQ(input.inputString, "1a2b - c") << "the spaces inside the text are typed too";
+    EXPECT_EQ(input.keysDown, std::vector<int>{Platform::KeyCode::Backspace});
+    input.BeginFrame();
+    EXPECT_EQ(input.inputString, "") << "typed text lasts one frame";
+    replay.Apply(game.world());
+    EXPECT_EQ(input.keysDown, (std::vector<int>{Platform::KeyCode::Return, Platform::KeyCode::LeftArrow,
+                                                Platform::KeyCode::RightArrow, Platform::KeyCode::Paste}));
 }
 
 TEST(ReplayTest, AnIndexBeyondAnyCountIsAMissingObject)

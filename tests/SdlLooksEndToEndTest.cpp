@@ -33,12 +33,21 @@ protected:
     int runs = 0;
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
+    // A replay of the test's own, written into the run's folder.
+    std::string Write(const std::string& name, const std::string& text)
+    {
+        std::string path = dir + "/" + name;
+        TestSupport::WriteFile(path, text);
+        return path;
+    }
+
     LooksRun Play(const std::string& replay)
     {
         std::string name = dir + "/run" + std::to_string(runs++);
+        std::string file = replay.find('/') == std::string::npos ? DRESSUP_TEST_DIR "/replays/" + replay : replay;
         std::string command = "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME='" +
                               dir + "/cache' '" DRESSUP_BINARY "' --data-dir '" + dir + "/data' --dump-state '" + name +
-                              ".json' --screenshot '" + name + ".png' --replay '" DRESSUP_TEST_DIR "/replays/" + replay +
+                              ".json' --screenshot '" + name + ".png' --replay '" + file +
                               "' 2>'" + dir + "/stderr.txt' >/dev/null";
         int status = std::system(command.c_str());
         LooksRun run;
@@ -87,10 +96,10 @@ TEST_F(SdlLooksEndToEndTest, ALookSurvivesARestartAndGoesThroughSlotsUndoAndShar
     EXPECT_EQ(saved.looks["shareCode"], code) << "the same look, colour and all";
     EXPECT_EQ(saved.looks["undoDepth"], 0) << "the history starts afresh";
     EXPECT_EQ(saved.looks["savedLooks"][0], code);
-    // The first slot's thumbnail (a 160 x 230 box centred at 155, 465 on the 720 x 1280
+    // The first slot's thumbnail (a 160 x 220 box centred at 155, 395 on the 720 x 1280
     // canvas) shows the doll small: her skin, and the blue tee.
-    int skin = CountNear(saved.shot, 75, 350, 235, 580, 0xf5, 0xd0, 0xb0);
-    int tee = CountNear(saved.shot, 75, 350, 235, 580, 0x4f, 0xc3, 0xf7);
+    int skin = CountNear(saved.shot, 75, 285, 235, 505, 0xf5, 0xd0, 0xb0);
+    int tee = CountNear(saved.shot, 75, 285, 235, 505, 0x4f, 0xc3, 0xf7);
     EXPECT_GT(skin, 40) << "the doll is in the thumbnail";
     EXPECT_GT(tee, 5) << "in the colour she wears";
     EXPECT_LT(tee, blue) << "drawn small";
@@ -112,6 +121,34 @@ TEST_F(SdlLooksEndToEndTest, ALookSurvivesARestartAndGoesThroughSlotsUndoAndShar
     EXPECT_TRUE(shared.Worn("Heart Tee"));
     EXPECT_EQ(shared.looks["message"], "Look put on from the code.");
     EXPECT_EQ(shared.looks["undoDepth"], 2) << "the reset and the paste";
+
+    // 5. Reset, and type the code into the field (in lower case, with a dash and a space),
+    // a wrong letter first and back over it, then Enter.
+    std::string typed;
+    for (size_t i = 0; i < withTee.size(); ++i) {
+        typed += char(std::tolower(static_cast<unsigned char>(withTee[i])));
+        if (i == 3) typed += "- ";
+    }
+    LooksRun typing = Play(Write("type_code.txt", "wait 5\ntap BtnReset\nwait 5\ntap BtnLooks\nwait 5\ntap CodeField\nwait 5\n"
+                                                  "type " + typed + "x\nwait 1\nkey backspace\nwait 1\nkey enter\nwait 5\n"));
+    ASSERT_EQ(typing.exitCode, 0) << typing.err;
+    EXPECT_EQ(typing.looks["shareCode"], withTee);
+    EXPECT_TRUE(typing.Worn("Heart Tee"));
+    EXPECT_EQ(typing.looks["message"], "Look put on from the code.");
+
+    // 6. A typed code with a slip: the message says so, and the look stays.
+    LooksRun slip = Play("looks_type_bad.txt");
+    ASSERT_EQ(slip.exitCode, 0) << slip.err;
+    EXPECT_EQ(slip.looks["shareCode"], withTee);
+    std::string said = slip.looks["message"];
+    EXPECT_NE(said.find("does not check out"), std::string::npos) << said;
+    EXPECT_NE(said.find("Nothing was changed."), std::string::npos) << said;
+    for (const Json& o : slip.objects)
+        for (const Json& c : o["components"])
+            if (c["type"] == "ShareCodeField") {
+                EXPECT_EQ(c["fields"]["value"], "2ABCDEF") << "typed in the code's form, the X taken back";
+                EXPECT_EQ(c["fields"]["focused"], false) << "Enter lets the keyboard go";
+            }
 }
 
 } // namespace

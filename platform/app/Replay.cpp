@@ -133,8 +133,19 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             if (key == "escape" || key == "back") e.key = KeyCode::Escape;
             else if (key == "p") e.key = KeyCode::P;
             else if (key == "down") e.key = KeyCode::DownArrow;
-            else return fail("unknown key \"" + key + "\" (escape, p, down)");
+            else if (key == "backspace") e.key = KeyCode::Backspace;
+            else if (key == "enter" || key == "return") e.key = KeyCode::Return;
+            else if (key == "left") e.key = KeyCode::LeftArrow;
+            else if (key == "right") e.key = KeyCode::RightArrow;
+            else if (key == "paste") e.key = KeyCode::Paste;
+            else return fail("unknown key \"" + key + "\" (escape, p, down, backspace, enter, left, right, paste)");
             e.kind = Event::Kind::Key;
+            now.push_back(e);
+        } else if (verb == "type") {
+            std::getline(words >> std::ws, e.target);
+            while (!e.target.empty() && std::isspace(static_cast<unsigned char>(e.target.back()))) e.target.pop_back();
+            if (e.target.empty()) return fail("type needs the text to type: \"type 1A2B\"");
+            e.kind = Event::Kind::Type;
             now.push_back(e);
         } else if (verb == "tap" || verb == "click") {
             std::getline(words >> std::ws, e.target);
@@ -153,7 +164,7 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             e.key = answer == "allow";
             now.push_back(e);
         } else {
-            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, tap, click, permission)");
+            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, type, tap, click, permission)");
         }
         if (words >> rest) return fail("unexpected \"" + rest + "\" at the end of the line");
     }
@@ -222,6 +233,7 @@ void Replay::Apply(World& world)
             input.mouseButtonHeld = false;
             break;
         case Event::Kind::Key: input.keysDown.push_back(e.key); break;
+        case Event::Kind::Type: input.inputString += e.target; break;
         case Event::Kind::Permission:
             if (!world.app || !world.app->permissions || !world.app->permissions->AnswerDialog(e.key != 0)) {
                 error_ = fileName_ + ":" + std::to_string(e.line) + ": no permission dialog is open to answer";

@@ -6,7 +6,9 @@
 //   wait 0.5s            the same in seconds, rounded up to whole frames
 //   touch 0 began 360 640   finger 0 goes down; also moved, stationary, ended, canceled
 //   mouse move 100 200   the mouse moves; "mouse down" / "mouse up" for the primary button
-//   key escape           a key goes down: escape (the back key), p, down
+//   key escape           a key goes down: escape (the back key), p, down, and for text fields
+//                        backspace, enter, left, right, paste (Ctrl+V)
+//   type 1A2B-C          text is typed: the rest of the line, spaces inside it kept
 //   tap NAME             a finger presses the centre of an object and lifts one frame later
 //   click NAME           the same with the mouse
 //   permission allow     the player answers the open system permission dialog (or deny)
@@ -49,12 +51,12 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, PressAt, ReleaseAt, Permission } kind;
+        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, Type, PressAt, ReleaseAt, Permission } kind;
         int finger = 0;
         int phase = 0;
         Vector2 position;
         int key = 0;
-        std::string target; // PressAt / ReleaseAt: the object
+        std::string target; // PressAt / ReleaseAt: the object; Type: the text
         bool mouse = false; // PressAt / ReleaseAt by mouse instead of finger
         int line = 0;
     };

@@ -2,6 +2,7 @@
 // Input state of one frame, filled by the backend before the frame's updates.
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/runtime/Math.h"
@@ -20,6 +21,12 @@ namespace KeyCode {
 constexpr int Escape = 27; // the back key on phones
 constexpr int P = 'p';
 constexpr int DownArrow = 274;
+// For text fields: typed characters themselves arrive in Input::inputString.
+constexpr int Backspace = 8;
+constexpr int Return = 13;
+constexpr int RightArrow = 275;
+constexpr int LeftArrow = 276;
+constexpr int Paste = 0x10076; // the paste shortcut (Ctrl+V, or Cmd+V on a Mac)
 } // namespace KeyCode
 
 class Input {
@@ -31,6 +38,7 @@ public:
     bool mouseButtonHeld = false;
     bool mouseButtonUp = false;   // went up this frame
     std::vector<int> keysDown;    // went down this frame
+    std::string inputString;      // text typed this frame, UTF-8
 
     size_t TouchCount() const { return touches.size(); }
     const Touch& GetTouch(size_t index) const { return touches[index]; }
@@ -43,6 +51,7 @@ public:
     void BeginFrame()
     {
         keysDown.clear();
+        inputString.clear();
         mouseButtonDown = mouseButtonUp = false;
         std::erase_if(touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
         for (Touch& t : touches) t.phase = TouchPhase::Stationary;

@@ -35,6 +35,7 @@ namespace Platform {
 class AppServices;
 class AudioDevice;
 class Clipboard;
+class TextInput;
 class Resources;
 
 // Loaded assets (sprites, clips) by kind and name.
@@ -85,6 +86,7 @@ public:
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
     Clipboard* clipboard = nullptr;     // set by the app or the backend
+    TextInput* textInput = nullptr;     // set by the app or the backend
     Resources* resources = nullptr;     // set by the app; none: nothing loads by resource name
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock

@@ -65,8 +65,8 @@ def stand_in_files():
 def share_codes():
     # Codes of the look features' fuzz catalogue are mostly found by the target itself (it also
     # reads its bytes as a look); seeds in the shapes players paste, and a looks file.
-    write("share_code", "code.txt", "1K7QM-4ZX2-98")
-    write("share_code", "typed.txt", "1k7qm 4zx2 o8 il")
+    write("share_code", "code.txt", "2K7QM-4ZX2-98")
+    write("share_code", "typed.txt", "2k7qm 4zx2 o8 il")
     write("share_code", "pairs.bin", "\x00\x00\x02\x03\x05\x01\x07\x04")
     write("share_code", "looks.json", compact({"format": "dressup-looks", "version": 1,
                                                "current": [{"id": "skin_a", "colour": 0}, {"id": "dress", "colour": 3}],

@@ -17,6 +17,7 @@
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlSceneDrawer.h"
 #include "platform/backends/sdl/SdlText.h"
+#include "platform/backends/sdl/SdlTextInput.h"
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/resources/Resources.h"
@@ -41,6 +42,7 @@ struct SdlBackend::Impl {
         texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
+        textInput = std::make_unique<SdlTextInput>(window);
         services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale) {
             if (!world) return CaptureResult{false, 0, 0, "the window shows no game yet"};
             return Capture(*world, path, scale);
@@ -94,6 +96,7 @@ struct SdlBackend::Impl {
     std::unique_ptr<SdlInput> input;
     std::unique_ptr<SdlAppServices> services;
     SdlClipboard clipboard;
+    std::unique_ptr<SdlTextInput> textInput;
     DrawList list;
     World* world = nullptr;
     SimAdScreen* adScreen = nullptr;
@@ -168,6 +171,7 @@ void SdlBackend::Attach(World& world)
     if (world.app && world.app != &services) static_cast<AppServices&>(services) = *world.app;
     world.app = &services;
     world.clipboard = &impl_->clipboard;
+    if (impl_->textInput) world.textInput = impl_->textInput.get();
     impl_->world = &world;
     impl_->UpdateScreen(world.screen);
 }

@@ -14,6 +14,11 @@ int KeyFor(SDL_Keycode key)
     case SDLK_AC_BACK: return KeyCode::Escape;
     case SDLK_p: return KeyCode::P;
     case SDLK_DOWN: return KeyCode::DownArrow;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_LEFT: return KeyCode::LeftArrow;
+    case SDLK_RIGHT: return KeyCode::RightArrow;
     default: return 0;
     }
 }
@@ -122,10 +127,22 @@ bool SdlInput::Apply(const SDL_Event& e, Input& input)
             fingers_.clear();
         }
         break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (int key = KeyFor(e.key.keysym.sym)) input.keysDown.push_back(key);
+    case SDL_KEYDOWN: {
+        SDL_Keycode sym = e.key.keysym.sym;
+        bool typing = SDL_IsTextInputActive();
+        // Held down, only the keys that edit text repeat.
+        bool edits = sym == SDLK_BACKSPACE || sym == SDLK_LEFT || sym == SDLK_RIGHT;
+        if (e.key.repeat && !(typing && edits)) break;
+        if (sym == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+            input.keysDown.push_back(KeyCode::Paste);
+            break;
+        }
+        // While a field takes text, a letter is typed, not a shortcut (P writes no screenshot).
+        if (typing && sym >= SDLK_a && sym <= SDLK_z) break;
+        if (int key = KeyFor(sym)) input.keysDown.push_back(key);
         break;
+    }
+    case SDL_TEXTINPUT: input.inputString += e.text.text; break;
     default: break;
     }
     return true;
