@@ -2,11 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ads/AppOpenAds.h"
 #include "ads/fallback/OstraAdsBanner.h"
 #include "ads/fallback/OstraAdsIniter.h"
 #include "ads/fallback/OstraAdsInterstitial.h"
 #include "ads/fallback/OstraAdsReward.h"
 #include "ads/primary/AdmobTestPanel.h"
+#include "ads/primary/BannerAds.h"
+#include "ads/primary/InterstitialAds.h"
 #include "ads/primary/CarefulAdmobIniter.h"
 #include "ads/primary/CarefulRewardAdmobAds.h"
 #include "platform/runtime/FieldTraits.h"
@@ -17,7 +20,8 @@ void RegisterAdsComponents(Platform::ComponentRegistry& registry)
 {
     for (const Platform::ClassDescription* type :
          {&CarefulAdmobIniter::Description(), &CarefulRewardAdmobAds::Description(), &OstraAdsIniter::Description(),
-          &OstraAdsInterstitial::Description(), &OstraAdsBanner::Description(), &OstraAdsReward::Description()})
+          &OstraAdsInterstitial::Description(), &OstraAdsBanner::Description(), &OstraAdsReward::Description(),
+          &InterstitialAds::Description(), &BannerAds::Description(), &AdmobTestPanel::Description(), &AppOpenAds::Description()})
         registry.Add(*type);
 }
 
@@ -29,6 +33,8 @@ void ResetAdvertisingForNewRun()
     OstraAdsInterstitial::ResetForNewRun();
     OstraAdsBanner::ResetForNewRun();
     OstraAdsReward::ResetForNewRun();
+    InterstitialAds::ResetForNewRun();
+    BannerAds::ResetForNewRun();
     AdmobTestPanel::text = "no text";
 }
 
@@ -61,6 +67,20 @@ nlohmann::json DumpAdvertisingState(const Platform::World& world)
                                   {"loaded", r->IsReadyToShow()},
                                   {"hasAd", bool(r->rewardedAd)}};
     }
+    json interstitial = {{"isShowing", InterstitialAds::isShowing},
+                         {"timestampLastInterstitialShown", InterstitialAds::TimestampLastInterstitialShown()},
+                         {"minPauseBtwInterstitialsSec", InterstitialAds::MinPause()},
+                         {"hasAd", bool(InterstitialAds::adMobInterstitial)},
+                         {"loaded", InterstitialAds::adMobInterstitial && InterstitialAds::adMobInterstitial->IsLoaded()}};
+    out["primaryInterstitial"] = interstitial;
+    if (BannerAds* b = BannerAds::instance.Get()) {
+        json banner = {{"adUnitId", b->adUnitId}, {"hasView", bool(b->View())}};
+        if (b->View()) banner["size"] = {b->View()->Size().width, b->View()->Size().height};
+        out["primaryBanner"] = banner;
+    }
+    for (AdmobTestPanel* panel : world.FindObjectsOfType<AdmobTestPanel>(true))
+        out["diagnostics"] = {{"shown", panel->GetSceneObject().IsActiveInHierarchy()},
+                              {"line", panel->GetSceneObject().IsActiveInHierarchy() ? panel->StatusLine() : ""}};
     if (OstraAdsIniter* i = world.FindObjectOfType<OstraAdsIniter>(true))
         out["fallback"] = {{"gameId", i->_gameId}, {"testMode", i->_testMode}, {"isInit", i->isInit},
                            {"polling", RoutineState(i->initEnum)}};

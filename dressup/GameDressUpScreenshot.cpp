@@ -21,7 +21,7 @@ void GameDressUp::ShowScreenshotStatusPopup(const std::string& msg)
 void GameDressUp::CloseScreenshotStatusPopup()
 {
     if (popupScreenshot) popupScreenshot->SetActive(false);
-    MediatonControl::ShowInterstitial();
+    MediatonControl::ShowInterstitial(GetWorld());
 }
 
 } // namespace Tovi::SlotDecorator

@@ -70,7 +70,7 @@ void GameDressUp::OnBtnResetPressed()
 {
     ResetEverything();
     onOutfitChangedByPlayer.Raise();
-    MediatonControl::ShowInterstitial();
+    MediatonControl::ShowInterstitial(GetWorld());
 }
 
 } // namespace Tovi::SlotDecorator

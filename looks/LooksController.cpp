@@ -65,7 +65,10 @@ std::string LooksController::Term(const std::string& term, const std::string& en
         if (translated != term) text = translated; // a term no language has reads as itself
     }
     for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string mark = "{" + std::to_string(i) + "}";
+        // Built by appending: GCC warns falsely about "{" + text.
+        std::string mark(1, '{');
+        mark += std::to_string(i);
+        mark += '}';
         if (size_t at = text.find(mark); at != std::string::npos) text.replace(at, mark.size(), arguments[i]);
     }
     return text;
@@ -83,6 +86,8 @@ const ClassDescription& LooksController::Description()
             .Field("textConfirm", &LooksController::textConfirm)
             .Field("messageBox", &LooksController::messageBox)
             .Field("textMessage", &LooksController::textMessage)
+            .Field("messageYOverPanel", &LooksController::messageYOverPanel, CanBeNegative)
+            .Field("moveMessageOverPanel", &LooksController::moveMessageOverPanel)
             .Field("imgUndo", &LooksController::imgUndo, CanBeNull)
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
@@ -120,6 +125,7 @@ void LooksController::OnAwake()
     if (popupConfirm) popupConfirm->SetActive(false);
     if (messageBox) messageBox->SetActive(false);
     if (panelLooks) panelLooks->SetActive(false);
+    if (auto* rect = messageBox ? messageBox->GetComponent<RectTransform>() : nullptr) messageY_ = rect->anchoredPosition.y;
 
     const std::string& folder = GetWorld().app ? GetWorld().app->persistentDataPath : std::string();
     if (!folder.empty()) {
@@ -358,6 +364,8 @@ void LooksController::RefreshThumbnail(size_t slot)
     if (stored_.saved[slot])
         for (const LookItem& item : stored_.saved[slot]->items) {
             EquippableItem* prefab = wardrobe_.Template(item.id);
+            // The doll alone: at this size a background behind her hides the outfit, which is
+            // what tells the slots apart. Putting the look on still brings its background.
             if (!prefab || wardrobe_.InSceneGroup(item.id)) continue;
             std::vector<const SpriteRenderer*> renderers;
             CollectRenderers(prefab->GetSceneObject(), renderers);
@@ -446,6 +454,8 @@ void LooksController::Say(const std::string& text)
     message = text;
     Log::Info("looks: " + text);
     if (textMessage) textMessage->text = text;
+    if (auto* rect = messageBox && moveMessageOverPanel ? messageBox->GetComponent<RectTransform>() : nullptr)
+        rect->anchoredPosition.y = panelLooks && panelLooks->IsActiveSelf() ? messageYOverPanel : messageY_;
     if (messageBox) messageBox->SetActive(true);
     StartRoutine(CorHideMessage(MessageSeconds));
 }

@@ -85,6 +85,10 @@ private:
     Platform::Ref<Platform::Text> textConfirm;
     Platform::Ref<Platform::SceneObject> messageBox;
     Platform::Ref<Platform::Text> textMessage;
+    // Where the message box sits (its rectangle's y) while the looks panel is open: above
+    // the panel's slots, so that it does not hide the thumbnail just saved.
+    float messageYOverPanel = 0;
+    bool moveMessageOverPanel = false;
     Platform::Ref<Platform::Image> imgUndo;
     Platform::Ref<Platform::Image> imgRedo;
     Platform::Ref<Platform::SceneObject> swatchRow;
@@ -108,6 +112,7 @@ private:
     Pending pending_ = Pending::None;
     int pendingSlot_ = -1;
     int messageSerial_ = 0;
+    float messageY_ = 0; // the box's own y, elsewhere
     SlotDecorator::EquippableItem* swatchItem_ = nullptr;
     int swatchGroup_ = -2;
     int swatchColour_ = -1;

@@ -222,7 +222,10 @@ ShareDecodeResult Failed(const char* term, const char* english, std::vector<std:
     result.errorEnglish = english;
     result.error = english;
     for (size_t i = 0; i < arguments.size(); ++i) {
-        std::string mark = "{" + std::to_string(i) + "}";
+        // Built by appending: GCC warns falsely about "{" + text.
+        std::string mark(1, '{');
+        mark += std::to_string(i);
+        mark += '}';
         if (size_t at = result.error.find(mark); at != std::string::npos) result.error.replace(at, mark.size(), arguments[i]);
     }
     result.errorArguments = std::move(arguments);

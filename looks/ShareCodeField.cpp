@@ -96,7 +96,9 @@ bool ShareCodeField::PressedElsewhere() const
 void ShareCodeField::Update()
 {
     if (!focused) return;
-    if (PressedElsewhere()) {
+    // The system put the keyboard away (a phone's back key, Escape on the desktop).
+    TextInput* keyboard = GetWorld().textInput;
+    if (PressedElsewhere() || (keyboard && !keyboard->IsActive())) {
         Unfocus();
         return;
     }

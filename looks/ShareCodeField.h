@@ -3,7 +3,8 @@
 // go in at the caret in the code's own form (upper case, I and L as 1, O as 0), spaces and
 // dashes are skipped, anything else is refused, and nothing goes past the length limit.
 // Backspace, the arrows and the paste shortcut edit; Enter hands the code on (onSubmit).
-// A press anywhere else, or the field going out of view, lets the keyboard go.
+// A press anywhere else, or the field going out of view, lets the keyboard go; the keyboard
+// going away (the back key) lets the field go.
 
 #include <string>
 

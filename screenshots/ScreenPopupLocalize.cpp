@@ -83,7 +83,7 @@ void ScreenPopupLocalize::ExportFailureCallback(ExportedResolution) { ShowTerm(F
 void ScreenPopupLocalize::ExportFailurePermissionCallback()
 {
     msgLoc.mTerm = FailureTerm;
-    // FIXME: MediatonControl::ShowBanner() goes here once the mediation shows banners.
+    MediatonControl::ShowBanner(GetWorld());
     ShowScreenshotStatusPopup(Message());
 }
 
@@ -98,6 +98,6 @@ void ScreenPopupLocalize::ShowScreenshotStatusPopup(const std::string& msg)
 void ScreenPopupLocalize::CloseScreenshotStatusPopup()
 {
     if (SceneObject* popup = popupScreenshot.Get()) popup->SetActive(false);
-    MediatonControl::ShowInterstitial();
-    // FIXME: MediatonControl::ShowBanner() follows here once the mediation shows banners.
+    MediatonControl::ShowInterstitial(GetWorld());
+    MediatonControl::ShowBanner(GetWorld());
 }

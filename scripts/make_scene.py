@@ -45,7 +45,7 @@ def framing(top, bottom):
 
 FULL = framing(-100, 910)  # bunny ears to the soles
 FACE = framing(15, 255)  # the width of the face decides: both cheeks in view
-EYES = framing(30, 215)  # both eyes and brows across a narrow screen
+EYES = framing(20, 235)  # both eyes and brows across a narrow screen, the lashes clear of the side columns
 HEAD = framing(-105, 305)  # the tallest hat to the hijab's hem
 HAIR = framing(-20, 450)
 TORSO = framing(-10, 540)  # the whole face above the top
@@ -370,10 +370,11 @@ def ui(name, components, children=(), oid=None, active=True):
 
 
 def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
-    """A strip across the screen: arrows at both ends, a horizontal scroll view between."""
+    """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
+    bottom it sits on the banner strip."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
-        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10)),
+        rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
@@ -450,7 +451,33 @@ def ads_object():
         {"type": "OstraAdsInterstitial"},
         {"type": "OstraAdsBanner"},
         {"type": "OstraAdsReward"},
+        {"type": "AppOpenAds"},
     ]}
+
+
+def single_ads_objects():
+    """The primary interstitial and banner controllers, each on an object of its own: a copy in
+    a later scene destroys its own object, and the first is kept across scenes."""
+    return [{"name": "InterstitialAds", "components": [{"type": "InterstitialAds"}]},
+            {"name": "BannerAds", "components": [{"type": "BannerAds"}]}]
+
+
+def diagnostics_panel():
+    """The hidden advertising diagnostics: a dark box with the status line, hidden at start, and
+    the invisible button that opens it after a few presses. The button lies outside the panel
+    (a hidden panel takes no presses): the top left corner of the group panel, above its arrow,
+    where nothing answers a press."""
+    return [
+        # Between the side columns, over the doll's head: light, so that the markup's red and
+        # green read well, and clear of every button.
+        ui("AdmobTestPanel", [rect((0.5, 1), None, (0.5, 1), (420, 180), (0, -250)), image(colour=[1, 0.98, 0.99, 0.94]),
+                              {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
+            ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
+        ], oid="diag_panel", active=False),
+        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (100, 30), (0, 0)), image(colour=[1, 1, 1, 0]),
+                           {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
+                                                           "method": "OnClick_HiddenClicker"}]}]),
+    ]
 
 
 def localized(term, size, colour="#5A3A6E", alignment="MiddleCenter"):
@@ -498,9 +525,15 @@ def tab(index, label, icon_name):
     ], oid="tab_" + label.lower())
 
 
+# ---- the banner strip ---------------------------------------------------------------------------
+# Phones keep the bottom of the safe area for the banner: the item panel and what sits on it go
+# above. The adaptive banner is a sixth of the screen's width high (56 dp at 360 dp), 112
+# canvas units on a 9:16 phone and fewer on taller ones; the fallback's 50 dp banner is lower.
+BANNER_STRIP = 112
+
 # ---- the free space for framings ------------------------------------------------------------
 # Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205
+FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -588,9 +621,11 @@ SIDE_BUTTON = 80
 SIDE_PITCH = 130  # a button, its label and a gap
 
 
-def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None):
-    """A round button of the side columns, with a small label (a localisation term) under it."""
-    children = [ui("Label", [rect(size=(120, 26), pos=(0, -SIDE_BUTTON / 2 - 14)), *localized(label, 19)])] if label else []
+def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_w=124):
+    """A round button of the side columns, with a small label (a localisation term) under it, on
+    a light pill: close framings put the doll's hair and face behind it."""
+    children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
+        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -643,15 +678,17 @@ def looks_ui():
         "panelLooks": "looks_panel", "lookSlots": [f"look_slot_{i}" for i in range(LOOK_SLOTS)],
         "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
         "messageBox": "looks_message", "textMessage": "looks_message_text",
+        # Over the panel, the message goes to the top edge, above the slots' first row.
+        "moveMessageOverPanel": True, "messageYOverPanel": -16,
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
         "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)], "codeField": "looks_code_field"}], [
         # Left, under the wand (22..122): undo and redo side by side, the dice under them.
-        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo"),
-        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo"),
+        side_button("BtnUndo", "ui_undo", 0, 20, SIDE_TOP, "BtnUndo", "btn_undo", "LooksUndo", 88),
+        side_button("BtnRedo", "ui_redo", 0, 112, SIDE_TOP, "BtnRedo", "btn_redo", "LooksRedo", 88),
         side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
         # Right, under the camera and the menu button.
         side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
     ], oid="looks")
 
@@ -788,6 +825,7 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        *diagnostics_panel(),
         reward_dialog(),
     ]),
 ], oid="canvas")
@@ -1055,6 +1093,7 @@ scene = {
         {"name": "EventSystem", "components": [{"type": "EventSystem"},
                                                {"type": "EventSystemDragFix", "rootCanvas": "canvas", "dragThreshold": 10}]},
         ads_object(),
+        *single_ads_objects(),
         canvas,
         screenshots_object,
         unloader,

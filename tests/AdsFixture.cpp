@@ -33,6 +33,14 @@ std::string AdsOnlyScene()
         {"type": "OstraAdsInterstitial"}, {"type": "OstraAdsBanner"}, {"type": "OstraAdsReward"}]}]})";
 }
 
+std::string AllAdsScene()
+{
+    Json scene = Json::parse(AdsOnlyScene());
+    scene["objects"].push_back({{"name", "InterstitialAds"}, {"components", {{{"type", "InterstitialAds"}}}}});
+    scene["objects"].push_back({{"name", "BannerAds"}, {"components", {{{"type", "BannerAds"}}}}});
+    return scene.dump();
+}
+
 namespace {
 
 Json* FindNamed(Json& objects, const std::string& name)
@@ -122,7 +130,8 @@ namespace {
 std::mutex linesMutex;
 }
 
-AdsGame::AdsGame(const Platform::SimAdsProfile& profile, const std::string& sceneJson, const std::string& settingsFile)
+AdsGame::AdsGame(const Platform::SimAdsProfile& profile, const std::string& sceneJson, const std::string& settingsFile,
+                 Platform::RuntimePlatform platform)
 {
     sink_ = Platform::Log::AddSink([this](Platform::LogLevel, const std::string& text) {
         std::lock_guard lock(linesMutex);
@@ -139,7 +148,10 @@ AdsGame::AdsGame(const Platform::SimAdsProfile& profile, const std::string& scen
     world().AddFrameService(*fallback_);
     game_->app().primaryAds = primary_.get();
     game_->app().fallbackAds = fallback_.get();
+    game_->app().platform = platform;
     game_->app().deployment.SetText("primaryAds", "rewardedAndroid", "test-primary-rewarded");
+    game_->app().deployment.SetText("primaryAds", "interstitialAndroid", "test-primary-interstitial");
+    game_->app().deployment.SetText("primaryAds", "bannerAndroid", "test-primary-banner");
     game_->app().deployment.SetText("fallbackAds", "androidGameId", "test-game");
     game_->Load(sceneJson);
 }

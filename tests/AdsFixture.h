@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "platform/app/AppServices.h"
 #include "platform/sim/SimAdScreen.h"
 #include "platform/sim/SimFallbackAds.h"
 #include "platform/sim/SimPrimaryAds.h"
@@ -20,6 +21,9 @@ namespace TestSupport {
 Platform::SimAdsProfile QuickProfile();
 // Only the advertising controllers.
 std::string AdsOnlyScene();
+// Those and the primary interstitial and banner controllers, each on an object of its own,
+// as the shipped scene has them.
+std::string AllAdsScene();
 // The screen test scene with locked items, the reward dialog on "Canvas" and the advertising
 // controllers. List 0 holds Skin, Tops (copy), Tops, Bottoms; list 1 holds Shoes, Bottoms,
 // Tops B. Item 3 of both Tops groups and of Tops B is the locked "Purple Tee"; "Blue Shirt"
@@ -28,9 +32,11 @@ nlohmann::json UnlockScene();
 
 class AdsGame {
 public:
-    // `settingsFile`: the settings file of an earlier run, for a restart.
+    // `settingsFile`: the settings file of an earlier run, for a restart; `platform`: what
+    // the game believes it runs on.
     explicit AdsGame(const Platform::SimAdsProfile& profile, const std::string& sceneJson = AdsOnlyScene(),
-                     const std::string& settingsFile = "");
+                     const std::string& settingsFile = "",
+                     Platform::RuntimePlatform platform = Platform::RuntimePlatform::Desktop);
     ~AdsGame();
 
     Platform::World& world() { return game_->world(); }

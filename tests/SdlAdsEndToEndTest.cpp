@@ -23,6 +23,10 @@ bool Near(Pixel p, uint32_t rgb, int tolerance = 16)
 
 constexpr uint32_t LockPurple = 0x7a4de0; // the padlock of the lock badge, and the ad card's header
 constexpr uint32_t CardBackground = 0x2b1840;
+// Rows of the 720x1280 window: the item panel sits on the banner strip at the bottom.
+constexpr int BannerTop = 1280 - 112;
+constexpr int ItemPanelTop = 960, ItemPanelBottom = BannerTop;
+constexpr uint32_t DiagnosticsBox = 0xfffafc;
 
 struct WindowRun {
     int exitCode = -1;
@@ -39,11 +43,11 @@ struct WindowRun {
         }
         return nullptr;
     }
-    int Count(int x0, int y0, int x1, int y1, uint32_t rgb) const
+    int Count(int x0, int y0, int x1, int y1, uint32_t rgb, int tolerance = 16) const
     {
         int n = 0;
         for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += Near(shot.At(x, y), rgb);
+            for (int x = x0; x < x1; ++x) n += Near(shot.At(x, y), rgb, tolerance);
         return n;
     }
 };
@@ -54,23 +58,42 @@ protected:
     int runs = 0;
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 
-    // `data` names the data folder: the same name is the same player after a restart.
-    WindowRun Dressup(const std::string& data, const std::string& replay)
+    struct Play {
+        std::string data;   // the data folder: the same name is the same player after a restart
+        std::string replay; // in tests/replays
+        std::string args = "--ads '" DRESSUP_TEST_DIR "/ads/quick.json'";
+    };
+
+    // The plays run side by side: the advertising pauses are real seconds in the window.
+    std::vector<WindowRun> DressupAll(const std::vector<Play>& plays)
     {
-        std::string name = dir + "/run" + std::to_string(runs++);
-        std::string command = "env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" DRESSUP_BINARY
-                              "' --ads '" DRESSUP_TEST_DIR "/ads/quick.json' --data-dir '" + dir + "/" + data + "' --dump-state '" + name + ".json' --replay '" DRESSUP_TEST_DIR
-                              "/replays/" + replay + "' --screenshot '" + name + ".png' 2>'" + name + ".err' >/dev/null";
-        WindowRun run;
-        int status = std::system(command.c_str());
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.err = TestSupport::ReadFile(name + ".err");
-        if (run.exitCode != 0) return run;
-        run.dump = nlohmann::json::parse(TestSupport::ReadFile(name + ".json"));
-        std::string error;
-        EXPECT_TRUE(Platform::ReadImage(name + ".png", run.shot, error)) << error;
-        return run;
+        std::string command, names[8];
+        for (size_t i = 0; i < plays.size() && i < 8; ++i) {
+            const Play& p = plays[i];
+            names[i] = dir + "/run" + std::to_string(runs++);
+            const std::string& name = names[i];
+            command += "(env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" DRESSUP_BINARY "' " + p.args +
+                       " --data-dir '" + dir + "/" + p.data + "' --dump-state '" + name + ".json' --replay '" DRESSUP_TEST_DIR "/replays/" +
+                       p.replay + "' --screenshot '" + name + ".png' 2>'" + name + ".err' >/dev/null; echo $? >'" + name + ".rc') & ";
+        }
+        std::system((command + "wait").c_str());
+        std::vector<WindowRun> out;
+        for (size_t i = 0; i < plays.size() && i < 8; ++i) {
+            const std::string& name = names[i];
+            WindowRun run;
+            std::string rc = TestSupport::ReadFile(name + ".rc");
+            run.exitCode = rc.empty() ? -1 : std::atoi(rc.c_str());
+            run.err = TestSupport::ReadFile(name + ".err");
+            if (run.exitCode == 0) {
+                run.dump = nlohmann::json::parse(TestSupport::ReadFile(name + ".json"));
+                std::string error;
+                EXPECT_TRUE(Platform::ReadImage(name + ".png", run.shot, error)) << error;
+            }
+            out.push_back(std::move(run));
+        }
+        return out;
     }
+    WindowRun Dressup(const std::string& data, const std::string& replay) { return DressupAll({{data, replay}})[0]; }
 };
 
 TEST_F(SdlAdsEndToEndTest, ALockedItemIsUnlockedByWatchingAVideo)
@@ -78,7 +101,7 @@ TEST_F(SdlAdsEndToEndTest, ALockedItemIsUnlockedByWatchingAVideo)
     // The panel as it is before: two locked dresses in view, each with its badge.
     WindowRun before = Dressup("before", "scroll_items.txt");
     ASSERT_EQ(before.exitCode, 0) << before.err;
-    const int badgesBefore = before.Count(0, 1080, 720, 1280, LockPurple);
+    const int badgesBefore = before.Count(0, ItemPanelTop, 720, ItemPanelBottom, LockPurple);
 
     // The video shows over the game as a card with the network's name and a close button.
     WindowRun watching = Dressup("watching", "unlock_open_video.txt");
@@ -95,7 +118,7 @@ TEST_F(SdlAdsEndToEndTest, ALockedItemIsUnlockedByWatchingAVideo)
     EXPECT_EQ(unlocked.dump["settings"]["LockIcon3Group0number_doll0"], 1);
     ASSERT_TRUE(unlocked.Object("BtnItem3/LockIcon3"));
     EXPECT_FALSE((*unlocked.Object("BtnItem3/LockIcon3"))["active"]);
-    const int badgesAfter = unlocked.Count(0, 1080, 720, 1280, LockPurple);
+    const int badgesAfter = unlocked.Count(0, ItemPanelTop, 720, ItemPanelBottom, LockPurple);
     EXPECT_LT(badgesAfter, badgesBefore * 3 / 4) << "one badge fewer";
     EXPECT_GT(badgesAfter, badgesBefore / 4) << "the other locked dress keeps its badge";
 
@@ -105,7 +128,63 @@ TEST_F(SdlAdsEndToEndTest, ALockedItemIsUnlockedByWatchingAVideo)
     EXPECT_EQ(restarted.dump["settings"]["LockIcon3Group0number_doll0"], 1);
     EXPECT_FALSE((*restarted.Object("BtnItem3/LockIcon3"))["active"]);
     EXPECT_TRUE((*restarted.Object("BtnItem4/LockIcon4"))["active"]);
-    EXPECT_NEAR(restarted.Count(0, 1080, 720, 1280, LockPurple), badgesAfter, badgesBefore / 8);
+    EXPECT_NEAR(restarted.Count(0, ItemPanelTop, 720, ItemPanelBottom, LockPurple), badgesAfter, badgesBefore / 8);
+}
+
+TEST_F(SdlAdsEndToEndTest, AResetAfterTheFirstHalfMinuteShowsAnInterstitialAndTheBannerLeavesTheItemsUncovered)
+{
+    const std::string fast = "--ads fast --platform android";
+    std::vector<WindowRun> runs = DressupAll({{"card", "interstitial_after_reset.txt", fast},
+                                              {"closed", "interstitial_closed.txt", fast},
+                                              {"diagnostics", "hidden_clicks.txt"}});
+    const WindowRun& card = runs[0];
+    const WindowRun& closed = runs[1];
+    ASSERT_EQ(card.exitCode, 0) << card.err;
+    ASSERT_EQ(closed.exitCode, 0) << closed.err;
+
+    // The card of the primary network's interstitial covers the game, close button top right.
+    const auto& screen = card.dump["advertising"]["screen"];
+    EXPECT_TRUE(screen["showing"]);
+    EXPECT_EQ(screen["network"], "AdMob");
+    EXPECT_EQ(screen["kind"], "Interstitial");
+    EXPECT_TRUE(card.dump["advertising"]["primaryInterstitial"]["isShowing"]);
+    // At the reset: 31 s of frames, more game time when frames come slowly.
+    EXPECT_GT(card.dump["advertising"]["primaryInterstitial"]["timestampLastInterstitialShown"].get<double>(), 31);
+    EXPECT_TRUE(Near(card.shot.At(20, 640), CardBackground));
+    EXPECT_TRUE(Near(card.shot.At(100, 360), LockPurple)) << "the card's header";
+    EXPECT_GT(card.Count(626, 21, 698, 93, 0xffffff), 2000) << "the close button";
+    EXPECT_GT(card.Count(0, BannerTop, 720, 1280, CardBackground), 720 * 100) << "the card covers the banner too";
+
+    // Closed: the game again, the next interstitial loading, and the banner in its strip under
+    // the item panel.
+    EXPECT_FALSE(closed.dump["advertising"]["screen"]["showing"]);
+    EXPECT_NE(closed.err.find("[info] AdMob Interstitial OnAdClosed\n[info] Preloading AdMob Interstitial"), std::string::npos);
+    EXPECT_FALSE(Near(closed.shot.At(20, 640), CardBackground));
+    const auto& banner = closed.dump["advertising"]["screen"]["banners"][0];
+    EXPECT_EQ(banner["network"], "AdMob");
+    EXPECT_TRUE(banner["visible"]);
+    EXPECT_EQ(banner["width"], 720);
+    EXPECT_EQ(banner["height"], 1280 - BannerTop);
+    EXPECT_EQ(closed.dump["advertising"]["primaryBanner"]["size"], nlohmann::json::array({360, 56}));
+    EXPECT_GT(closed.Count(0, BannerTop + 3, 720, 1277, 0xffffff), 720 * 106 * 8 / 10) << "the banner fills its strip";
+    EXPECT_LT(closed.Count(0, BannerTop - 12, 720, BannerTop, 0xffffff), 720 * 12 / 4) << "and ends there";
+
+    // The hidden corner: three presses in the first run, three after a restart; the sixth
+    // opens the diagnostics over the game, with the live state in colour.
+    const WindowRun& counted = runs[2];
+    ASSERT_EQ(counted.exitCode, 0) << counted.err;
+    EXPECT_EQ(counted.dump["settings"]["hiddenPlaceClicks"], 3);
+    EXPECT_FALSE(counted.dump["advertising"]["diagnostics"]["shown"]);
+    WindowRun opened = Dressup("diagnostics", "hidden_clicks.txt");
+    ASSERT_EQ(opened.exitCode, 0) << opened.err;
+    EXPECT_EQ(opened.dump["settings"]["hiddenPlaceClicks"], 5);
+    EXPECT_TRUE(opened.dump["advertising"]["diagnostics"]["shown"]);
+    const std::string line = opened.dump["advertising"]["diagnostics"]["line"];
+    EXPECT_EQ(line.rfind("init:Finish(", 0), 0u) << line;
+    EXPECT_NE(line.find(", ad:<color=green>true</color>, ld:<color=green>true</color>, rq, l, "), std::string::npos) << line;
+    EXPECT_GT(opened.Count(160, 340, 560, 425, DiagnosticsBox, 12), 25000) << "the light box over the doll's head";
+    EXPECT_GT(opened.Count(150, 250, 570, 430, 0x008000, 40), 100) << "true in green";
+    EXPECT_LT(counted.Count(150, 250, 570, 430, 0x008000, 40), 10) << "no green before it opens";
 }
 
 } // namespace

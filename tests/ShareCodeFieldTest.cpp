@@ -138,6 +138,14 @@ TEST_F(ShareCodeFieldTest, HoldsTheKeyboardFromATapUntilEnterAPressElsewhereOrIt
     EXPECT_FALSE(field->Focused());
     EXPECT_FALSE(keyboard.IsActive());
 
+    // The system puts the keyboard away: the field lets go, the text stays.
+    field->BtnFocus();
+    Type("c");
+    keyboard.Stop();
+    Frame();
+    EXPECT_FALSE(field->Focused());
+    EXPECT_EQ(Shown(), "ABC");
+
     // Hidden with the panel, it lets go too.
     field->BtnFocus();
     game.Object("Canvas/Field").SetActive(false);

@@ -1,10 +1,38 @@
 #pragma once
-// The hidden advertising diagnostics panel. For now it holds the primary rewarded
-// controller's trace: "rq, " at each request, then one short code per event.
+// The hidden advertising diagnostics panel: while shown it has one line, refreshed every
+// frame, with the primary start-up, the primary rewarded ad and its trace. A hidden button
+// outside the panel opens and closes it once it has been pressed `clicksForShow` times, a
+// count kept in the settings store.
 
 #include <string>
 
-class AdmobTestPanel {
+#include "platform/runtime/Component.h"
+
+namespace Platform {
+class Text;
+}
+
+class AdmobTestPanel : public Platform::Behaviour {
+    PLATFORM_COMPONENT(AdmobTestPanel)
 public:
+    Platform::Ref<Platform::Text> textLine;
+    // The rewarded ad's trace: "rq, " at each request, then one code per event.
     static std::string text;
+    static constexpr int clicksForShow = 5;
+    static constexpr const char* ClicksKey = "hiddenPlaceClicks";
+
+    void OnClick_HiddenClicker();
+    // The line as it is now.
+    const std::string& StatusLine();
+
+protected:
+    void Update() override;
+
+private:
+    int clicks() const;
+    void clicks(int value);
+
+    std::string sFalse = "<color=red>false</color>";
+    std::string sTrue = "<color=green>true</color>";
+    std::string line_; // reused, so that a shown panel allocates nothing per frame
 };

@@ -2,6 +2,7 @@
 
 #include "ads/primary/AdmobTestPanel.h"
 #include "ads/primary/CarefulAdmobIniter.h"
+#include "ads/primary/PrimaryAdRequest.h"
 #include "platform/app/AppServices.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/Log.h"
@@ -83,9 +84,7 @@ std::shared_ptr<RewardedAd> CarefulRewardAdmobAds::RequestAd()
     ad->OnUserEarnedReward = [post](FullScreenAd&, const Reward& r) {
         post([r](CarefulRewardAdmobAds& c, FullScreenAd& s) { c.HandleOnEarnedReward(s, r); });
     };
-    AdRequest request;
-    request.extras["max_ad_content_rating"] = "G";
-    ad->LoadAd(request);
+    ad->LoadAd(NewPrimaryAdRequest());
     return ad;
 }
 

@@ -53,6 +53,8 @@ struct Reward {
 
 // Banner sizes are in density-independent pixels, as on phones.
 struct AdSize {
+    // As a width: the full width of the screen.
+    static constexpr int32_t FullWidth = -1;
     int32_t width = 0;
     int32_t height = 0;
     friend bool operator==(AdSize, AdSize) = default;
@@ -69,6 +71,8 @@ public:
     virtual bool IsLoaded() const = 0;
     virtual void LoadAd(const AdRequest& request) = 0;
     virtual void Show() = 0;
+    // Lets the SDK free the advertisement; it reports nothing more.
+    virtual void Destroy() = 0;
 
     std::function<void(FullScreenAd& sender)> OnAdLoaded;
     std::function<void(FullScreenAd& sender, const AdError& error)> OnAdFailedToLoad;

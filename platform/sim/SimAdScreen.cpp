@@ -30,6 +30,17 @@ double SimAdScreen::Density(int screenWidth, int screenHeight)
     return std::max(1.0, double(std::min(screenWidth, screenHeight)) / 360.0);
 }
 
+Rect SimAdScreen::BannerRect(const SimBanner& banner, const Screen& screen)
+{
+    // The safe area is from the bottom left; the result from the top left.
+    const Rect& safe = screen.safeArea;
+    float w = std::min(safe.width, float(banner.widthPx)), h = std::min(safe.height, float(banner.heightPx));
+    float x = safe.x + (safe.width - w) / 2;
+    float safeTop = float(screen.height) - (safe.y + safe.height);
+    float y = banner.atTop ? safeTop : float(screen.height) - safe.y - h;
+    return {x, y, w, h};
+}
+
 void SimAdScreen::PressClose(double now)
 {
     if (!showing_) return;

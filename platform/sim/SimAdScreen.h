@@ -31,6 +31,7 @@ struct SimBanner {
     std::string network;
     int widthPx = 0, heightPx = 0;
     bool visible = false;
+    bool atTop = false; // else at the bottom; within the safe area, centred across it
 };
 
 class SimAdScreen : public FrameService {
@@ -50,12 +51,15 @@ public:
     // Closes the card now, as its close button does.
     void PressClose(double now);
 
-    // Banners: one slot per network, drawn at the bottom centre.
+    // Banners: one slot per network, drawn at the bottom (or top) centre of the safe area, as
+    // phone SDKs keep them clear of notches and bars.
     SimBanner& Banner(size_t slot) { return banners_[slot]; }
     const SimBanner* Banners() const { return banners_; }
     static constexpr size_t BannerSlots = 2;
     // Density-independent pixels to screen pixels, taking the narrow side as about 360 dp.
     static double Density(int screenWidth, int screenHeight);
+    // Where a banner of the slot lies: screen pixels from the top left, as the window draws.
+    static Rect BannerRect(const SimBanner& banner, const Screen& screen);
 
     // Before the executor drains: the viewer acts, presses reach the card and not the game.
     void BeforeDrain(World& world) override;

@@ -214,6 +214,7 @@ void SimFallbackAds::BannerShow(const std::string& adUnitId, FallbackBannerOptio
 void SimFallbackAds::BannerHide(bool destroy)
 {
     NoteCall();
+    ++bannerHides_;
     bool was = bannerVisible_;
     bannerVisible_ = false;
     if (destroy) bannerLoaded_ = false;
@@ -230,6 +231,9 @@ void SimFallbackAds::BeforeDrain(World& world)
     double density = SimAdScreen::Density(world.screen.width, world.screen.height);
     slot.network = profile_.fallback.name;
     slot.visible = bannerVisible_;
+    slot.atTop = bannerPosition_ == FallbackBannerPosition::TopLeft || bannerPosition_ == FallbackBannerPosition::TopCenter ||
+                 bannerPosition_ == FallbackBannerPosition::TopRight;
+    // The network's standard banner, 320 by 50 dp.
     slot.widthPx = int(320 * density);
     slot.heightPx = int(50 * density);
     scheduler_.Advance(frameNow_);

@@ -45,6 +45,7 @@ public:
     const std::vector<std::string>& Loads() const { return loads_; }
     const std::vector<std::string>& Shows() const { return shows_; }
     FallbackBannerPosition BannerPosition() const { return bannerPosition_; }
+    int BannerHides() const { return bannerHides_; }
     std::vector<std::thread::id> CallerThreads() const;
     // Reports a show completion for `adUnitId` later, as if an ad of that unit had ended.
     void ReportLateCompletion(const std::string& adUnitId, FallbackShowCompletionState state, FallbackShowListener* listener,
@@ -75,6 +76,7 @@ private:
     std::vector<std::string> loads_, shows_;
     FallbackBannerPosition bannerPosition_ = FallbackBannerPosition::BottomCenter;
     bool bannerLoaded_ = false, bannerVisible_ = false;
+    int bannerHides_ = 0;
     std::function<void()> bannerHideCallback_;
     int rewardedLoads_ = 0, interstitialLoads_ = 0, bannerLoads_ = 0;
 

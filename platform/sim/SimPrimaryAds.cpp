@@ -48,6 +48,11 @@ public:
         noteCall();
         showHook(*this);
     }
+    void Destroy() override
+    {
+        noteCall();
+        destroyed = true;
+    }
 
     SimPrimaryAds& sdk;
     std::string adUnitId, kind;
@@ -56,6 +61,7 @@ public:
     std::function<void()> noteCall;
     AdRequest lastRequest;
     std::atomic<AdState> state{AdState::Idle};
+    std::atomic<bool> destroyed{false};
 };
 
 using SimRewarded = SimFullScreenAd<RewardedAd>;
@@ -65,7 +71,10 @@ using SimInterstitial = SimFullScreenAd<InterstitialAd>;
 
 class SimPrimaryAds::Banner final : public BannerView, public std::enable_shared_from_this<Banner> {
 public:
-    Banner(SimPrimaryAds& sdk, std::string adUnitId, AdSize size) : sdk(sdk), adUnitId(std::move(adUnitId)), size(size) {}
+    Banner(SimPrimaryAds& sdk, std::string adUnitId, AdSize size, AdPosition position)
+        : sdk(sdk), adUnitId(std::move(adUnitId)), size(size), position(position)
+    {
+    }
     void LoadAd(const AdRequest& request) override
     {
         sdk.NoteCall();
@@ -79,6 +88,7 @@ public:
         std::string error = p.loadError;
         int32_t code = PrimaryErrorCode(p.loadErrorKind);
         sdk.scheduler_.At(sdk.frameNow_ + p.loadDelay, [self, fills, error, code] {
+            if (self->destroyed) return;
             if (fills) {
                 self->loaded = true;
                 if (self->OnAdLoaded) self->OnAdLoaded(*self);
@@ -107,9 +117,10 @@ public:
     SimPrimaryAds& sdk;
     std::string adUnitId;
     AdSize size;
+    AdPosition position;
     std::atomic<bool> loaded{false};
-    bool hidden = false;    // frame thread
-    bool destroyed = false; // frame thread
+    std::atomic<bool> destroyed{false};
+    bool hidden = false; // frame thread
 };
 
 SimPrimaryAds::SimPrimaryAds(const SimAdsProfile& profile, MainThreadExecutor& executor, SimAdScreen& screen)
@@ -181,6 +192,7 @@ void Load(SimPrimaryAds& sdk, SimAdScheduler& scheduler, double now, bool fills,
     if (!ad.state.compare_exchange_strong(expected, AdState::Loading)) return;
     auto self = ad.shared_from_this();
     scheduler.At(now + ad.profile.loadDelay, [self, fills] {
+        if (self->destroyed) return;
         if (fills) {
             self->state = AdState::Loaded;
             if (self->OnAdLoaded) self->OnAdLoaded(*self);
@@ -204,13 +216,13 @@ void Show(SimAdScheduler& scheduler, SimAdScreen& screen, const std::string& net
     if (!failure.empty()) {
         if (ad.state.load() == AdState::Loaded) ad.state = AdState::Done;
         scheduler.At(now, [self, failure] {
-            if (self->OnAdFailedToShow) self->OnAdFailedToShow(*self, {1, failure});
+            if (!self->destroyed && self->OnAdFailedToShow) self->OnAdFailedToShow(*self, {1, failure});
         });
         return;
     }
     ad.state = AdState::Showing;
     scheduler.At(now, [self] {
-        if (self->OnAdOpening) self->OnAdOpening(*self);
+        if (!self->destroyed && self->OnAdOpening) self->OnAdOpening(*self);
     });
     SimAdCard card;
     card.network = network;
@@ -223,6 +235,7 @@ void Show(SimAdScheduler& scheduler, SimAdScreen& screen, const std::string& net
         double now = s->Now();
         bool earned = rewarded && watched >= self->profile.length;
         s->At(now, [self, earned] {
+            if (self->destroyed) return;
             if constexpr (std::is_base_of_v<RewardedAd, Ad>) {
                 if (earned && self->OnUserEarnedReward) self->OnUserEarnedReward(*self, {"coins", 1});
             } else {
@@ -272,12 +285,12 @@ std::shared_ptr<InterstitialAd> SimPrimaryAds::CreateInterstitialAd(const std::s
     return ad;
 }
 
-std::shared_ptr<BannerView> SimPrimaryAds::CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition)
+std::shared_ptr<BannerView> SimPrimaryAds::CreateBannerView(const std::string& adUnitId, AdSize size, AdPosition position)
 {
     NoteCall();
-    for (auto& b : banners_) b->destroyed = true; // a phone keeps one banner view per place
-    auto banner = std::make_shared<Banner>(*this, adUnitId, size);
+    auto banner = std::make_shared<Banner>(*this, adUnitId, size, position);
     banners_.push_back(banner);
+    bannersMade_.push_back(banner);
     return banner;
 }
 
@@ -286,8 +299,10 @@ AdSize SimPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(in
     NoteCall();
     // Phones give an anchored banner about a sixth of its width, from 50 dp to 90 dp, and
     // never more than a seventh of the screen's height.
-    double density = SimAdScreen::Density(screenWidth, screenHeight);
-    double screenHeightDp = screenHeight / density;
+    // The full width is the safe area's, where the banner goes.
+    double density = SimAdScreen::Density(screen.width, screen.height);
+    double screenHeightDp = screen.height / density;
+    if (width == AdSize::FullWidth) width = int32_t(std::floor(screen.safeArea.width / density));
     double h = std::clamp(std::round(width / 6.4), 50.0, 90.0);
     h = std::max(50.0, std::min(h, std::floor(screenHeightDp / 7)));
     return {width, int32_t(h)};
@@ -296,16 +311,17 @@ AdSize SimPrimaryAds::CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(in
 void SimPrimaryAds::BeforeDrain(World& world)
 {
     frameNow_ = world.time.realtimeSinceStartup;
-    screenWidth = world.screen.width;
-    screenHeight = world.screen.height;
-    std::erase_if(banners_, [](const auto& b) { return b->destroyed; });
+    screen = world.screen;
+    std::erase_if(banners_, [](const auto& b) { return b->destroyed.load(); });
     SimBanner& slot = screen_.Banner(0);
     slot.visible = false;
+    // Of the game's live views, the newest is the one in the banner's place.
     if (!banners_.empty()) {
         const Banner& b = *banners_.back();
-        double density = SimAdScreen::Density(screenWidth, screenHeight);
+        double density = SimAdScreen::Density(screen.width, screen.height);
         slot.network = profile_.primary.name;
         slot.visible = b.loaded.load() && !b.hidden;
+        slot.atTop = b.position == AdPosition::Top;
         slot.widthPx = int(std::lround(b.size.width * density));
         slot.heightPx = int(std::lround(b.size.height * density));
     }
@@ -321,6 +337,20 @@ void SimPrimaryAds::ReportLate(const std::shared_ptr<FullScreenAd>& ad, const st
         if (event == "failedToLoad" && ad->OnAdFailedToLoad) ad->OnAdFailedToLoad(*ad, {3, "late report"});
         if (event == "closed" && ad->OnAdClosed) ad->OnAdClosed(*ad);
     });
+}
+
+bool SimPrimaryAds::IsDestroyed(const FullScreenAd& ad)
+{
+    if (auto* i = dynamic_cast<const SimInterstitial*>(&ad)) return i->destroyed;
+    if (auto* r = dynamic_cast<const SimRewarded*>(&ad)) return r->destroyed;
+    return false;
+}
+
+std::vector<SimPrimaryAds::BannerRecord> SimPrimaryAds::BannerViews() const
+{
+    std::vector<BannerRecord> out;
+    for (const auto& b : bannersMade_) out.push_back({b->adUnitId, b->size, b->position, !b->destroyed.load()});
+    return out;
 }
 
 std::vector<SimPrimaryAds::Request> SimPrimaryAds::Requests() const

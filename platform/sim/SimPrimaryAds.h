@@ -54,10 +54,20 @@ public:
     // The last few full-screen advertisement objects made, oldest first; the stand-in keeps
     // them, as a phone SDK keeps objects that may still report.
     std::vector<std::shared_ptr<FullScreenAd>> RecentAds() const { return recent_; }
+    // Whether the game has let go of an advertisement object of this stand-in.
+    static bool IsDestroyed(const FullScreenAd& ad);
+    // Every banner view made, oldest first, and whether it is still alive (not destroyed).
+    struct BannerRecord {
+        std::string adUnitId;
+        AdSize size;
+        AdPosition position = AdPosition::Bottom;
+        bool live = true;
+    };
+    std::vector<BannerRecord> BannerViews() const;
     // Whether the next load of a kind fills; counts the load.
     bool NextLoadFills(const SimAdKindProfile& kind, int& loadsSoFar);
-    // Screen size in pixels, for the adaptive banner size; the frame updates it.
-    int screenWidth = 720, screenHeight = 1280;
+    // The screen, for the adaptive banner size; the frame updates it.
+    Screen screen;
 
     class Ad;
     class Banner;
@@ -80,7 +90,8 @@ private:
     RequestConfiguration configuration_;
     std::vector<Request> requests_;
     std::vector<std::thread::id> callerThreads_;
-    std::vector<std::shared_ptr<Banner>> banners_;
+    std::vector<std::shared_ptr<Banner>> banners_; // live views, the newest last
+    std::vector<std::shared_ptr<Banner>> bannersMade_;
     std::vector<std::shared_ptr<FullScreenAd>> recent_;
     void Keep(std::shared_ptr<FullScreenAd> ad);
     int rewardedLoads_ = 0, interstitialLoads_ = 0, bannerLoads_ = 0;

@@ -70,12 +70,12 @@ void AddCard(const SimAdScreen& screen, const World& world, TextCache& texts, Dr
 
 void AddBanners(const SimAdScreen& screen, const World& world, TextCache& texts, DrawList& list)
 {
-    const float w = float(world.screen.width), h = float(world.screen.height);
     for (size_t i = 0; i < SimAdScreen::BannerSlots; ++i) {
         const SimBanner& b = screen.Banners()[i];
         if (!b.visible || b.widthPx <= 0 || b.heightPx <= 0) continue;
-        float bw = std::min(w, float(b.widthPx)), bh = float(b.heightPx);
-        SDL_FRect r{(w - bw) / 2, h - bh, bw, bh};
+        Rect place = SimAdScreen::BannerRect(b, world.screen);
+        SDL_FRect r{place.x, place.y, place.width, place.height};
+        const float bh = place.height;
         AddRect(list, r, {214, 206, 222, 255});
         AddRect(list, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, {255, 255, 255, 255});
         AddCentredText(list, texts, b.network + " - test banner", int(std::max(12.0f, bh * 0.36f)), {110, 96, 122, 255}, r);

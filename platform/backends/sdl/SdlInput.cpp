@@ -137,12 +137,20 @@ bool SdlInput::Apply(const SDL_Event& e, Input& input)
             input.keysDown.push_back(KeyCode::Paste);
             break;
         }
-        // While a field takes text, a letter is typed, not a shortcut (P writes no screenshot).
+        // While a field takes text, a letter is typed, not a shortcut (P writes no screenshot),
+        // and Escape puts the keyboard away as a phone's back key does, instead of quitting.
         if (typing && sym >= SDLK_a && sym <= SDLK_z) break;
+        if (typing && (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)) {
+            SDL_StopTextInput();
+            break;
+        }
         if (int key = KeyFor(sym)) input.keysDown.push_back(key);
         break;
     }
-    case SDL_TEXTINPUT: input.inputString += e.text.text; break;
+    case SDL_TEXTINPUT:
+        // Only a field that asked gets text (an input method may still send some after).
+        if (SDL_IsTextInputActive()) input.inputString += e.text.text;
+        break;
     default: break;
     }
     return true;

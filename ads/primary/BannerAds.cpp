@@ -1,0 +1,91 @@
+#include "ads/primary/BannerAds.h"
+
+#include "ads/primary/CarefulAdmobIniter.h"
+#include "ads/primary/PrimaryAdRequest.h"
+#include "platform/app/AppServices.h"
+#include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Log.h"
+#include "platform/runtime/MainThreadExecutor.h"
+#include "platform/runtime/World.h"
+#include "platform/sdk/PrimaryAdsSdk.h"
+
+using namespace Platform;
+
+Ref<BannerAds> BannerAds::instance;
+
+const ClassDescription& BannerAds::Description()
+{
+    static const ClassDescription d{ClassBuilder<BannerAds, Behaviour>("BannerAds").Field("adUnitId", &BannerAds::adUnitId, NotSerialised)};
+    return d;
+}
+
+void BannerAds::ResetForNewRun() { instance = nullptr; }
+
+void BannerAds::Awake()
+{
+    if (instance) {
+        GetWorld().Destroy(GetSceneObject());
+        return;
+    }
+    instance = this;
+    GetWorld().DontDestroyOnLoad(GetSceneObject());
+    if (const AppServices* app = GetWorld().app)
+        adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "bannerIos" : "bannerAndroid");
+}
+
+void BannerAds::Start()
+{
+    if (instance.Get() == this) StartRoutine(WaitForAdmobInit());
+}
+
+void BannerAds::OnDestroy()
+{
+    if (instance.Get() != this) return;
+    instance = nullptr;
+    if (bannerView) {
+        bannerView->Destroy();
+        bannerView = nullptr;
+    }
+}
+
+FrameRoutine BannerAds::WaitForAdmobInit()
+{
+    co_await WaitForNextFrame{};
+    while (CarefulAdmobIniter::state != CarefulAdmobIniter::InitState::Finish) co_await WaitForNextFrame{};
+    CreateBanner();
+}
+
+void BannerAds::CreateBanner()
+{
+    Log::Info("Requesting Banner Ad.");
+    if (bannerView) bannerView->Destroy();
+    bannerView = nullptr;
+    PrimaryAdsSdk* sdk = CarefulAdmobIniter::Sdk(GetWorld());
+    if (!sdk) return;
+    // Worked out once: a later turn of the phone keeps this size.
+    AdSize size = sdk->CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
+    bannerView = sdk->CreateBannerView(adUnitId, size, AdPosition::Bottom);
+    MainThreadExecutor* frameThread = &sdk->MainThread();
+    Ref<BannerAds> self(this);
+    std::weak_ptr<BannerView> weak = bannerView;
+    bannerView->OnAdLoaded = [frameThread, self, weak](BannerView&) {
+        frameThread->Post(self, [self, weak] {
+            if (weak.lock() == self->bannerView) self->OnAdLoaded();
+        });
+    };
+    bannerView->LoadAd(NewPrimaryAdRequest());
+}
+
+void BannerAds::OnAdLoaded() { CarefulAdmobIniter::admobAdsWorking = 1; }
+
+void BannerAds::Show()
+{
+    if (BannerAds* self = instance.Get())
+        if (self->bannerView) self->bannerView->Show();
+}
+
+void BannerAds::Hide()
+{
+    if (BannerAds* self = instance.Get())
+        if (self->bannerView) self->bannerView->Hide();
+}

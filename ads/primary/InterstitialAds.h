@@ -1,0 +1,58 @@
+#pragma once
+// The primary network's interstitials: at most one attempt every 30 s of game time, loaded on
+// demand (once the SDK has started, after each close, and when an attempt finds none
+// loaded). One live instance, kept across scene changes; its state is static.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/runtime/Component.h"
+
+namespace Platform {
+class InterstitialAd;
+class FullScreenAd;
+} // namespace Platform
+
+class InterstitialAds : public Platform::Behaviour {
+    PLATFORM_COMPONENT(InterstitialAds)
+public:
+    static bool isShowing;
+    static std::shared_ptr<Platform::InterstitialAd> adMobInterstitial;
+
+    static void Show_NotOften();
+    static void Show();
+    void OnLoaded();
+    static void ShowSometimesAfterDelay(float delaySecs);
+    // Takes the pause from a text such as a remote setting; a text that is no number keeps
+    // the pause and says so.
+    void SetMinPauseBtwInterstitials(const std::string& value);
+
+    static InterstitialAds* Instance() { return instance.Get(); }
+    static float MinPause() { return minPauseBtwInterstitialsSec; }
+    static float TimestampLastInterstitialShown() { return timestampLastInterstitialShown; }
+    static void ResetForNewRun();
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    static void Preload();
+    void InitInterstitial(const std::string& id);
+    Platform::FrameRoutine WaitForAdmobInit();
+    void DontShow_Later(float time);
+    Platform::FrameRoutine CorWait(float time, std::function<void()> onFinish);
+    Platform::FrameRoutine CorShowAfter(float delaySecs);
+    void OnClosed(Platform::FullScreenAd& sender);
+
+    static constexpr const char* MIN_PAUSE_BTW_INTERSTITIALS_SEC = "30";
+    static Platform::Ref<InterstitialAds> instance;
+    static float minPauseBtwInterstitialsSec;
+    static float timestampLastInterstitialShown;
+    static std::string adMobInterstitialID;
+    std::string ADMOB_INTERSTITIAL_ID_ANDROID;
+    std::string ADMOB_INTERSTITIAL_ID_IOS;
+    Platform::FrameRoutine corWait;
+};
