@@ -12,6 +12,7 @@
 #include "framework/CheckedScriptlet.h"
 #include "looks/LookFile.h"
 #include "looks/OutfitHistory.h"
+#include "looks/ShareCode.h"
 #include "looks/ShareCodeField.h"
 #include "looks/Wardrobe.h"
 #include "platform/runtime/FrameRoutine.h"
@@ -102,6 +103,7 @@ private:
     std::string message;
 
     Wardrobe wardrobe_;
+    std::optional<ShareCode::Encoder> codes_; // for the wardrobe's catalogue, made once it is bound
     OutfitHistory history_;
     std::unique_ptr<LookFile> file_;
     LooksData stored_;
