@@ -26,15 +26,22 @@ bool EquippableItem::GetIcon(std::shared_ptr<Sprite>& outSprite, Colour& outColo
 {
     std::shared_ptr<Sprite> byPath;
     if (!iconSprite && !iconTexturePath.empty() && GetWorld().resources) {
-        std::string name = iconTexturePath;
-        PathSetting::MakeImageResourcePath(name);
-        byPath = GetWorld().resources->LoadSprite(name);
+        if (iconResourceNameFrom_ != iconTexturePath) {
+            iconResourceNameFrom_ = iconTexturePath;
+            iconResourceName_ = iconTexturePath;
+            PathSetting::MakeImageResourcePath(iconResourceName_);
+        }
+        byPath = GetWorld().resources->LoadSprite(iconResourceName_);
     }
     if (iconSprite || byPath) {
         outSprite = iconSprite ? iconSprite : byPath;
         outColor = iconColor;
     } else {
-        auto* renderer = GetSceneObject().GetComponentInChildren<SpriteRenderer>();
+        auto* renderer = iconRenderer_.Get();
+        if (!renderer || !renderer->GetSceneObject().IsActiveInHierarchy()) {
+            renderer = GetSceneObject().GetComponentInChildren<SpriteRenderer>();
+            iconRenderer_ = renderer;
+        }
         if (!renderer) return false;
         outSprite = renderer->sprite;
         outColor = renderer->color;

@@ -6,10 +6,7 @@
 #include "dressup/Slot.h"
 #include "framework/CheckedScriptlet.h"
 #include "platform/graphics/Sprite.h"
-
-namespace Platform {
-class SpriteRenderer;
-}
+#include "platform/graphics/SpriteRenderer.h"
 
 namespace Tovi::SlotDecorator {
 
@@ -34,6 +31,12 @@ public:
 
     // The item that a sprite belongs to: on its object or the nearest ancestor.
     static EquippableItem* GetEquippableItemToWhichSpriteBelongs(const Platform::SpriteRenderer* spr);
+
+private:
+    // Kept while it is live and shown: every item button that comes into view asks again, and
+    // an item's pictures are not added in front of it after loading.
+    mutable Platform::Ref<Platform::SpriteRenderer> iconRenderer_;
+    mutable std::string iconResourceName_, iconResourceNameFrom_;
 };
 
 } // namespace Tovi::SlotDecorator

@@ -85,6 +85,7 @@ void GameDressUp::Update()
 {
     if (GetWorld().input.GetKeyDown(KeyCode::Escape) && GetWorld().app) GetWorld().app->Quit();
     RefitFramingIfTheScreenChanged();
+    FollowItemsScroll();
 }
 
 void GameDressUp::PlaySfx(const std::shared_ptr<AudioClip>& clip) const

@@ -108,7 +108,12 @@ private:
     void CreateNewItemButton(int itemIndex);
     void UpdateItemBtnImage(int itemIndex);
     void ResetItemsScrollRect();
-    void ReleaseHiddenItemIcons();
+    // Only the item buttons in view, and a viewport's length either side, are shown and filled;
+    // the others keep their places in the layout, hidden. The view is followed every frame.
+    void KeepPlacesOfItemButtons();
+    std::pair<size_t, size_t> ItemButtonsInView() const;
+    void ShowItemButtons(size_t begin, size_t end, bool refill);
+    void FollowItemsScroll();
     // Only the buttons of items put on or taken off since the last refresh.
     void RefreshChangedEquipState();
     struct ItemButtonParts {
@@ -173,7 +178,18 @@ private:
     std::vector<ItemRef> wornChanges;         // since the last refresh of the item buttons
     bool wornChangesOverflowed = false;
     std::vector<ItemButtonParts> itemButtonParts; // beside btnItems
-    size_t shownItemButtons = SIZE_MAX;           // the first ones of btnItems; at first all may be
+    // The item buttons shown, [begin, end) of btnItems; at first any of them may be.
+    size_t shownItemsBegin = 0, shownItemsEnd = SIZE_MAX;
+    bool itemPlacesKept = false; // the layout keeps the places of hidden item buttons
+    size_t itemPoolFirstChild = 0; // btnItems[0] among the item panel's children
+    struct FollowedView {
+        Platform::Vector2 contentPosition;
+        Platform::Vector3 contentScale;
+        int screenWidth = 0, screenHeight = 0;
+        Platform::Rect safeArea;
+        friend bool operator==(const FollowedView&, const FollowedView&) = default;
+    };
+    FollowedView followedView; // what the shown item buttons were last chosen for
     int viewedItemGroupListIndex = 0;
     std::vector<Platform::Ref<EquippableItemGroup>> viewedItemGroups;
     int selectedItemGroupIndex = -1;

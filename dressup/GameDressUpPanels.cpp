@@ -6,6 +6,7 @@
 #include "platform/runtime/World.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "resources/DynamicUnloader.h"
 #include "unlock/Locking.h"
@@ -32,10 +33,13 @@ void ShowPool(const std::vector<Ref<SceneObject>>& pool, size_t used, size_t sho
     }
 }
 
-int IndexIn(const std::vector<Ref<SceneObject>>& pool, SceneObject* button)
+int IndexIn(const std::vector<Ref<SceneObject>>& pool, SceneObject* button, size_t firstLookAt = 0, size_t firstLookEnd = 0)
 {
     // By handle: nothing is looked up for the buttons passed over.
     const Ref<SceneObject> wanted(button);
+    firstLookEnd = std::min(firstLookEnd, pool.size());
+    for (size_t i = std::min(firstLookAt, firstLookEnd); i < firstLookEnd; ++i)
+        if (pool[i] == wanted) return int(i);
     for (size_t i = 0; i < pool.size(); ++i)
         if (pool[i] == wanted) return int(i);
     return -1;
@@ -123,13 +127,93 @@ void GameDressUp::RefreshSelectedStateOfItemGroupsPanel()
 void GameDressUp::PopulateItemsButtons()
 {
     if (btnStubItem) btnStubItem->SetActive(false);
-    ResetItemsScrollRect();
     if (btnItems.size() < itemsInSelectedGroup.size()) CreateNewItemsButtons();
-    // Costs follow the group's items: only the buttons shown before are hidden again.
-    ShowPool(btnItems, itemsInSelectedGroup.size(), shownItemButtons, [this](int i) { UpdateItemBtnImage(i); });
-    ReleaseHiddenItemIcons();
-    shownItemButtons = std::min(itemsInSelectedGroup.size(), btnItems.size());
-    RefreshEquipStateOfItemsPanel();
+    KeepPlacesOfItemButtons();
+    ResetItemsScrollRect();
+    // Costs follow what the panel shows: the buttons in view are filled, those shown before hidden.
+    auto [begin, end] = ItemButtonsInView();
+    ShowItemButtons(begin, end, true);
+    followedView = {};
+    wornChanges.clear();
+    wornChangesOverflowed = false;
+}
+
+void GameDressUp::KeepPlacesOfItemButtons()
+{
+    LayoutGroup* layout = panelItems ? panelItems->GetComponent<LayoutGroup>() : nullptr;
+    itemPlacesKept = false;
+    if (!layout) return;
+    // The pool's buttons are the content's last children, in creation order; anything else
+    // among them, and every button is shown and stacked as a plain child.
+    const size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
+    SceneObject* first = btnItems.empty() ? nullptr : btnItems[0].Get();
+    const size_t at = first && first->GetParent() == panelItems.Get() ? first->GetSiblingIndex() : SIZE_MAX;
+    itemPlacesKept = count > 0 && at != SIZE_MAX && panelItems->ChildCount() == at + btnItems.size() &&
+                     panelItems->GetChild(at + count - 1) == btnItems[count - 1].Get() &&
+                     panelItems->GetChild(at + btnItems.size() - 1) == btnItems.back().Get();
+    itemPoolFirstChild = at;
+    // Nothing of the pool is placed until the buttons in view are known.
+    layout->KeepPlaces(at, itemPlacesKept ? count : 0, 0, 0);
+}
+
+std::pair<size_t, size_t> GameDressUp::ItemButtonsInView() const
+{
+    const size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
+    LayoutGroup* layout = panelItems ? panelItems->GetComponent<LayoutGroup>() : nullptr;
+    Rect view;
+    if (!itemPlacesKept || !layout || !scrollRectItems || !scrollRectItems->VisibleContentRect(view)) return {0, count};
+    // A viewport's length more on either side: a fling or a drag never shows a button before
+    // it is filled, even with a frame between the move and the fill.
+    view = {view.x - view.width, view.y - view.height, view.width * 3, view.height * 3};
+    auto [begin, end] = layout->KeptPlacesWithin(view);
+    return {std::min(begin, count), std::min(end, count)};
+}
+
+void GameDressUp::ShowItemButtons(size_t begin, size_t end, bool refill)
+{
+    const auto inside = [](size_t i, size_t b, size_t e) { return i >= b && i < e; };
+    // Hidden first: the buttons shown before that are not wanted now (at first, any of them).
+    const size_t hideEnd = std::min(shownItemsEnd, btnItems.size());
+    bool hidden = false;
+    for (size_t i = std::min(shownItemsBegin, hideEnd); i < hideEnd; ++i) {
+        if (inside(i, begin, end)) continue;
+        if (SceneObject* button = btnItems[i].Get(); button && button->IsActiveSelf()) {
+            button->SetActive(false);
+            // Icons loaded by path go with their buttons: whatever nothing shows is freed later.
+            if (Image* icon = PartsOfItemButton(i).icon.Get()) icon->sprite = nullptr;
+            hidden = true;
+        }
+    }
+    for (size_t i = begin; i < end; ++i) {
+        if (!refill && inside(i, shownItemsBegin, shownItemsEnd)) continue;
+        SceneObject* button = btnItems[i].Get();
+        if (!button) continue;
+        button->SetActive(true);
+        UpdateItemBtnImage(int(i));
+        ShowWornState(i, HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()));
+    }
+    shownItemsBegin = begin;
+    shownItemsEnd = end;
+    if (hidden) DynamicUnloader::ConfirmNeedUnload();
+    // Placed now, so that what was shown is where it belongs before the frame goes on.
+    if (LayoutGroup* layout = itemPlacesKept && panelItems ? panelItems->GetComponent<LayoutGroup>() : nullptr) {
+        layout->KeepPlaces(itemPoolFirstChild, std::min(itemsInSelectedGroup.size(), btnItems.size()), begin, end);
+        if (layout->IsActiveAndEnabled()) layout->Rebuild();
+    }
+}
+
+void GameDressUp::FollowItemsScroll()
+{
+    if (!itemPlacesKept || !scrollRectItems || !scrollRectItems->content) return;
+    // The view moves over the content only when the content moves or the screen changes.
+    const RectTransform& content = *scrollRectItems->content;
+    const Screen& screen = GetWorld().screen;
+    const FollowedView now{content.anchoredPosition, content.GetSceneObject().localScale, screen.width, screen.height,
+                           screen.safeArea};
+    if (followedView == now) return;
+    followedView = now;
+    auto [begin, end] = ItemButtonsInView();
+    if (begin != shownItemsBegin || end != shownItemsEnd) ShowItemButtons(begin, end, false);
 }
 
 GameDressUp::ItemButtonParts GameDressUp::PartsOfItemButton(size_t index)
@@ -157,7 +241,8 @@ void GameDressUp::CreateNewItemButton(int itemIndex)
     button.SetName("BtnItem" + std::to_string(itemIndex));
     // The lock icon's name begins the item's unlock key.
     if (SceneObject* lockIcon = button.GetChild(1)) lockIcon->SetName("LockIcon" + std::to_string(itemIndex));
-    button.SetActive(true);
+    // Hidden like the stub until it comes into view; its components are created then.
+    button.SetActive(false);
     button.SetAsLastSibling();
     btnItems.emplace_back(&button);
 }
@@ -177,15 +262,6 @@ void GameDressUp::UpdateItemBtnImage(int itemIndex)
     CheckingUnlockItem(itemIndex);
 }
 
-void GameDressUp::ReleaseHiddenItemIcons()
-{
-    // Icons of the group shown before are loaded by path: hidden buttons let go of theirs, and
-    // whatever nothing shows any more is freed a little later.
-    for (size_t i = itemsInSelectedGroup.size(); i < std::min(shownItemButtons, btnItems.size()); ++i)
-        if (Image* icon = PartsOfItemButton(i).icon.Get()) icon->sprite = nullptr;
-    DynamicUnloader::ConfirmNeedUnload();
-}
-
 void GameDressUp::ResetItemsScrollRect()
 {
     if (!scrollRectItems) return;
@@ -197,8 +273,9 @@ void GameDressUp::RefreshEquipStateOfItemsPanel()
 {
     wornChanges.clear();
     wornChangesOverflowed = false;
-    size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
-    for (size_t i = 0; i < count; ++i) ShowWornState(i, HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()));
+    // Buttons out of view are filled as they come into it.
+    const size_t end = std::min({shownItemsEnd, itemsInSelectedGroup.size(), btnItems.size()});
+    for (size_t i = std::min(shownItemsBegin, end); i < end; ++i) ShowWornState(i, HasItemPrefabEquipped(itemsInSelectedGroup[i].Get()));
 }
 
 void GameDressUp::ShowWornState(size_t itemIndex, bool worn)
@@ -212,11 +289,11 @@ void GameDressUp::ShowWornState(size_t itemIndex, bool worn)
 void GameDressUp::RefreshChangedEquipState()
 {
     if (wornChangesOverflowed) return RefreshEquipStateOfItemsPanel();
-    // An item may be listed more than once in a group: every button of it is refreshed.
-    size_t count = std::min(itemsInSelectedGroup.size(), btnItems.size());
+    // An item may be listed more than once in a group: every button of it in view is refreshed.
+    const size_t end = std::min({shownItemsEnd, itemsInSelectedGroup.size(), btnItems.size()});
     for (const ItemRef& changed : wornChanges) {
         const bool worn = wornPrefabs.count(changed) > 0;
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = std::min(shownItemsBegin, end); i < end; ++i)
             if (itemsInSelectedGroup[i] == changed) ShowWornState(i, worn);
     }
     wornChanges.clear();
@@ -224,7 +301,8 @@ void GameDressUp::RefreshChangedEquipState()
 
 void GameDressUp::OnItemBtnPressed(SceneObject* btnItem)
 {
-    int i = IndexIn(btnItems, btnItem);
+    // A pressed button is nearly always one in view.
+    int i = IndexIn(btnItems, btnItem, shownItemsBegin, shownItemsEnd);
     if (i >= 0 && size_t(i) < itemsInSelectedGroup.size()) ToggleItemEquippedState(itemsInSelectedGroup[size_t(i)].Get());
 }
 

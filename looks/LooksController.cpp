@@ -86,6 +86,8 @@ const ClassDescription& LooksController::Description()
             .Field("textConfirm", &LooksController::textConfirm)
             .Field("messageBox", &LooksController::messageBox)
             .Field("textMessage", &LooksController::textMessage)
+            .Field("messageYOverPanel", &LooksController::messageYOverPanel, CanBeNegative)
+            .Field("moveMessageOverPanel", &LooksController::moveMessageOverPanel)
             .Field("imgUndo", &LooksController::imgUndo, CanBeNull)
             .Field("imgRedo", &LooksController::imgRedo, CanBeNull)
             .Field("swatchRow", &LooksController::swatchRow, CanBeNull)
@@ -119,9 +121,11 @@ void LooksController::OnAwake()
     for (const auto& g : sceneGroups)
         if (g) scene.push_back(g.Get());
     wardrobe_.Bind(dressUp.Get(), scene);
+    codes_.emplace(wardrobe_.Current());
     if (popupConfirm) popupConfirm->SetActive(false);
     if (messageBox) messageBox->SetActive(false);
     if (panelLooks) panelLooks->SetActive(false);
+    if (auto* rect = messageBox ? messageBox->GetComponent<RectTransform>() : nullptr) messageY_ = rect->anchoredPosition.y;
 
     const std::string& folder = GetWorld().app ? GetWorld().app->persistentDataPath : std::string();
     if (!folder.empty()) {
@@ -330,11 +334,11 @@ void LooksController::Refresh()
 {
     undoDepth = int(history_.UndoDepth());
     redoDepth = int(history_.RedoDepth());
-    const Catalogue& catalogue = wardrobe_.Current();
-    shareCode = ShareCode::Encode(catalogue, history_.Current() ? *history_.Current() : wardrobe_.Worn());
+    if (!codes_) codes_.emplace(wardrobe_.Current());
+    shareCode = codes_->Encode(history_.Current() ? *history_.Current() : wardrobe_.Worn());
     savedLooks.assign(stored_.saved.size(), "");
     for (size_t i = 0; i < stored_.saved.size(); ++i)
-        if (stored_.saved[i]) savedLooks[i] = ShareCode::Encode(catalogue, *stored_.saved[i]);
+        if (stored_.saved[i]) savedLooks[i] = codes_->Encode(*stored_.saved[i]);
     // A button that has nothing to do is shown faded.
     if (imgUndo) imgUndo->color.a = undoDepth ? 1.0f : 0.35f;
     if (imgRedo) imgRedo->color.a = redoDepth ? 1.0f : 0.35f;
@@ -450,6 +454,8 @@ void LooksController::Say(const std::string& text)
     message = text;
     Log::Info("looks: " + text);
     if (textMessage) textMessage->text = text;
+    if (auto* rect = messageBox && moveMessageOverPanel ? messageBox->GetComponent<RectTransform>() : nullptr)
+        rect->anchoredPosition.y = panelLooks && panelLooks->IsActiveSelf() ? messageYOverPanel : messageY_;
     if (messageBox) messageBox->SetActive(true);
     StartRoutine(CorHideMessage(MessageSeconds));
 }

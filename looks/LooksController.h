@@ -12,6 +12,7 @@
 #include "framework/CheckedScriptlet.h"
 #include "looks/LookFile.h"
 #include "looks/OutfitHistory.h"
+#include "looks/ShareCode.h"
 #include "looks/ShareCodeField.h"
 #include "looks/Wardrobe.h"
 #include "platform/runtime/FrameRoutine.h"
@@ -84,6 +85,10 @@ private:
     Platform::Ref<Platform::Text> textConfirm;
     Platform::Ref<Platform::SceneObject> messageBox;
     Platform::Ref<Platform::Text> textMessage;
+    // Where the message box sits (its rectangle's y) while the looks panel is open: above
+    // the panel's slots, so that it does not hide the thumbnail just saved.
+    float messageYOverPanel = 0;
+    bool moveMessageOverPanel = false;
     Platform::Ref<Platform::Image> imgUndo;
     Platform::Ref<Platform::Image> imgRedo;
     Platform::Ref<Platform::SceneObject> swatchRow;
@@ -98,6 +103,7 @@ private:
     std::string message;
 
     Wardrobe wardrobe_;
+    std::optional<ShareCode::Encoder> codes_; // for the wardrobe's catalogue, made once it is bound
     OutfitHistory history_;
     std::unique_ptr<LookFile> file_;
     LooksData stored_;
@@ -106,6 +112,7 @@ private:
     Pending pending_ = Pending::None;
     int pendingSlot_ = -1;
     int messageSerial_ = 0;
+    float messageY_ = 0; // the box's own y, elsewhere
     SlotDecorator::EquippableItem* swatchItem_ = nullptr;
     int swatchGroup_ = -2;
     int swatchColour_ = -1;

@@ -174,29 +174,43 @@ char ShareCode::Canonical(char c)
 
 size_t ShareCode::MaxLength(const Catalogue& catalogue) { return 1 + PayloadChars(Digits(catalogue)) + kCheckChars; }
 
-std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look)
+std::string ShareCode::Encode(const Catalogue& catalogue, const Look& look) { return Encoder(catalogue).Encode(look); }
+
+ShareCode::Encoder::Encoder(const Catalogue& catalogue) : fingerprint_(Fingerprint(catalogue))
 {
     std::vector<SlotDigit> digits = Digits(catalogue);
-    std::vector<uint32_t> values(digits.size(), 0);
+    std::vector<Place> byItem(catalogue.items.size(), Place{NoDigit, 0, 0});
+    radices_.reserve(digits.size());
+    for (size_t at = 0; at < digits.size(); ++at) {
+        radices_.push_back(digits[at].radix);
+        for (size_t k = 0; k < digits[at].items.size(); ++k) {
+            const size_t item = size_t(digits[at].items[k]);
+            byItem[item] = {at, digits[at].first[k], catalogue.items[item].swatches};
+        }
+    }
+    // An id is the first item of that id, as Catalogue::Find has it; one without a slot has no digit.
+    places_.reserve(byItem.size());
+    for (size_t i = 0; i < byItem.size(); ++i) places_.try_emplace(catalogue.items[i].id, byItem[i]);
+}
+
+std::string ShareCode::Encoder::Encode(const Look& look) const
+{
+    std::vector<uint32_t> values(radices_.size(), 0);
     for (const LookItem& worn : look.items) {
-        int index = catalogue.Find(worn.id);
-        if (index < 0) continue;
-        const CatalogueItem& item = catalogue.items[size_t(index)];
-        for (size_t at = 0; at < digits.size(); ++at)
-            for (size_t k = 0; k < digits[at].items.size(); ++k)
-                if (digits[at].items[k] == index) {
-                    int colour = worn.colour >= 0 && worn.colour <= item.swatches ? worn.colour : 0;
-                    values[at] = digits[at].first[k] + uint32_t(colour);
-                }
+        auto found = places_.find(worn.id);
+        if (found == places_.end() || found->second.digit == NoDigit) continue;
+        const Place& place = found->second;
+        int colour = worn.colour >= 0 && worn.colour <= place.swatches ? worn.colour : 0;
+        values[place.digit] = place.first + uint32_t(colour);
     }
     // Horner from the highest digit.
     BigNumber payload;
-    for (size_t at = digits.size(); at-- > 0;) payload.MulAdd(digits[at].radix, values[at]);
+    for (size_t at = radices_.size(); at-- > 0;) payload.MulAdd(radices_[at], values[at]);
     std::string chars;
     while (!payload.IsZero()) chars.insert(chars.begin(), kAlphabet[payload.DivMod(32)]);
     std::string code(1, kAlphabet[Version]);
     code += chars;
-    return code + CheckChars(Fingerprint(catalogue), code);
+    return code + CheckChars(fingerprint_, code);
 }
 
 namespace {

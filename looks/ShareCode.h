@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "looks/Catalogue.h"
@@ -45,6 +46,24 @@ public:
 
     // Items the catalogue does not know are left out; so are colours beyond an item's swatches.
     static std::string Encode(const Catalogue& catalogue, const Look& look);
+    // The same code from a catalogue's digits worked out once: for a look that changes with
+    // every tap, on a catalogue of thousands of items.
+    class Encoder {
+    public:
+        explicit Encoder(const Catalogue& catalogue);
+        std::string Encode(const Look& look) const;
+
+    private:
+        static constexpr size_t NoDigit = SIZE_MAX;
+        struct Place {
+            size_t digit;
+            uint32_t first; // the value of the item in its own colours
+            int swatches;
+        };
+        uint32_t fingerprint_;
+        std::vector<uint32_t> radices_;                    // from the lowest digit
+        std::unordered_map<std::string, Place> places_;    // by item id
+    };
     static ShareDecodeResult Decode(const Catalogue& catalogue, std::string_view code);
     // A character as a code has it (upper case, I and L as 1, O as 0); '\0' for one that is
     // no code character, or a space or dash that codes may be written with.

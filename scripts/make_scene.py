@@ -678,6 +678,8 @@ def looks_ui():
         "panelLooks": "looks_panel", "lookSlots": [f"look_slot_{i}" for i in range(LOOK_SLOTS)],
         "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
         "messageBox": "looks_message", "textMessage": "looks_message_text",
+        # Over the panel, the message goes to the top edge, above the slots' first row.
+        "moveMessageOverPanel": True, "messageYOverPanel": -16,
         "imgUndo": "btn_undo", "imgRedo": "btn_redo",
         "swatchRow": "swatch_row", "swatchImages": [f"swatch_{i}" for i in range(6)], "codeField": "looks_code_field"}], [
         # Left, under the wand (22..122): undo and redo side by side, the dice under them.

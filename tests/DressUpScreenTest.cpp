@@ -215,6 +215,86 @@ TEST_F(DressUpScreenTest, ScrollButtonsPullTheViewOffItsEndsFirst)
     EXPECT_NEAR(scroll->HorizontalNormalizedPosition(), 0.5f, 1e-6);
 }
 
+// A long group shows only the buttons near the view; wherever the view goes, by a drag, the
+// scroll buttons or code, every button it shows is there, filled, at its place.
+TEST_F(DressUpScreenTest, ALongGroupShowsEveryButtonInViewFilledAtItsPlace)
+{
+    Json& tops = ComponentOf(scene, "group_tops", "EquippableItemGroup")["items"];
+    const Json six = tops;
+    for (int copy = 1; copy < 10; ++copy)
+        for (const Json& id : six) tops.push_back(id); // 60 buttons; item k is six[k % 6]
+    Load();
+    Press(GroupButton(4));
+    ASSERT_EQ(controller->btnItems.size(), 60u);
+    EXPECT_LT(ActiveItemButtons(), 20u) << "not every button";
+    auto* scroll = game.Object("Canvas/SafeArea/ItemPanel/ItemScroll").GetComponent<ScrollRect>();
+    auto* content = scroll->content.Get();
+    EXPECT_FLOAT_EQ(content->GetRect().width, 5 + 60 * 150 + 59 * 10 + 5) << "sized for the whole group";
+
+    auto checkView = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const Rect view = scroll->GetComponent<RectTransform>()->GetScreenRect();
+        const Rect all = content->GetScreenRect();
+        const float unit = all.width / content->GetRect().width;
+        size_t seen = 0;
+        for (int k = 0; k < 60; ++k) {
+            const float left = all.x + (5 + 160 * k) * unit, right = left + 150 * unit;
+            if (right <= view.x || left >= view.x + view.width) continue;
+            ++seen;
+            SceneObject& button = ItemButton(k);
+            ASSERT_TRUE(button.IsActiveInHierarchy()) << "button " << k << " is in view";
+            EXPECT_NEAR(button.GetComponent<RectTransform>()->GetScreenRect().x, left, 0.01f) << k;
+            const EquippableItem* item = controller->ItemsInSelectedGroup()[size_t(k)].Get();
+            EXPECT_EQ(button.GetChild(0)->GetComponent<Image>()->sprite, item->GetComponent<SpriteRenderer>()->sprite) << k;
+            EXPECT_EQ(Background(k) == "ui_btn_item_equipped", controller->HasItemPrefabEquipped(item)) << k;
+        }
+        EXPECT_GE(seen, 2u);
+    };
+    checkView("at the start");
+
+    // Put on out of view: its buttons show it when they come in.
+    controller->EquipItemPrefab(Template("Green Dress"));
+    scroll->SetHorizontalNormalizedPosition(1);
+    game.Frames(1);
+    checkView("at the end");
+    EXPECT_TRUE(ItemButton(59).IsActiveSelf());
+    EXPECT_FALSE(ItemButton(0).IsActiveSelf());
+    EXPECT_EQ(Background(59), "ui_btn_item_equipped") << "the dress, put on while out of view";
+
+    controller->ScrollLeftItemsList();
+    for (int frame = 0; frame < 90; ++frame) {
+        game.Frames(1);
+        checkView("gliding back, frame " + std::to_string(frame));
+    }
+
+    // A drag across the panel, a frame per step.
+    const Rect view = scroll->GetComponent<RectTransform>()->GetScreenRect();
+    auto finger = [&](TouchPhase phase, float x) {
+        Input& input = game.world().input;
+        input.BeginFrame();
+        input.touches = {{0, {x, view.y + view.height / 2}, phase}};
+        game.world().RunFrame();
+    };
+    finger(TouchPhase::Began, view.x + 10);
+    for (int step = 1; step <= 12; ++step) {
+        finger(TouchPhase::Moved, view.x + 10 + 40.0f * float(step));
+        checkView("dragging, step " + std::to_string(step));
+    }
+    finger(TouchPhase::Ended, view.x + 10 + 480);
+    game.Frames(30);
+    checkView("after the fling");
+
+    // A press on a button that came into view puts on its own item.
+    int shown = -1;
+    for (int k = 59; k >= 0 && shown < 0; --k)
+        if (ItemButton(k).IsActiveInHierarchy() && controller->ItemsInSelectedGroup()[size_t(k)].Get() == Template("Yellow T-Shirt"))
+            shown = k;
+    ASSERT_GE(shown, 0);
+    Press(ItemButton(shown));
+    EXPECT_TRUE(controller->HasItemPrefabEquipped(Template("Yellow T-Shirt")));
+    checkView("after the press");
+}
+
 // ---- camera --------------------------------------------------------------------------------
 
 TEST_F(DressUpScreenTest, CameraGlidesLinearlyInGameTimeAndRestartsFromWhereItIs)

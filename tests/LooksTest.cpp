@@ -463,6 +463,7 @@ Json LooksScene()
     Json controller = Json::object({{"type", "LooksController"}, {"dressUp", "camera"}, {"panelLooks", "panel"},
                                     {"lookSlots", slotIds}, {"popupConfirm", "confirm"}, {"textConfirm", "confirm_text"},
                                     {"messageBox", "message"}, {"textMessage", "message_text"},
+                                    {"moveMessageOverPanel", true}, {"messageYOverPanel", 300},
                                     {"swatchRow", "swatches"}, {"swatchImages", swatchIds}});
     Json text = Json::object({{"type", "Text"}});
     Json looks = Ui("Looks", controller,
@@ -663,6 +664,19 @@ TEST_F(LooksControllerTest, SavedLooksAskBeforeOverwriteAndDeleteAndShowThumbnai
     Start();
     EXPECT_TRUE(looks->Stored().saved[2]);
     EXPECT_FALSE(looks->Stored().saved[0]);
+}
+
+TEST_F(LooksControllerTest, OverTheOpenPanelTheMessageMovesClearOfTheSlotsAndComesBackAfter)
+{
+    Start();
+    auto* box = Object("Canvas/Looks/Message").GetComponent<RectTransform>();
+    float own = box->anchoredPosition.y;
+    looks->BtnToggleLooksPanel();
+    looks->BtnSaveLook(0);
+    EXPECT_EQ(box->anchoredPosition.y, 300);
+    looks->BtnToggleLooksPanel();
+    looks->BtnWearLook(1); // empty: a message with the panel closed
+    EXPECT_EQ(box->anchoredPosition.y, own);
 }
 
 TEST_F(LooksControllerTest, ShareAndPasteGiveTheSameLookAndBadCodesChangeNothing)

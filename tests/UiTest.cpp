@@ -535,6 +535,67 @@ TEST_F(UiTest, LayoutGroupsStackActiveChildrenAndFitTheContent)
     }
 }
 
+// A long pooled list shows a few of its children; the hidden ones keep their places.
+TEST_F(UiTest, LayoutGroupsKeepThePlacesOfHiddenPooledChildren)
+{
+    // Head (40 long), then a pool of ten children of 50, eight of them in use; spacing 4,
+    // padding 10 before and 6 after: 10 + 40 + 8 * 50 + 8 * 4 + 6 = 488. Place k starts at
+    // 54 + 54 k.
+    for (const char* group : {"HorizontalLayoutGroup", "VerticalLayoutGroup"}) {
+        SCOPED_TRACE(group);
+        const bool vertical = std::string(group) == "VerticalLayoutGroup";
+        auto child = [&](const std::string& name, float length, bool active) {
+            std::string size = vertical ? "[20, " + std::to_string(length) + "]" : "[" + std::to_string(length) + ", 20]";
+            return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
+                   R"(, "components": [{"type": "RectTransform", "pivot": [0, 1], "sizeDelta": )" + size + "}]}";
+        };
+        std::string children = child("Head", 40, true);
+        for (int k = 0; k < 10; ++k) children += ", " + child("P" + std::to_string(k), 50, k == 2 || k == 5);
+        World fresh;
+        SceneLoadResult result = SceneLoader(fresh, registry).LoadBuffer(CanvasScene(std::string(R"(
+            {"name": "Content", "components": [{"type": "RectTransform", "pivot": [0, 1], "sizeDelta": [300, 300]},
+                                               {"type": ")") + group + R"(", "spacing": 4, "padding": )" +
+                                                  (vertical ? "[0, 0, 10, 6]" : "[10, 6, 0, 0]") + R"(}],
+             "children": [)" + children + "]}"), "layout.json");
+        ASSERT_TRUE(result.Ok()) << result.error;
+        SceneObject& content = *fresh.Find("Content");
+        auto& layout = *content.GetComponent<LayoutGroup>();
+        layout.KeepPlaces(1, 8, 2, 8);
+        fresh.RunFrame();
+        // Distance from the content's leading edge (left, or top) to where a child starts.
+        auto offset = [&](const char* name) {
+            Rect r = fresh.Find(name)->GetComponent<RectTransform>()->GetScreenRect();
+            return vertical ? 640 - (r.y + r.height) : r.x - 360;
+        };
+        Rect own = content.GetComponent<RectTransform>()->GetRect();
+        EXPECT_FLOAT_EQ(vertical ? own.height : own.width, 488) << "sized as if all in use were shown";
+        EXPECT_FLOAT_EQ(offset("Head"), 10);
+        EXPECT_FLOAT_EQ(offset("P2"), 162);
+        EXPECT_FLOAT_EQ(offset("P5"), 324);
+
+        content.GetChild(1 + 7)->SetActive(true);
+        fresh.RunFrame();
+        EXPECT_FLOAT_EQ(offset("P7"), 432) << "shown later, at its own place";
+        EXPECT_FLOAT_EQ(offset("P5"), 324) << "the others stay";
+
+        struct Window {
+            float from, to;
+            size_t begin, end;
+        };
+        for (Window w : {Window{100, 250, 0, 4}, {0, 10, 0, 0}, {300, 2000, 4, 8}, {54, 108, 0, 1}}) {
+            // From the leading edge, in the content's own units.
+            Rect area = vertical ? Rect{own.x, own.y + own.height - w.to, own.width, w.to - w.from}
+                                 : Rect{own.x + w.from, own.y, w.to - w.from, own.height};
+            EXPECT_EQ(layout.KeptPlacesWithin(area), std::make_pair(w.begin, w.end)) << w.from << " to " << w.to;
+        }
+
+        layout.KeepPlaces(0, 0, 0, 0);
+        fresh.RunFrame();
+        EXPECT_FLOAT_EQ(offset("P2"), 54) << "no places kept: the shown ones stack";
+        EXPECT_FLOAT_EQ(offset("P7"), 162);
+    }
+}
+
 // A layout places again whatever changed in it, and only then: its children stay stacked.
 TEST_F(UiTest, LayoutGroupsPlaceAgainWhenSomethingInThemChanged)
 {
@@ -658,6 +719,42 @@ TEST_F(UiTest, LoopingClipsPlayFromAwakeBackAndForthOnSpritesToo)
     Get<Animator>("Star").SetBool("twinkle", false);
     world.RunFrame();
     EXPECT_EQ(star.localRotation, 0) << "rests at the start once the flag is clear";
+}
+
+TEST_F(UiTest, AnAnimatorAtRestStillPlaysWhatComesLater)
+{
+    // Resting and held clips are not applied again each frame; whatever starts them later,
+    // after a pause, a hidden spell or a flag set twice, must still play them to the end.
+    world.framesPerSecond = 64;
+    Load(CanvasScene(R"({"name": "Badge", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Animator", "clips": [
+            {"flag": "pop", "property": "scale", "from": 1, "to": [2, 2, 1], "duration": 0.25},
+            {"flag": "pop", "property": "alpha", "from": 1, "to": 0, "duration": 0.5}]}]})"));
+    SceneObject& badge = *world.Find("Badge");
+    auto& animator = Get<Animator>("Badge");
+    auto& image = Get<Image>("Badge");
+    for (int i = 0; i < 10; ++i) world.RunFrame();
+
+    world.SetTimeScale(0);
+    animator.SetBool("pop", true);
+    for (int i = 0; i < 10; ++i) world.RunFrame();
+    EXPECT_EQ(badge.localScale, (Vector3{1, 1, 1})) << "no game time, no move";
+    world.SetTimeScale(1);
+    for (int i = 0; i < 8; ++i) world.RunFrame();
+    EXPECT_NEAR(badge.localScale.x, 1.5f, 1e-4) << "on its way once the game goes on";
+
+    badge.SetActive(false);
+    animator.SetBool("pop", true); // no change
+    animator.SetBool("pop", false);
+    badge.SetActive(true);
+    world.RunFrame();
+    EXPECT_EQ(badge.localScale, (Vector3{1, 1, 1})) << "cleared while hidden: back at the start";
+    EXPECT_EQ(image.color.a, 1);
+
+    animator.SetBool("pop", true);
+    for (int i = 0; i < 40; ++i) world.RunFrame();
+    EXPECT_NEAR(badge.localScale.x, 2, 1e-4);
+    EXPECT_NEAR(image.color.a, 0, 1e-4) << "the longer clip ends too";
 }
 
 TEST(UiImageTest, KeepingProportionsFitsTheSpriteCentredInTheRectangle)

@@ -22,7 +22,13 @@ const ClassDescription& Animator::Description()
     return d;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { flags[name] = value; }
+void Animator::SetBool(const std::string& name, bool value)
+{
+    auto [it, added] = flags.try_emplace(name, value);
+    if (!added && it->second == value) return;
+    it->second = value;
+    settled_ = false;
+}
 
 bool Animator::GetBool(const std::string& name) const
 {
@@ -37,17 +43,25 @@ void Animator::Awake()
 
 void Animator::Update()
 {
+    if (settled_ && clipTimes.size() == clips.size()) return;
     clipTimes.resize(clips.size(), 0);
     const float dt = float(GetWorld().time.deltaTime);
+    bool moving = false;
     for (size_t i = 0; i < clips.size(); ++i) {
         const AnimationClip& clip = clips[i];
+        const float before = clipTimes[i];
         if (!GetBool(clip.flag))
             clipTimes[i] = 0;
         else if (clip.loop && clip.duration > 0)
             clipTimes[i] = std::fmod(clipTimes[i] + dt, 2 * clip.duration); // there and back
         else
             clipTimes[i] = std::min(clipTimes[i] + dt, std::max(clip.duration, 0.0f));
+        // Still on its way (a paused game's clip too), or reset this frame.
+        const bool playing = GetBool(clip.flag) && ((clip.loop && clip.duration > 0) || clipTimes[i] < clip.duration);
+        moving = moving || playing || clipTimes[i] != before;
     }
+    // Applied once more the frame after the last move, then left alone until a flag changes.
+    settled_ = !moving;
     // Resting clips first, so that a playing clip wins over a resting one on the same property.
     for (bool playing : {false, true})
         for (size_t i = 0; i < clips.size(); ++i) {
@@ -70,8 +84,12 @@ void Animator::Apply(const AnimationClip& clip, Vector3 value)
         else
             object.localPosition = value;
     } else if (clip.property == "alpha") {
-        for (Graphic* graphic : object.GetComponents<Graphic>()) graphic->color.a = value.x;
-        for (SpriteRenderer* renderer : object.GetComponents<SpriteRenderer>()) renderer->color.a = value.x;
+        for (const auto& c : object.Components()) {
+            if (c->Class().IsA(Graphic::Description()))
+                static_cast<Graphic&>(*c).color.a = value.x;
+            else if (c->Class().IsA(SpriteRenderer::Description()))
+                static_cast<SpriteRenderer&>(*c).color.a = value.x;
+        }
     } else if (clip.property == "rotation") {
         object.localRotation = value.x;
     }

@@ -42,6 +42,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnEnable() override { settled_ = false; }
     void Update() override;
 
 private:
@@ -49,6 +50,9 @@ private:
 
     std::unordered_map<std::string, bool> flags;
     std::vector<float> clipTimes; // seconds each clip has played while its flag is set
+    // Every clip at rest or held at its end, with the flags unchanged since: the frame has
+    // nothing to do. Lock badges on every item button rest like this nearly always.
+    bool settled_ = false;
 };
 
 // Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25,

@@ -34,6 +34,15 @@ public:
     void Rebuild();
     // Code that resizes or re-anchors a laid-out child says so; the next Rebuild places them all.
     void SetDirty() { dirty_ = true; }
+    // A long pooled list shows only its visible part. The children from sibling `first` on are
+    // a pool of equal children, the first `places` of them in use: the content is sized as if
+    // all those were shown, and a shown one sits at its own place among them. Only those in
+    // [shownBegin, shownEnd) of the places may be shown; placing looks at no other pooled child,
+    // so it costs what is shown, whatever the size of the pool. A count of 0 keeps no places.
+    void KeepPlaces(size_t first, size_t places, size_t shownBegin, size_t shownEnd);
+    // Those of the kept places, from the last placement, that overlap `area` (in the object's
+    // own units, as GetRect) along the stacking axis: [begin, end) counted from `first`.
+    std::pair<size_t, size_t> KeptPlacesWithin(const Rect& area) const;
     // Every active group of the loaded scenes.
     static void RebuildAll(const World& world);
 
@@ -51,6 +60,8 @@ private:
     RectOffset placedPadding;
     float placedSpacing = 0;
     Rect placedRect;
+    size_t keptFirst_ = 0, keptCount_ = 0, shownBegin_ = 0, shownEnd_ = 0;
+    float keptStart_ = 0, keptStride_ = 0; // along the axis from the leading edge, last placement
 };
 
 // Scene form: {"left": 8, "right": 8, "top": 4, "bottom": 4} (any of them) or [left, right, top, bottom].

@@ -100,6 +100,21 @@ void ScrollRect::SetNormalizedPosition(int axis, float value)
     Axis(content->anchoredPosition, axis) = atStart - Clamp01(value) * hidden;
 }
 
+bool ScrollRect::VisibleContentRect(Rect& out) const
+{
+    Extents e;
+    if (!Measure(e)) return false;
+    RectTransform* c = content.Get();
+    Vector3 scale = c->GetSceneObject().localScale;
+    if (scale.x == 0 || scale.y == 0) return false;
+    // The content's pivot sits at its reference plus anchoredPosition, in the parent's units.
+    Vector2 pivot = c->GetAnchorReference() + c->anchoredPosition;
+    Vector2 a{(e.viewMin.x - pivot.x) / scale.x, (e.viewMin.y - pivot.y) / scale.y};
+    Vector2 b{(e.viewMin.x + e.viewSize.x - pivot.x) / scale.x, (e.viewMin.y + e.viewSize.y - pivot.y) / scale.y};
+    out = {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    return true;
+}
+
 float ScrollRect::HorizontalNormalizedPosition() const { return NormalizedPosition(0); }
 float ScrollRect::VerticalNormalizedPosition() const { return NormalizedPosition(1); }
 void ScrollRect::SetHorizontalNormalizedPosition(float value) { SetNormalizedPosition(0, value); }

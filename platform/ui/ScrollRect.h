@@ -29,6 +29,9 @@ public:
     void SetHorizontalNormalizedPosition(float value);
     void SetVerticalNormalizedPosition(float value);
     void StopMovement() { velocity = {}; }
+    // The part of the content the viewport shows now, in the content's own units (those of its
+    // GetRect); false without a content or a viewport.
+    bool VisibleContentRect(Rect& out) const;
 
     // Called by the event system for a drag that started inside this view.
     void OnBeginDrag(const PointerEventData& e);
