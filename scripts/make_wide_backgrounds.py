@@ -16,7 +16,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content",
 # The colours above and below each upright picture, for what a tall screen shows beyond it.
 edges={'beach':((124,200,244),(246,220,156)),'bedroom':((253,236,244),(217,165,122)),'city':((29,27,75),(74,68,112)),
        'park':((143,211,255),(124,179,66)),'snow':((169,201,239),(255,255,255)),'stage':((173,20,87),(109,59,42))}
-X0,Y0,W,H=-2050,-760,4400,2080
+X0,Y0,W,H=-2050,-760,4400,2320
 COPIES=['translate(-700 0) scale(-1 1)','translate(1300 0) scale(-1 1)','translate(-2000 0)','translate(2000 0)']
 def xs_of_path(d):
     toks=re.findall(r'[A-Za-z]|-?[\d.]+',d); xs=[]; i=0; turn=0
