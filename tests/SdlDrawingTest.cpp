@@ -178,6 +178,39 @@ TEST_F(RasterCacheTest, TheOpacityOfTheInsideIsToldApartFromThatOfTheLastColumnA
     }
 }
 
+// Camera glides leave sizes behind that no later run asks for: the cache keeps to its size by
+// letting go of what was least recently written or read, and leaves a part file alone.
+TEST_F(RasterCacheTest, TheCacheKeepsToItsSizeByDroppingWhatWasLeastRecentlyUsed)
+{
+    RasterPool pool(CacheDir(), 1);
+    const std::vector<int> widths = {80, 81, 82, 83}; // written in this order, oldest first
+    std::vector<std::string> entries;
+    const auto now = fs::file_time_type::clock::now();
+    for (size_t i = 0; i < widths.size(); ++i) {
+        auto job = Job(widths[i], 40);
+        pool.Run(*job);
+        ASSERT_TRUE(job->surface) << job->error;
+        entries.push_back(pool.EntryPath(job->contentHash, widths[i], 40));
+        fs::last_write_time(entries.back(), now - std::chrono::hours(10 - int(i)));
+    }
+    const std::string part = CacheDir() + "/being-written.px.tmp1-0";
+    TestSupport::WriteFile(part, std::string(100000, 'x'));
+    fs::last_write_time(part, now - std::chrono::hours(20));
+    // The oldest is read again: now the most recent.
+    auto again = Job(80, 40);
+    pool.Run(*again);
+    ASSERT_TRUE(again->fromDisk);
+
+    const uint64_t one = fs::file_size(entries[0]);
+    pool.TrimCache(3 * one);
+    std::vector<bool> kept;
+    for (const std::string& e : entries) kept.push_back(fs::exists(e));
+    EXPECT_EQ(kept, (std::vector<bool>{true, false, false, true})) << "down to three quarters of the limit, oldest first";
+    EXPECT_TRUE(fs::exists(part));
+    pool.TrimCache(3 * one);
+    EXPECT_TRUE(fs::exists(entries[0]) && fs::exists(entries[3])) << "within the limit nothing more goes";
+}
+
 // What cannot be a drawing says so, and leaves nothing behind (the leak checker sees to it).
 TEST_F(RasterCacheTest, FilesThatAreNoDrawingsSayWhy)
 {

@@ -83,6 +83,41 @@ RasterPool::~RasterPool()
     }
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
+    if (trimmer_.joinable()) trimmer_.join();
+}
+
+void RasterPool::TrimCache(uint64_t limitBytes) const
+{
+    if (cacheDir_.empty()) return;
+    struct File {
+        std::filesystem::path path;
+        uint64_t size;
+        std::filesystem::file_time_type time;
+    };
+    std::vector<File> files;
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator(cacheDir_, ec); !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        // Entries only: a part file being written belongs to its writer.
+        if (it->path().extension() != ".px" || !it->is_regular_file(ec)) continue;
+        File f{it->path(), it->file_size(ec), it->last_write_time(ec)};
+        if (ec) continue;
+        total += f.size;
+        files.push_back(std::move(f));
+    }
+    if (total <= limitBytes) return;
+    std::sort(files.begin(), files.end(), [](const File& a, const File& b) { return a.time < b.time; });
+    for (const File& f : files) {
+        if (total <= limitBytes / 4 * 3) break;
+        // One in use elsewhere stays readable until closed; a later read draws it again.
+        if (std::filesystem::remove(f.path, ec)) total -= f.size;
+    }
+}
+
+void RasterPool::TrimCacheSoon(uint64_t limitBytes)
+{
+    if (cacheDir_.empty() || trimmer_.joinable()) return;
+    trimmer_ = std::thread([this, limitBytes] { TrimCache(limitBytes); });
 }
 
 void RasterPool::Submit(std::shared_ptr<RasterJob> job)
@@ -204,6 +239,8 @@ bool RasterPool::ReadEntry(RasterJob& job, const std::string& path) const
         read = std::fread(s->pixels, row * size_t(h.height), 1, in) == 1;
     else
         for (int y = 0; read && y < h.height; ++y) read = std::fread(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row, 1, in) == 1;
+    // Read: as recent as a new one, for the cache's trimming.
+    if (read) futimens(fileno(in), nullptr);
     std::fclose(in);
     if (!read || RasterPixelHash(static_cast<const uint8_t*>(s->pixels), h.width, h.height, size_t(s->pitch)) != h.pixelHash) {
         if (s) SDL_FreeSurface(s);

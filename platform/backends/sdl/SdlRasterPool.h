@@ -61,6 +61,13 @@ public:
     const std::string& CacheDir() const { return cacheDir_; }
     std::string EntryPath(uint64_t contentHash, int width, int height) const;
 
+    // Keeps the disk cache within `limitBytes`: when it holds more, the entries least recently
+    // written or read go until it holds three quarters of that. Each camera glide can leave
+    // sizes that are never asked for again.
+    void TrimCache(uint64_t limitBytes) const;
+    // The same on a thread of its own, once per pool; waited for when the pool goes.
+    void TrimCacheSoon(uint64_t limitBytes);
+
     size_t RasterisedCount() const { return rasterised_.load(); }
     size_t DiskHitCount() const { return diskHits_.load(); }
 
@@ -72,6 +79,7 @@ private:
     std::string cacheDir_;
     unsigned threadCount_;
     std::vector<std::thread> threads_;
+    std::thread trimmer_;
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::deque<std::shared_ptr<RasterJob>> queue_;

@@ -41,6 +41,9 @@ long Distance(int w, int h, int wantW, int wantH)
 // Sizes not drawn for this many frames are let go.
 constexpr uint64_t KeepFrames = 60;
 
+// The disk cache's size: the pictures of several window sizes and every background.
+constexpr uint64_t CacheLimitBytes = 256ull << 20;
+
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir, unsigned threads)
@@ -384,6 +387,8 @@ void TextureCache::EndFrame()
         });
     }
     ++frame_;
+    // Once the first frames are out: the disk cache kept to its size.
+    if (frame_ == KeepFrames) pool_.TrimCacheSoon(CacheLimitBytes);
     if (frame_ % KeepFrames != 0) return;
     for (auto& [path, entry] : entries_)
         std::erase_if(entry.rasters, [&](const Raster& r) {
