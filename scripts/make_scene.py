@@ -532,8 +532,11 @@ def tab(index, label, icon_name):
 BANNER_STRIP = 112
 
 # ---- the free space for framings ------------------------------------------------------------
-# Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
+# Between the tab row and the colour swatch row over the item panel: the swatches sit right
+# over the doll's feet, so the free space ends above them. It lies in the safe area, so it
+# moves in with it.
+SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
+FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -688,7 +691,7 @@ def looks_ui():
         side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
         # Right, under the camera and the menu button.
         side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, SWATCH_ROW_H), (0, SWATCH_ROW_Y)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
     ], oid="looks")
 
