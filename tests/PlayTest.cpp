@@ -212,6 +212,8 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
         game.Frames(2);
         Rect top = ScreenRect("Canvas/SafeArea/GroupPanel"), bottom = ScreenRect("Canvas/SafeArea/ItemPanel");
         Rect tab = ScreenRect("Canvas/SafeArea/Tabs/TabLooks");
+        // The colour swatches stand on the item panel right over the doll's feet.
+        Rect swatches = ScreenRect("Canvas/SafeArea/Looks/SwatchRow");
         for (int list = 0; list < 2; ++list) {
             controller->ViewItemGroupList(list);
             for (size_t g = 0; g < controller->ItemGroupButtons().size(); ++g) {
@@ -228,6 +230,7 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
                 std::string where = std::string(c.what) + ", " + group->GetSceneObject().GetName();
                 EXPECT_LE(up, std::min(top.y, tab.y) + 1) << where << ": under the top panel and the tabs";
                 EXPECT_GE(down, bottom.y + bottom.height - 1) << where << ": above the item panel";
+                EXPECT_GE(down, swatches.y + swatches.height - 1) << where << ": above the colour swatches";
             }
         }
     }
