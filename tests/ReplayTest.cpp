@@ -18,6 +18,11 @@ TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
         {"wait -1s", "r.txt:1: wait needs a number of frames or seconds, not \"-1s\""},
         {"type   ", "r.txt:1: type needs the text to type: \"type 1A2B\""},
         {"key tab", "r.txt:1: unknown key \"tab\" (escape, p, down, backspace, enter, left, right, paste)"},
+        {"until 30", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"30\""},
+        {"until", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"\""},
+        {"until s", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"s\""},
+        {"until 3601s", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"3601s\""},
+        {"until nans", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"nans\""},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -47,6 +52,28 @@ TEST(ReplayTest, TypedTextAndTheEditingKeysReachTheFrameTheyAreIn)
     replay.Apply(game.world());
     EXPECT_EQ(input.keysDown, (std::vector<int>{Platform::KeyCode::Return, Platform::KeyCode::LeftArrow,
                                                 Platform::KeyCode::RightArrow, Platform::KeyCode::Paste}));
+}
+
+TEST(ReplayTest, UntilHoldsTheReplayByTheGamesClockNotByFrames)
+{
+    // The key goes down in the first frame that starts at 0.5 s of game time or later: the 31st
+    // at full speed, the 61st at half speed, whatever the frames were counted to be.
+    for (double scale : {1.0, 0.5}) {
+        SCOPED_TRACE(scale);
+        TestSupport::Game game;
+        game.Load(R"({"objects": []})");
+        game.world().SetTimeScale(scale);
+        Platform::Replay replay;
+        ASSERT_TRUE(replay.Parse("key p\nuntil 0.5s\nkey down\nwait 1\n", "r.txt")) << replay.Error();
+        std::vector<int> downAt;
+        for (int frame = 0; frame < 80 && !replay.Finished(); ++frame) {
+            game.world().input.BeginFrame();
+            replay.Apply(game.world());
+            for (int key : game.world().input.keysDown) downAt.push_back(key == Platform::KeyCode::P ? -frame : frame);
+            game.world().RunFrame();
+        }
+        EXPECT_EQ(downAt, (std::vector<int>{0, scale == 1 ? 30 : 60})) << "p at once, down when the clock says";
+    }
 }
 
 TEST(ReplayTest, AnIndexBeyondAnyCountIsAMissingObject)

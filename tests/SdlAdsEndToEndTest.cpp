@@ -148,8 +148,8 @@ TEST_F(SdlAdsEndToEndTest, AResetAfterTheFirstHalfMinuteShowsAnInterstitialAndTh
     EXPECT_EQ(screen["network"], "AdMob");
     EXPECT_EQ(screen["kind"], "Interstitial");
     EXPECT_TRUE(card.dump["advertising"]["primaryInterstitial"]["isShowing"]);
-    // At the reset: 31 s of frames, more game time when frames come slowly.
-    EXPECT_GT(card.dump["advertising"]["primaryInterstitial"]["timestampLastInterstitialShown"].get<double>(), 31);
+    // At the reset, once the game's clock had passed 31 s.
+    EXPECT_GE(card.dump["advertising"]["primaryInterstitial"]["timestampLastInterstitialShown"].get<double>(), 31);
     EXPECT_TRUE(Near(card.shot.At(20, 640), CardBackground));
     EXPECT_TRUE(Near(card.shot.At(100, 360), LockPurple)) << "the card's header";
     EXPECT_GT(card.Count(626, 21, 698, 93, 0xffffff), 2000) << "the close button";

@@ -4,12 +4,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
+#include "platform/graphics/Camera.h"
+#include "platform/graphics/SpriteRenderer.h"
+#include "platform/ui/Canvas.h"
 
 namespace {
 
@@ -134,6 +138,43 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDrawnAgainAndReplaced)
         EXPECT_FALSE(job->fromDisk) << "never trusted";
         EXPECT_EQ(PixelsOf(*job->surface), good);
         EXPECT_EQ(TestSupport::ReadFile(entry), original) << "written again whole";
+    }
+}
+
+// A picture is rasterised at its size rounded up to whole pixels, so its last column and row
+// may be covered only in part. Told apart from a see-through picture, a background drawn with
+// that edge past the screen still hides what is behind it.
+TEST_F(RasterCacheTest, TheOpacityOfTheInsideIsToldApartFromThatOfTheLastColumnAndRow)
+{
+    const std::string solid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a0"/></svg>)";
+    const std::string narrow = R"(<svg xmlns="http://www.w3.org/2000/svg" width="31" height="20"><rect width="31" height="20" fill="#0a0"/></svg>)";
+    const std::string holed = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20">)"
+                              R"(<path fill-rule="evenodd" d="M0 0H40V20H0Z M10 5H20V15H10Z" fill="#0a0"/></svg>)";
+    struct Case {
+        const char* what;
+        const std::string* svg;
+        int w, h;
+        bool opaque, inside;
+    };
+    const std::vector<Case> cases = {
+        {"at its own size", &solid, 40, 20, true, true},
+        {"20.5 pixels high: the last row partly covered", &solid, 41, 21, false, true},
+        {"46.5 pixels wide: the last column partly covered", &narrow, 47, 30, false, true},
+        {"a hole inside", &holed, 40, 20, false, false},
+        {"half see-through", &Drawing, 80, 40, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (bool again : {false, true}) {
+            SCOPED_TRACE(again ? "read from the cache" : "rasterised");
+            RasterPool pool(CacheDir(), 1);
+            auto job = Job(c.w, c.h, *c.svg);
+            pool.Run(*job);
+            ASSERT_TRUE(job->surface) << job->error;
+            EXPECT_EQ(job->fromDisk, again);
+            EXPECT_EQ(job->opaque, c.opaque);
+            EXPECT_EQ(job->opaqueInside, c.inside);
+        }
     }
 }
 
@@ -356,6 +397,37 @@ TEST_F(SdlFrameTest, WhatIsSkippedOrDrawnAtItsOwnSizeLooksTheSame)
     ASSERT_NE(popup, nullptr);
     popup->SetActive(true);
     ExpectSamePicture("the question over the screen");
+}
+
+// The wide background is opaque, but at most zooms its raster's last column or row is only
+// partly covered; past the screen's edge that must not make the layers behind it count. And
+// its raster, a pixel wider or higher than its rounded place on screen, is copied unscaled.
+TEST_F(SdlFrameTest, AtAnyZoomTheBackgroundHidesWhatIsBehindItAndIsCopiedUnscaled)
+{
+    Settle();
+    // The background and the layers behind it alone, so that every copy is of them.
+    const std::set<std::string> kept = {"sprites/bg_bedroom.svg", "sprites/bg_room.svg", "sprites/sky_gradient.svg"};
+    game->World().ForEachSceneObject([&](Platform::SceneObject& o) {
+        for (const auto& c : o.Components()) {
+            auto* sprite = dynamic_cast<Platform::SpriteRenderer*>(c.get());
+            if (dynamic_cast<Platform::Canvas*>(c.get()) || (sprite && !(sprite->sprite && kept.count(sprite->sprite->texture))))
+                c->SetEnabled(false);
+        }
+        return true;
+    });
+    Platform::Camera* camera = Platform::Camera::Main(game->World());
+    ASSERT_NE(camera, nullptr);
+    const float settled = camera->orthographicSize;
+    // Closer than the settled framing: there the background ends just above the bottom of the
+    // screen, and what is behind it shows.
+    for (int step = -24; step <= -4; ++step) {
+        camera->orthographicSize = settled * (1 + 0.0125f * float(step));
+        SCOPED_TRACE(camera->orthographicSize);
+        PixelImage seen;
+        ASSERT_TRUE(window->ReadFrame(game->World(), seen));
+        EXPECT_EQ(window->LastFrameDrawCount(), 1u) << "the background alone, nothing behind it";
+        EXPECT_EQ(window->LastFrameScaledCopyCount(), 0u);
+    }
 }
 
 TEST_F(SdlFrameTest, TheSecondStartReadsItsPicturesFromTheCache)

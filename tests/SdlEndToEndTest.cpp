@@ -437,7 +437,8 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThe
                           Case{"de", "Dein Look ist in der Galerie gespeichert!\n'Pindora'"}}) {
         SCOPED_TRACE(c.language);
         std::string gallery = dir + "/gallery-" + c.language;
-        std::string options = "--gallery-dir '" + gallery + "' --language " + c.language;
+        // No banner: one coming in between the save and the end would be a difference of timing.
+        std::string options = "--gallery-dir '" + gallery + "' --language " + c.language + " --ads no_fill";
         Played open = Dressup(options, "save_look.txt");
         ASSERT_EQ(open.exitCode, 0) << open.err;
         EXPECT_EQ(open.dump["language"], c.language);

@@ -103,6 +103,28 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             for (long i = 0; i < long(frames); ++i) frames_.emplace_back();
             continue;
         }
+        if (verb == "until") {
+            std::string amount;
+            words >> amount;
+            double seconds = -1;
+            size_t used = 0;
+            if (amount.size() > 1 && amount.back() == 's') {
+                try {
+                    seconds = std::stod(amount.substr(0, amount.size() - 1), &used);
+                } catch (const std::exception&) {
+                    seconds = -1;
+                }
+            }
+            if (used != amount.size() - 1 || !std::isfinite(seconds) || seconds < 0 || seconds > double(kMaxFrames) / 60)
+                return fail("until needs a game time within an hour, like \"until 31s\", not \"" + amount + "\"");
+            // A frame of its own that holds the replay: what came before it goes in the frame
+            // before, what follows in the frame after.
+            e.kind = Event::Kind::Until;
+            e.seconds = seconds;
+            frames_.push_back({e});
+            frames_.emplace_back();
+            continue;
+        }
         if (verb == "touch") {
             std::string phase;
             if (!(words >> e.finger >> phase) || !readPosition(e.position))
@@ -219,6 +241,11 @@ void Replay::Apply(World& world)
             }
         input.touches.push_back({finger, p, phase});
     };
+    // A hold is a frame of its own; once the clock has come, the input after it goes now.
+    if (frames_[next_].size() == 1 && frames_[next_][0].kind == Event::Kind::Until) {
+        if (world.time.time < frames_[next_][0].seconds) return;
+        if (++next_ >= frames_.size()) return;
+    }
     for (const Event& e : frames_[next_]) {
         Vector2 flipped{e.position.x, height - e.position.y};
         switch (e.kind) {
@@ -249,6 +276,7 @@ void Replay::Apply(World& world)
                 setTouch(0, TouchPhase::Began, lastTap_);
             }
             break;
+        case Event::Kind::Until: break;
         case Event::Kind::ReleaseAt:
             if (e.mouse) {
                 input.mouseButtonUp = true;

@@ -4,6 +4,8 @@
 //   # comment
 //   wait 30              frames pass (the first with the input given since the last wait)
 //   wait 0.5s            the same in seconds, rounded up to whole frames
+//   until 31s            frames pass until the game's clock reads 31 s (in the window it runs
+//                        at the speed frames come, which a count of frames does not know)
 //   touch 0 began 360 640   finger 0 goes down; also moved, stationary, ended, canceled
 //   mouse move 100 200   the mouse moves; "mouse down" / "mouse up" for the primary button
 //   key escape           a key goes down: escape (the back key), p, down, and for text fields
@@ -51,13 +53,14 @@ public:
 
 private:
     struct Event {
-        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, Type, PressAt, ReleaseAt, Permission } kind;
+        enum class Kind { Touch, MouseMove, MouseDown, MouseUp, Key, Type, PressAt, ReleaseAt, Permission, Until } kind;
         int finger = 0;
         int phase = 0;
         Vector2 position;
         int key = 0;
         std::string target; // PressAt / ReleaseAt: the object; Type: the text
         bool mouse = false; // PressAt / ReleaseAt by mouse instead of finger
+        double seconds = 0; // Until: the game time to wait for
         int line = 0;
     };
     bool Resolve(World& world, const Event& e, Vector2& screen);

@@ -11,8 +11,7 @@ namespace Platform {
 namespace {
 
 constexpr char Magic[4] = {'D', 'R', 'S', 'P'};
-constexpr uint32_t Version = 1;
-constexpr int32_t LargestSide = 16384;
+constexpr uint32_t Version = 2; // 2: the opacity of the inside apart
 
 // Digits of a plain number attribute, e.g. width="96" or width="96px".
 bool Attribute(const std::string& tag, const char* name, int& out)
@@ -100,7 +99,7 @@ uint64_t RasterPixelHash(const uint8_t* pixels, int width, int height, size_t pi
 }
 
 RasterEntryHeader MakeRasterEntryHeader(uint64_t contentHash, int askedWidth, int askedHeight, int width, int height,
-                                        bool opaque, uint64_t pixelHash)
+                                        uint32_t opacity, uint64_t pixelHash)
 {
     RasterEntryHeader h{};
     std::memcpy(h.magic, Magic, 4);
@@ -110,22 +109,31 @@ RasterEntryHeader MakeRasterEntryHeader(uint64_t contentHash, int askedWidth, in
     h.askedHeight = askedHeight;
     h.width = width;
     h.height = height;
-    h.opaque = opaque ? 1 : 0;
+    h.opaque = opacity & (OpaqueAll | OpaqueInside);
     h.pixelHash = pixelHash;
     return h;
 }
 
-bool ParseRasterEntry(std::string_view bytes, uint64_t contentHash, int askedWidth, int askedHeight, RasterEntryHeader& header)
+bool ParseRasterEntryHeader(std::string_view bytes, size_t fileSize, uint64_t contentHash, int askedWidth, int askedHeight,
+                            RasterEntryHeader& header)
 {
-    if (bytes.size() < sizeof header) return false;
+    if (bytes.size() < sizeof header || fileSize < sizeof header) return false;
     RasterEntryHeader h;
     std::memcpy(&h, bytes.data(), sizeof h);
     if (std::memcmp(h.magic, Magic, 4) != 0 || h.version != Version || h.contentHash != contentHash || h.askedWidth != askedWidth ||
-        h.askedHeight != askedHeight || h.width <= 0 || h.height <= 0 || h.width > LargestSide || h.height > LargestSide)
+        h.askedHeight != askedHeight || h.width <= 0 || h.height <= 0 || h.width > LargestRasterSide || h.height > LargestRasterSide)
         return false;
     // Exactly the pixels: a file cut short or grown is not trusted.
+    if (fileSize - sizeof h != size_t(h.width) * 4 * size_t(h.height)) return false;
+    header = h;
+    return true;
+}
+
+bool ParseRasterEntry(std::string_view bytes, uint64_t contentHash, int askedWidth, int askedHeight, RasterEntryHeader& header)
+{
+    RasterEntryHeader h;
+    if (!ParseRasterEntryHeader(bytes, bytes.size(), contentHash, askedWidth, askedHeight, h)) return false;
     const size_t row = size_t(h.width) * 4;
-    if (bytes.size() - sizeof h != row * size_t(h.height)) return false;
     const auto* pixels = reinterpret_cast<const uint8_t*>(bytes.data()) + sizeof h;
     if (RasterPixelHash(pixels, h.width, h.height, row) != h.pixelHash) return false;
     header = h;

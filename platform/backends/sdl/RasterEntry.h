@@ -9,13 +9,20 @@
 
 namespace Platform {
 
+// Which pixels are fully covered: all of them, or all but the last column and row, which a
+// size rounded up to whole pixels may cover only in part.
+constexpr uint32_t OpaqueAll = 1, OpaqueInside = 2;
+
+// The longest side of a picture in the cache, and of the whole a part is cut from.
+constexpr int32_t LargestRasterSide = 16384;
+
 struct RasterEntryHeader {
     char magic[4];
     uint32_t version;
     uint64_t contentHash;
     int32_t askedWidth, askedHeight;
     int32_t width, height;
-    uint32_t opaque;
+    uint32_t opaque; // OpaqueAll and OpaqueInside
     uint32_t reserved;
     uint64_t pixelHash;
 };
@@ -25,7 +32,12 @@ uint64_t RasterPixelHash(const uint8_t* pixels, int width, int height, size_t pi
 
 // The header for a picture of `width` x `height` asked for at `askedWidth` x `askedHeight`.
 RasterEntryHeader MakeRasterEntryHeader(uint64_t contentHash, int askedWidth, int askedHeight, int width, int height,
-                                        bool opaque, uint64_t pixelHash);
+                                        uint32_t opacity, uint64_t pixelHash);
+
+// Checks an entry's header against this content and size and the file's length in bytes; the
+// pixels after it are still to be checked against the header's pixel hash.
+bool ParseRasterEntryHeader(std::string_view bytes, size_t fileSize, uint64_t contentHash, int askedWidth, int askedHeight,
+                            RasterEntryHeader& header);
 
 // Checks a whole entry: its header for this content and size, its length and its pixels. On
 // success `header` is filled and the pixels are the bytes after it, rows without padding.

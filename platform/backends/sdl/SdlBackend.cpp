@@ -272,6 +272,19 @@ std::string SdlBackend::CachePath()
 
 size_t SdlBackend::LastFrameDrawCount() const { return impl_->list.Count(); }
 
+size_t SdlBackend::LastFrameScaledCopyCount() const
+{
+    size_t scaled = 0;
+    for (const DrawCommand& c : impl_->list.Commands()) {
+        if (!c.texture || c.source.w <= 0 || c.source.h <= 0) continue;
+        const float sx = c.target.w / float(c.source.w), sy = c.target.h / float(c.source.h);
+        // Stretched on purpose (a panel's gradient) is not counted.
+        const bool keepsShape = std::abs(sx - sy) <= 0.02f * std::max(sx, sy);
+        if (keepsShape && (std::abs(c.target.w - float(c.source.w)) >= 0.5f || std::abs(c.target.h - float(c.source.h)) >= 0.5f)) ++scaled;
+    }
+    return scaled;
+}
+
 void SdlBackend::PresentLastFrameCallsOnly()
 {
     if (!Error().empty()) return;

@@ -63,6 +63,9 @@ public:
     // For benchmarks: how many draw calls the last frame made, and a frame of just those calls
     // (same textures, same order) without the scene walk that produced them.
     size_t LastFrameDrawCount() const;
+    // Of those, the copies scaled though their picture keeps its shape (a stand-in while the
+    // right size is made, or a raster of the wrong size): each costs a scaled blit.
+    size_t LastFrameScaledCopyCount() const;
     void PresentLastFrameCallsOnly();
 
 private:

@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/SdlRasterPool.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,14 +17,18 @@
 namespace Platform {
 namespace {
 
-bool IsOpaque(const SDL_Surface& s)
+// OpaqueAll and OpaqueInside, of ARGB pixels.
+uint32_t Opacity(const SDL_Surface& s)
 {
+    bool edges = true;
     for (int y = 0; y < s.h; ++y) {
         const uint32_t* p = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s.pixels) + size_t(y) * size_t(s.pitch));
-        for (int x = 0; x < s.w; ++x)
-            if ((p[x] >> 24) != 0xff) return false;
+        const int inside = y + 1 < s.h ? s.w - 1 : 0;
+        for (int x = 0; x < inside; ++x)
+            if ((p[x] >> 24) != 0xff) return 0;
+        for (int x = inside; x < s.w; ++x) edges = edges && (p[x] >> 24) == 0xff;
     }
-    return true;
+    return OpaqueInside | (edges ? OpaqueAll : 0);
 }
 
 
@@ -172,37 +177,62 @@ void RasterPool::Run(RasterJob& job) const
         if (drawn) SDL_FreeSurface(drawn);
         return;
     }
-    // The software renderer blits ARGB onto the window without converting each time.
-    job.surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(drawn);
+    // The software renderer blits ARGB onto the window without converting each time. The
+    // rasteriser's RGBA is turned in place rather than copied: a second picture's worth of
+    // memory per worker otherwise.
+    if (drawn->format->format == SDL_PIXELFORMAT_ABGR8888) {
+        for (int y = 0; y < drawn->h; ++y) {
+            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(y) * size_t(drawn->pitch));
+            for (int x = 0; x < drawn->w; ++x) p[x] = (p[x] & 0xff00ff00u) | (p[x] & 0xffu) << 16 | (p[x] >> 16 & 0xffu);
+        }
+        job.surface = SDL_CreateRGBSurfaceWithFormatFrom(drawn->pixels, drawn->w, drawn->h, 32, drawn->pitch, SDL_PIXELFORMAT_ARGB8888);
+        if (job.surface) job.pixelOwner = drawn;
+        else SDL_FreeSurface(drawn);
+    } else {
+        job.surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(drawn);
+    }
     if (!job.surface) {
         job.error = SDL_GetError();
         return;
     }
-    job.opaque = IsOpaque(*job.surface);
+    const uint32_t opacity = Opacity(*job.surface);
+    job.opaque = opacity & OpaqueAll;
+    job.opaqueInside = opacity & OpaqueInside;
     ++rasterised_;
     if (!entry.empty()) WriteEntry(job, entry);
 }
 
 bool RasterPool::ReadEntry(RasterJob& job, const std::string& path) const
 {
+    // Straight into the picture's own pixels: a whole copy of the file in memory would double
+    // what the largest pictures cost while they load.
     FILE* in = std::fopen(path.c_str(), "rb");
     if (!in) return false;
-    std::string bytes;
-    char buffer[1 << 16];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-    bool read = !std::ferror(in);
-    std::fclose(in);
+    struct stat info {};
+    char header[sizeof(RasterEntryHeader)];
     RasterEntryHeader h;
     // Damaged, cut short or from another version: drawn again and replaced.
-    if (!read || !ParseRasterEntry(bytes, job.contentHash, job.width, job.height, h)) return false;
+    if (fstat(fileno(in), &info) != 0 || std::fread(header, sizeof header, 1, in) != 1 ||
+        !ParseRasterEntryHeader({header, sizeof header}, size_t(info.st_size), job.contentHash, job.width, job.height, h)) {
+        std::fclose(in);
+        return false;
+    }
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, h.width, h.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return false;
     const size_t row = size_t(h.width) * 4;
-    for (int y = 0; y < h.height; ++y)
-        std::memcpy(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), bytes.data() + sizeof h + size_t(y) * row, row);
+    bool read = s != nullptr;
+    if (read && size_t(s->pitch) == row)
+        read = std::fread(s->pixels, row * size_t(h.height), 1, in) == 1;
+    else
+        for (int y = 0; read && y < h.height; ++y) read = std::fread(static_cast<uint8_t*>(s->pixels) + size_t(y) * size_t(s->pitch), row, 1, in) == 1;
+    std::fclose(in);
+    if (!read || RasterPixelHash(static_cast<const uint8_t*>(s->pixels), h.width, h.height, size_t(s->pitch)) != h.pixelHash) {
+        if (s) SDL_FreeSurface(s);
+        return false;
+    }
     job.surface = s;
-    job.opaque = h.opaque != 0;
+    job.opaque = h.opaque & OpaqueAll;
+    job.opaqueInside = h.opaque & OpaqueInside;
     return true;
 }
 
@@ -213,7 +243,8 @@ void RasterPool::WriteEntry(const RasterJob& job, const std::string& path) const
     FILE* out = std::fopen(temporary.c_str(), "wb");
     if (!out) return; // a cache we cannot write only costs time
     const SDL_Surface& s = *job.surface;
-    RasterEntryHeader h = MakeRasterEntryHeader(job.contentHash, job.width, job.height, s.w, s.h, job.opaque,
+    RasterEntryHeader h = MakeRasterEntryHeader(job.contentHash, job.width, job.height, s.w, s.h,
+                                                (job.opaque ? OpaqueAll : 0) | (job.opaqueInside ? OpaqueInside : 0),
                                                 RasterPixelHash(static_cast<const uint8_t*>(s.pixels), s.w, s.h, size_t(s.pitch)));
     bool ok = std::fwrite(&h, sizeof h, 1, out) == 1;
     const size_t row = size_t(s.w) * 4;

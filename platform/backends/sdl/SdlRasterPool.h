@@ -30,7 +30,9 @@ struct RasterJob {
     int width = 0, height = 0; // asked for; 0 x 0 is the drawing's own size
     // Filled by the worker.
     SDL_Surface* surface = nullptr; // ARGB8888, owned by the job until taken
+    SDL_Surface* pixelOwner = nullptr; // the rasteriser's own surface, when `surface` only shows its pixels
     bool opaque = false;            // every pixel fully covered
+    bool opaqueInside = false;      // every pixel but those of the last column and row
     bool fromDisk = false;
     std::string error;
     std::atomic<bool> done{false};
@@ -38,6 +40,7 @@ struct RasterJob {
     ~RasterJob()
     {
         if (surface) SDL_FreeSurface(surface);
+        if (pixelOwner) SDL_FreeSurface(pixelOwner);
     }
 };
 

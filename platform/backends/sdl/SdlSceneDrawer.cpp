@@ -121,7 +121,7 @@ void SceneDrawer::Resolve(Pending& p)
 {
     p.resolved = true;
     if (!p.path) return;
-    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes, p.crop);
+    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes, p.crop, p.seen);
     if (!view.texture || view.width <= 0 || view.height <= 0) {
         p.dropped = true;
         return;
@@ -133,10 +133,20 @@ void SceneDrawer::Resolve(Pending& p)
     const Rect& r = p.source;
     int x = int(std::lround(r.x * ax)) - view.cropX, y = int(std::lround((float(view.height) - r.y - r.height) * ay)) - view.cropY;
     float w = r.width * ax, h = r.height * ay;
-    // Within a pixel of the target: the target's size, so that the copy is not scaled.
-    int sw = std::abs(w - c.target.w) < 1 ? int(c.target.w) : int(std::lround(w));
-    int sh = std::abs(h - c.target.h) < 1 ? int(c.target.h) : int(std::lround(h));
+    // Within a pixel of the target: the target's size, so that the copy is not scaled. The
+    // raster's side is rounded up and the target's edges to the nearest, so they can be a
+    // whole pixel apart; scaling by that pixel would cost a scaled copy of the whole picture
+    // (and a temporary surface as large as the target when it reaches past the screen).
+    int sw = std::abs(w - c.target.w) < 1.5f ? int(c.target.w) : int(std::lround(w));
+    int sh = std::abs(h - c.target.h) < 1.5f ? int(c.target.h) : int(std::lround(h));
     if (view.textureWidth != view.rasterWidth || view.textureHeight != view.rasterHeight) {
+        // A picture far larger than the screen, a few pixels off its place's size (its two
+        // scales differ by a hair and one rounds up): copied at its own pixels, which moves
+        // nothing on screen by much more than a pixel, rather than scaled whole every frame.
+        if (std::abs(w - c.target.w) <= 0.001f * c.target.w + 1.5f && std::abs(h - c.target.h) <= 0.001f * c.target.h + 1.5f) {
+            sw = int(std::lround(c.target.w));
+            sh = int(std::lround(c.target.h));
+        }
         // A part of the raster: the source is cut to it and the target with it, at the same
         // pixels per pixel. Only unturned, unmirrored pictures are drawn from a part.
         const float kx = c.target.w / float(sw), ky = c.target.h / float(sh);
@@ -148,12 +158,38 @@ void SceneDrawer::Resolve(Pending& p)
         }
         c.target = {c.target.x + float(x0 - x) * kx, c.target.y + float(y0 - y) * ky, float(x1 - x0) * kx, float(y1 - y0) * ky};
         x = x0, y = y0, sw = x1 - x0, sh = y1 - y0;
+        if (std::abs(kx - 1) > 1e-4f || std::abs(ky - 1) > 1e-4f) {
+            // Scaled (a stand-in while the camera glides): only what is on screen, so that the
+            // copy needs no temporary surface as large as what reaches past the screen. The
+            // source is rounded out to whole pixels, less than one of them off over the screen.
+            const float vx0 = std::max(c.target.x, 0.0f), vx1 = std::min(c.target.x + c.target.w, screenWidth_);
+            const float vy0 = std::max(c.target.y, 0.0f), vy1 = std::min(c.target.y + c.target.h, screenHeight_);
+            if (vx1 <= vx0 || vy1 <= vy0) {
+                p.dropped = true;
+                return;
+            }
+            const int sx0 = std::clamp(x + int(std::floor((vx0 - c.target.x) / kx)), x, x + sw - 1);
+            const int sx1 = std::clamp(x + int(std::ceil((vx1 - c.target.x) / kx)), sx0 + 1, x + sw);
+            const int sy0 = std::clamp(y + int(std::floor((vy0 - c.target.y) / ky)), y, y + sh - 1);
+            const int sy1 = std::clamp(y + int(std::ceil((vy1 - c.target.y) / ky)), sy0 + 1, y + sh);
+            c.target = {vx0, vy0, vx1 - vx0, vy1 - vy0};
+            x = sx0, y = sy0, sw = sx1 - sx0, sh = sy1 - sy0;
+        }
     }
     x = std::clamp(x, 0, view.textureWidth - 1);
     y = std::clamp(y, 0, view.textureHeight - 1);
     c.source = {x, y, std::max(1, std::min(sw, view.textureWidth - x)), std::max(1, std::min(sh, view.textureHeight - y))};
+    // The last column and row of a raster rounded up to whole pixels may be covered only in
+    // part: left out of the copy, or past the screen's edge, what shows is opaque.
+    if (!p.opaque && view.opaqueInside && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+        const float kx = c.target.w / float(c.source.w), ky = c.target.h / float(c.source.h);
+        const int lastX = view.textureWidth - 1, lastY = view.textureHeight - 1;
+        const bool column = c.source.x + c.source.w > lastX && c.target.x + float(lastX - c.source.x) * kx < screenWidth_;
+        const bool row = c.source.y + c.source.h > lastY && c.target.y + float(lastY - c.source.y) * ky < screenHeight_;
+        p.opaque = !column && !row;
+    }
     // A covered pixel replaces what is under it: no blending needed.
-    if (view.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
+    if (p.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
 }
 
 void SceneDrawer::CheckRectangle(const Sprite& sprite, int width, int height)
@@ -227,15 +263,22 @@ void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const 
     // Drawn about as wide as high: rasterised at the drawn size. Stretched: at the smaller
     // scale and stretched by the copy, which a stretched picture (a gradient) does not mind.
     float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
-    textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
-    p.crop = CropFor(p, w, h);
+    // A part of a picture far larger than the screen may come from a whole larger than the
+    // renderer could hold; drawn whole, it is held to that.
+    textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight, true);
+    p.crop = CropFor(p, w, h, &p.seen);
+    if (p.crop.w == 0 || std::max(p.crop.w, p.crop.h) > textures_.MaxTextureSize()) {
+        textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
+        p.crop = CropFor(p, w, h, &p.seen);
+    }
     pending_.push_back(p);
 }
 
-RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight) const
+RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen) const
 {
+    if (seen) *seen = {};
     // Raster pixels: the grid parts snap to, and how far past the screen a part reaches.
-    constexpr int Grid = 256, Pad = 128;
+    constexpr int Grid = 64, Pad = 64;
     const DrawCommand& c = p.command;
     const double rw = p.rasterWidth, rh = p.rasterHeight;
     const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
@@ -250,6 +293,14 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     if (x1 <= x0 || y1 <= y0) return {};
     auto down = [](double v, int limit) { return std::clamp(int(std::floor((v - Pad) / Grid)) * Grid, 0, limit); };
     auto up = [](double v, int limit) { return std::clamp(int(std::ceil((v + Pad) / Grid)) * Grid, 0, limit); };
+    // What shows, in whole raster pixels.
+    const double left = sx + (x0 - c.target.x) * kx, right = sx + (x1 - c.target.x) * kx;
+    const double top = sy + (y0 - c.target.y) * ky, bottom = sy + (y1 - c.target.y) * ky;
+    RasterCrop shown;
+    shown.x = std::clamp(int(std::floor(left)), 0, p.rasterWidth);
+    shown.y = std::clamp(int(std::floor(top)), 0, p.rasterHeight);
+    shown.w = std::clamp(int(std::ceil(right)), 0, p.rasterWidth) - shown.x;
+    shown.h = std::clamp(int(std::ceil(bottom)), 0, p.rasterHeight) - shown.y;
     RasterCrop crop;
     crop.x = down(sx + (x0 - c.target.x) * kx, p.rasterWidth);
     crop.y = down(sy + (y0 - c.target.y) * ky, p.rasterHeight);
@@ -257,6 +308,7 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     crop.h = up(sy + (y1 - c.target.y) * ky, p.rasterHeight) - crop.y;
     // Hardly smaller than the whole: the whole.
     if (crop.w <= 0 || crop.h <= 0 || double(crop.w) * crop.h > 0.75 * rw * rh) return {};
+    if (seen && shown.w > 0 && shown.h > 0) *seen = shown;
     return crop;
 }
 

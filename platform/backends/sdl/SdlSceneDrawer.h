@@ -48,6 +48,7 @@ private:
         Rect source;                       // in the image's own pixels, origin bottom left
         int rasterWidth = 0, rasterHeight = 0;
         RasterCrop crop; // only what is on screen of a picture much larger than the screen
+        RasterCrop seen; // of that, what shows: what a stand-in must hold
         bool resolved = false, dropped = false, opaque = false;
     };
 
@@ -65,7 +66,7 @@ private:
     void Resolve(Pending& p);
     // The part of the picture's raster that is on screen, padded and on a coarse grid so that
     // a small camera move draws from the same part; none when it is not much larger than the screen.
-    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight) const;
+    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen = nullptr) const;
     // Scene files are loaded before picture sizes are known: a rectangle outside its picture
     // is told once per sprite, when the picture's size is first known.
     void CheckRectangle(const Sprite& sprite, int width, int height);

@@ -124,21 +124,22 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         entry.width = job.surface->w;
         entry.height = job.surface->h;
         if (SDL_Texture* texture = MakeTexture(job.surface))
-            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, frame_});
+            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
         return;
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return Fail(path, entry, IMG_GetError());
+    // Asked before converting: the converted picture always has an alpha channel.
+    const bool opaque = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(loaded);
     if (!surface) return Fail(path, entry, SDL_GetError());
     entry.width = surface->w;
     entry.height = surface->h;
-    bool opaque = !SDL_ISPIXELFORMAT_ALPHA(surface->format->format);
     SDL_Texture* texture = MakeTexture(surface);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
-    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, frame_});
+    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
 }
 
 bool TextureCache::Size(const std::string& path, int& width, int& height)
@@ -150,7 +151,7 @@ bool TextureCache::Size(const std::string& path, int& width, int& height)
     return width > 0 && height > 0;
 }
 
-void TextureCache::RasterSize(const std::string& path, float scale, int& width, int& height)
+void TextureCache::RasterSize(const std::string& path, float scale, int& width, int& height, bool part)
 {
     Entry* entry = Find(path);
     if (!entry) {
@@ -162,7 +163,8 @@ void TextureCache::RasterSize(const std::string& path, float scale, int& width, 
         height = entry->height;
         return;
     }
-    float largest = float(maxTextureSize_) / float(std::max(entry->width, entry->height));
+    const int side = part && entry->croppable ? LargestRasterSide : maxTextureSize_;
+    float largest = float(side) / float(std::max(entry->width, entry->height));
     scale = std::min(scale, largest);
     // A hair under a whole pixel is that pixel: float noise must not ask for one more.
     width = std::max(1, int(std::ceil(float(entry->width) * scale - 0.01f)));
@@ -202,6 +204,12 @@ void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
         job->height = crop.h;
     } else {
         crop = {};
+        // Whole, it must fit in a texture.
+        if (std::max(width, height) > maxTextureSize_) {
+            const double fit = double(maxTextureSize_) / std::max(width, height);
+            job->width = std::max(1, int(width * fit));
+            job->height = std::max(1, int(height * fit));
+        }
     }
     entry.jobWidth = width;
     entry.jobHeight = height;
@@ -216,20 +224,21 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
 {
     std::shared_ptr<RasterJob> job = std::move(entry.job);
     bool made = false;
+    const RasterCrop crop = entry.jobCrop;
+    // A part of a picture larger than the screen: only the newest is kept, an older one not
+    // drawn this frame goes now, before the new one takes its memory.
+    if (job->surface && crop.w > 0)
+        std::erase_if(entry.rasters, [&](const Raster& r) {
+            bool drop = r.crop.w > 0 && r.lastUsed < frame_;
+            if (drop) SDL_DestroyTexture(r.texture);
+            return drop;
+        });
     if (job->surface) {
         if (SDL_Texture* texture = MakeTexture(job->surface)) {
-            const RasterCrop crop = entry.jobCrop;
             if (crop.w > 0) {
-                // A part of a picture larger than the screen: only the newest is kept, an
-                // older one not drawn this frame goes now rather than after a while.
-                std::erase_if(entry.rasters, [&](const Raster& r) {
-                    bool drop = r.crop.w > 0 && r.lastUsed < frame_;
-                    if (drop) SDL_DestroyTexture(r.texture);
-                    return drop;
-                });
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, frame_});
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, job->opaqueInside, frame_});
             } else {
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, frame_});
+                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, job->opaqueInside, frame_});
             }
             made = true;
         } else {
@@ -240,8 +249,9 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
         Fail(path, entry, job->error);
         return false;
     }
-    // Asked for another size meanwhile: that one next.
-    if (entry.wantedWidth > 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
+    // Asked for another size meanwhile: that one next. A part of a picture far larger than the
+    // screen waits for the next ask instead, which may find the camera still moving.
+    if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
         Start(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
 }
@@ -249,19 +259,44 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
 void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop)
 {
     Entry* entry = Find(path);
-    if (!entry || !entry->svg || width <= 0 || height <= 0) return;
-    if (!entry->croppable) crop = {};
-    if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
-    if (Exact(*entry, width, height, crop)) return;
-    if (!entry->job) return Start(*entry, width, height, crop);
-    if (entry->jobWidth != width || entry->jobHeight != height || !(entry->jobCrop == crop)) {
-        entry->wantedWidth = width;
-        entry->wantedHeight = height;
-        entry->wantedCrop = crop;
+    if (entry) Want(path, *entry, width, height, crop, false);
+}
+
+bool TextureCache::AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const
+{
+    return std::any_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return Covers(r, width, height, crop); });
+}
+
+void TextureCache::Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, bool now)
+{
+    if (!entry.svg || width <= 0 || height <= 0) return;
+    if (!entry.croppable) crop = {};
+    if (entry.job && entry.job->done.load(std::memory_order_acquire) && !Finish(path, entry)) return;
+    if (Exact(entry, width, height, crop)) return;
+    if (crop.w > 0) {
+        if (entry.askedWidth != width || entry.askedHeight != height || !(entry.askedCrop == crop)) {
+            entry.askedWidth = width;
+            entry.askedHeight = height;
+            entry.askedCrop = crop;
+            entry.askedSince = frame_;
+        }
+        // A picture far larger than the screen whose size changes from frame to frame (the
+        // camera glides): the one there is scaled until the size holds, rather than every
+        // step rasterised with the last one kept meanwhile, two of the largest pictures.
+        if (!now && entry.askedSince == frame_ && AnyCovers(entry, width, height, crop)) {
+            entry.wantedWidth = entry.wantedHeight = 0;
+            return;
+        }
+    }
+    if (!entry.job) return Start(entry, width, height, crop);
+    if (entry.jobWidth != width || entry.jobHeight != height || !(entry.jobCrop == crop)) {
+        entry.wantedWidth = width;
+        entry.wantedHeight = height;
+        entry.wantedCrop = crop;
     }
 }
 
-TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait, RasterCrop crop)
+TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait, RasterCrop crop, RasterCrop seen)
 {
     Entry* entry = Find(path);
     if (!entry) return {};
@@ -269,25 +304,35 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
         width = entry->width;
         height = entry->height;
     }
-    if (!entry->svg || !entry->croppable) crop = {};
-    Request(path, width, height, crop);
+    if (!entry->svg || !entry->croppable) crop = seen = {};
+    Want(path, *entry, width, height, crop, wait);
     if (entry->failed) return {};
-    Raster* chosen = Exact(*entry, width, height, crop);
-    if (!chosen && !wait && !entry->rasters.empty()) {
-        long best = 0;
+    auto standIn = [&]() -> Raster* {
+        Raster* best = nullptr;
+        long distance = 0;
         for (Raster& r : entry->rasters) {
-            if (!Covers(r, width, height, crop)) continue;
+            if (!Covers(r, width, height, seen.w > 0 ? seen : crop)) continue;
             long d = Distance(r.width, r.height, width, height);
-            if (!chosen || d < best) {
-                chosen = &r;
-                best = d;
+            if (!best || d < distance) {
+                best = &r;
+                distance = d;
             }
         }
-    }
+        return best;
+    };
+    Raster* chosen = Exact(*entry, width, height, crop);
+    if (!chosen && !wait) chosen = standIn();
+    bool started = false;
     while (!chosen && entry->job) {
         pool_.Wait(*entry->job);
         if (!Finish(path, *entry)) return {};
         chosen = Exact(*entry, width, height, crop);
+        if (!chosen && !wait) chosen = standIn();
+        // What came was for an earlier size: this one next, once.
+        if (!chosen && !entry->job && !started) {
+            Start(*entry, width, height, crop);
+            started = true;
+        }
     }
     if (!chosen) return {};
     chosen->lastUsed = frame_;
@@ -298,6 +343,7 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
                      entry->width,
                      entry->height,
                      chosen->opaque,
+                     chosen->opaqueInside,
                      chosen->width == width && chosen->height == height && chosen->crop == crop,
                      chosen->crop.x,
                      chosen->crop.y,
@@ -317,6 +363,18 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
 
 void TextureCache::EndFrame()
 {
+    // While the camera glides a picture is made at a new size every frame or two: a size not
+    // drawn in this frame goes as soon as another size of it was drawn (or just made), rather
+    // than after a while, so that a glide holds two or three sizes of each picture, not five.
+    for (auto& [path, entry] : entries_) {
+        if (!entry.svg || entry.rasters.size() < 2) continue;
+        if (std::none_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return r.lastUsed == frame_; })) continue;
+        std::erase_if(entry.rasters, [&](const Raster& r) {
+            bool drop = r.lastUsed < frame_;
+            if (drop) SDL_DestroyTexture(r.texture);
+            return drop;
+        });
+    }
     ++frame_;
     if (frame_ % KeepFrames != 0) return;
     for (auto& [path, entry] : entries_)

@@ -19,6 +19,7 @@ struct TextureView {
     int textureWidth = 0, textureHeight = 0;
     int width = 0, height = 0; // the image's own size, which sprite rectangles are in
     bool opaque = false;       // every pixel of the texture fully covered
+    bool opaqueInside = false; // every pixel but those of its last column and row
     bool exact = false;        // the size asked for, rather than another one standing in
     // A cropped texture holds only this part (top left origin) of the whole raster's
     // rasterWidth x rasterHeight pixels; uncropped, the part is the whole texture.
@@ -43,16 +44,20 @@ public:
     // it and gives empty views from then on.
     bool Size(const std::string& path, int& width, int& height);
     // The texture size that draws the image `scale` times its own size: the largest the
-    // renderer can hold at most. A plain picture file has only its own size.
-    void RasterSize(const std::string& path, float scale, int& width, int& height);
+    // renderer can hold at most, or with `part`, the largest whole a part is cut from. A plain
+    // picture file has only its own size.
+    void RasterSize(const std::string& path, float scale, int& width, int& height, bool part = false);
+    int MaxTextureSize() const { return maxTextureSize_; }
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
-    // With `crop`, only that part of it (pictures far larger than the screen).
+    // With `crop`, only that part of it (pictures far larger than the screen); while that size
+    // changes from frame to frame, a part there that holds all of `crop` is scaled instead.
     void Request(const std::string& path, int width, int height, RasterCrop crop = {});
     // The texture at that size. Unless `wait`, a size already there stands in while the asked
     // one is made; with nothing to stand in, or with `wait`, it waits for the asked size.
-    // A stand-in for a crop covers at least that crop.
-    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {});
+    // A stand-in for a crop holds at least `seen`, the part of the crop on screen (all of the
+    // crop when none is given).
+    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {}, RasterCrop seen = {});
     // Lets go of sizes not drawn for a while.
     void EndFrame();
     // Frees every texture of `path` and what was kept to make them; drawing it again loads it
@@ -69,7 +74,7 @@ private:
         int askedWidth = 0, askedHeight = 0;
         int width = 0, height = 0; // the whole raster's, cropped or not
         RasterCrop crop;
-        bool opaque = false;
+        bool opaque = false, opaqueInside = false;
         uint64_t lastUsed = 0;
     };
     struct Entry {
@@ -84,8 +89,15 @@ private:
         int jobWidth = 0, jobHeight = 0;
         RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
+        // The last size and part asked for, and the frame it was first asked in.
+        int askedWidth = 0, askedHeight = 0;
+        RasterCrop askedCrop;
+        uint64_t askedSince = 0;
     };
     Entry* Find(const std::string& path);
+    // Request's work; `now` starts the size even while it is still changing.
+    void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, bool now);
+    bool AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const;
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
     void Start(Entry& entry, int width, int height, RasterCrop crop);
