@@ -3,7 +3,7 @@
 bg_<name>_icon.svg (which are also the backgrounds' button icons).
 
 A background must fill a landscape screen and the space a notch's inset uncovers, so the
-picture is widened to 6400 x 2080 in the doll's frame: what spans the whole upright picture
+picture is widened to 6400 x 2480 in the doll's frame: what spans the whole upright picture
 (sky, walls, ground, a horizon line) is drawn once across the whole width, and everything
 else repeats beside it, mirrored next to the middle, plain beyond and mirrored again at the
 ends. Drawing the wide layers once leaves no seam where copies meet. Run it after changing a background, then
@@ -16,7 +16,7 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content",
 # The colours above and below each upright picture, for what a tall screen shows beyond it.
 edges={'beach':((124,200,244),(246,220,156)),'bedroom':((253,236,244),(217,165,122)),'city':((29,27,75),(74,68,112)),
        'park':((143,211,255),(124,179,66)),'snow':((169,201,239),(255,255,255)),'stage':((173,20,87),(109,59,42))}
-X0,Y0,W,H=-3050,-760,6400,2080
+X0,Y0,W,H=-3050,-760,6400,2480
 COPIES=['translate(-700 0) scale(-1 1)','translate(1300 0) scale(-1 1)','translate(-2000 0)','translate(2000 0)',
         'translate(-2700 0) scale(-1 1)','translate(3300 0) scale(-1 1)']
 def xs_of_path(d):
