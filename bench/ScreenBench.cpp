@@ -11,6 +11,7 @@
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScrollRect.h"
 
 namespace {
 
@@ -51,7 +52,16 @@ void BM_SelectGroupOf40Items(benchmark::State& state)
     button->GetComponent<Platform::Button>()->Press(); // grows the pool to 40
     screen.world.RunFrame();
     const size_t objects = Platform::Object::LiveCount();
-    for (auto _ : state) screen.controller->OnItemGroupBtnPressed(button);
+    int presses = 0;
+    for (auto _ : state) {
+        screen.controller->OnItemGroupBtnPressed(button);
+        // A player's presses have frames between them, which retire the stopped camera glides.
+        if (++presses % 16 == 0) {
+            state.PauseTiming();
+            screen.world.RunFrame();
+            state.ResumeTiming();
+        }
+    }
     state.counters["objects_created"] = double(Platform::Object::LiveCount()) - double(objects);
 }
 BENCHMARK(BM_SelectGroupOf40Items)->Unit(benchmark::kMicrosecond);
@@ -111,6 +121,32 @@ void BM_SteadyFrameOfTheCatalogue(benchmark::State& state)
     state.counters["buttons"] = double(screen.controller->btnItems.size());
 }
 BENCHMARK(BM_SteadyFrameOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The largest group's panel scrolled from end to end and back, so that every one of its
+// buttons has been shown (and its components made): hidden again, they should cost nothing.
+void BM_SteadyFrameAfterScrollingThroughTheCatalogue(benchmark::State& state)
+{
+    const int times = int(state.range(0));
+    Screen screen(Bench::ShippedScene(times));
+    if (!LargestGroupButton(screen)) return state.SkipWithError("no group");
+    auto* scroll = screen.world.Find("ItemScroll") ? screen.world.Find("ItemScroll")->GetComponent<Platform::ScrollRect>() : nullptr;
+    if (!scroll) return state.SkipWithError("no item scroll view");
+    const int steps = int(screen.controller->ItemsInSelectedGroup().size());
+    for (int i = 0; i <= steps; ++i) {
+        scroll->SetHorizontalNormalizedPosition(float(i) / float(steps));
+        screen.world.RunFrame();
+    }
+    scroll->SetHorizontalNormalizedPosition(0);
+    for (int i = 0; i < 120; ++i) screen.world.RunFrame();
+    long before = Bench::Allocations();
+    for (auto _ : state) {
+        screen.world.input.BeginFrame();
+        screen.world.RunFrame();
+    }
+    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+    state.counters["buttons"] = double(screen.controller->btnItems.size());
+}
+BENCHMARK(BM_SteadyFrameAfterScrollingThroughTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 // The largest group of the first list: 13 to 15 items in the shipped catalogue, a hundred
 // times that at a hundred times.

@@ -63,10 +63,11 @@ public:
         game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
         backend_->Attach(game_->World());
         if (!game_->LoadScene()) std::abort();
-        // Textures rasterised, layouts settled; more than the opening camera glide takes.
+        // Textures rasterised, layouts settled; more than the opening camera glide takes, and
+        // past the ad networks' start-up, whose first loads report at about 2.6 s (phone profile).
         for (int i = 0; i < warmFrames; ++i) Frame();
         if (warmFrames > 1)
-            while (game_->World().time.realtimeSinceStartup < 1) Frame();
+            while (game_->World().time.realtimeSinceStartup < 3) Frame();
     }
     ~Window()
     {

@@ -80,6 +80,9 @@ public:
     const std::vector<ItemRef>& ItemsInSelectedGroup() const { return itemsInSelectedGroup; }
     const std::vector<Platform::Ref<Platform::SceneObject>>& ItemGroupButtons() const { return btnItemGroups; }
     EquippableItem* ItemToUnequip() const { return _displayedEquippableItemToUnequip.Get(); }
+    // Goes up with every item put on or taken off: per-frame readers of the outfit look again
+    // only when it moved.
+    uint64_t OutfitVersion() const { return outfitVersion; }
 
 protected:
     void OnAwake() override;
@@ -177,6 +180,7 @@ private:
     static constexpr size_t MaxWornChanges = 64;
     std::vector<ItemRef> wornChanges;         // since the last refresh of the item buttons
     bool wornChangesOverflowed = false;
+    uint64_t outfitVersion = 0;
     std::vector<ItemButtonParts> itemButtonParts; // beside btnItems
     // The item buttons shown, [begin, end) of btnItems; at first any of them may be.
     size_t shownItemsBegin = 0, shownItemsEnd = SIZE_MAX;

@@ -22,6 +22,7 @@ bool GameDressUp::HasItemPrefabEquipped(const EquippableItem* prefab) const
 void GameDressUp::NoteWornChange(EquippableItem* prefab)
 {
     ItemRef ref(prefab);
+    ++outfitVersion;
     if (std::any_of(itemPrefabsForSlots.begin(), itemPrefabsForSlots.end(), [&](const ItemRef& worn) { return worn == ref; }))
         wornPrefabs.insert(ref);
     else

@@ -422,12 +422,20 @@ void LooksController::RefreshSwatches()
 {
     if (!dressUp || !swatchRow) return;
     int group = dressUp->SelectedItemGroupIndex();
-    EquippableItem* item = nullptr;
-    for (const auto& ref : dressUp->ItemsInSelectedGroup())
-        if (EquippableItem* t = ref.Get(); t && t->GetComponent<ColourVariants>() && dressUp->HasItemPrefabEquipped(t)) {
-            item = t;
-            break;
-        }
+    // The group's items are looked over again only when the group or the outfit changed: a
+    // group can hold thousands.
+    EquippableItem* item = swatchItem_;
+    const int list = dressUp->ViewedItemGroupListIndex();
+    if (swatchGroup_ == -2 || group != swatchGroup_ || list != swatchList_ || dressUp->OutfitVersion() != swatchOutfit_) {
+        item = nullptr;
+        for (const auto& ref : dressUp->ItemsInSelectedGroup())
+            if (EquippableItem* t = ref.Get(); t && t->GetComponent<ColourVariants>() && dressUp->HasItemPrefabEquipped(t)) {
+                item = t;
+                break;
+            }
+        swatchList_ = list;
+        swatchOutfit_ = dressUp->OutfitVersion();
+    }
     int colour = item ? wardrobe_.ColourOf(item) : -1;
     if (group == swatchGroup_ && item == swatchItem_ && colour == swatchColour_) return;
     swatchGroup_ = group;

@@ -116,6 +116,8 @@ private:
     SlotDecorator::EquippableItem* swatchItem_ = nullptr;
     int swatchGroup_ = -2;
     int swatchColour_ = -1;
+    int swatchList_ = -1;
+    uint64_t swatchOutfit_ = 0;
 };
 
 } // namespace Tovi::Looks

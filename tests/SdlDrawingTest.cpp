@@ -418,9 +418,8 @@ TEST_F(SdlFrameTest, AtAnyZoomTheBackgroundHidesWhatIsBehindItAndIsCopiedUnscale
     Platform::Camera* camera = Platform::Camera::Main(game->World());
     ASSERT_NE(camera, nullptr);
     const float settled = camera->orthographicSize;
-    // Closer than the settled framing: there the background ends just above the bottom of the
-    // screen, and what is behind it shows.
-    for (int step = -24; step <= -4; ++step) {
+    // The settled framing and closer: much further out the background's edge would show.
+    for (int step = -20; step <= 0; ++step) {
         camera->orthographicSize = settled * (1 + 0.0125f * float(step));
         SCOPED_TRACE(camera->orthographicSize);
         PixelImage seen;

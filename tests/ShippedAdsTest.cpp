@@ -79,6 +79,7 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
         {"1080x1920", "0,90,0,70", "fast", 60}, // a notch and a home bar
         {"1080x2400", "0,100,0,60", "fast", 60},
         {"1280x720", "0,0,0,0", "fast", 60},
+        {"1536x2048", "0,0,0,0", "fast", 60}, // a tablet
         {"720x1280", "0,0,0,0", "no_primary", 60 * 56}, // the fallback's banner, from 50 s
     };
     for (const Case& c : cases) {

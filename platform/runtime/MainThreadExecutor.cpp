@@ -6,7 +6,12 @@
 
 namespace Platform {
 
-MainThreadExecutor::MainThreadExecutor() : frameThread_(std::this_thread::get_id()) {}
+MainThreadExecutor::MainThreadExecutor() : frameThread_(std::this_thread::get_id())
+{
+    // Room for a burst of reports, so that one arriving in a frame grows no list.
+    queue_.reserve(32);
+    draining_.reserve(32);
+}
 
 void MainThreadExecutor::Post(std::function<void()> work)
 {

@@ -289,21 +289,60 @@ void World::QueueStart(Component& component)
     startPending_.push_back(&component);
 }
 
+size_t World::UpdateEntry(const Component& component) const
+{
+    return size_t(std::lower_bound(updateIndices_.begin(), updateIndices_.end(), component.creationIndex_) -
+                  updateIndices_.begin());
+}
+
+void World::CompactUpdateOrder()
+{
+    if (!updateOrderHasGaps_ || walkingUpdates_) return;
+    size_t kept = 0;
+    for (size_t i = 0; i < updateOrder_.size(); ++i)
+        if (updateOrder_[i]) {
+            updateOrder_[kept] = updateOrder_[i];
+            updateIndices_[kept] = updateIndices_[i];
+            ++kept;
+        }
+    updateOrder_.resize(kept);
+    updateIndices_.resize(kept);
+    updateOrderHasGaps_ = false;
+}
+
 void World::AddToUpdateOrder(Component& component)
 {
-    if (updateOrderHasGaps_) {
-        std::erase(updateOrder_, nullptr);
-        updateOrderHasGaps_ = false;
+    // Gaps keep their creation index, so the search holds with them; they go at the frame's end.
+    size_t at = UpdateEntry(component);
+    if (at < updateIndices_.size() && updateIndices_[at] == component.creationIndex_) {
+        updateOrder_[at] = &component; // back in its own gap, or there already
+        return;
     }
-    auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), component.creationIndex_,
-                               [](uint64_t index, const Component* c) { return index < c->creationIndex_; });
-    updateOrder_.insert(at, &component);
+    updateOrder_.insert(updateOrder_.begin() + ptrdiff_t(at), &component);
+    updateIndices_.insert(updateIndices_.begin() + ptrdiff_t(at), component.creationIndex_);
+    // Inserted during the walk: after the walk's place it is updated this frame, as it would
+    // have been had it never left.
+    if (walkingUpdates_) {
+        if (at <= walkAt_) ++walkAt_;
+        ++walkEnd_;
+    }
+}
+
+void World::RemoveFromUpdateOrder(const Component& component)
+{
+    size_t at = UpdateEntry(component);
+    if (at < updateIndices_.size() && updateIndices_[at] == component.creationIndex_ && updateOrder_[at] == &component) {
+        updateOrder_[at] = nullptr;
+        updateOrderHasGaps_ = true;
+    }
 }
 
 void World::SendEnable(Component& component)
 {
-    // One that could not start while disabled or hidden is queued again.
+    // One that could not start while disabled or hidden is queued again; one that had started
+    // goes back into the frame's walk.
     QueueStart(component);
+    if (component.started_ && !component.withoutUpdate_) AddToUpdateOrder(component);
     component.enableSent_ = true;
     component.OnEnable();
 }
@@ -311,6 +350,7 @@ void World::SendEnable(Component& component)
 void World::SendDisable(Component& component)
 {
     component.enableSent_ = false;
+    if (component.started_) RemoveFromUpdateOrder(component);
     component.OnDisable();
 }
 
@@ -533,18 +573,18 @@ void World::RunFrameBody()
     }
     std::erase(startPending_, nullptr);
 
-    size_t count = updateOrder_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = updateOrder_[i];
+    // Index loop with a place that insertions move: an Update may show or hide objects.
+    walkingUpdates_ = true;
+    walkEnd_ = updateOrder_.size();
+    for (walkAt_ = 0; walkAt_ < walkEnd_; ++walkAt_) {
+        Component* c = updateOrder_[walkAt_];
         if (c && c->enabled_ && c->object_->activeInHierarchy_) {
             c->Update();
             // The base class's empty Update said so: this component is not called again.
-            if (c->withoutUpdate_) {
-                updateOrder_[i] = nullptr;
-                updateOrderHasGaps_ = true;
-            }
+            if (c->withoutUpdate_) RemoveFromUpdateOrder(*c);
         }
     }
+    walkingUpdates_ = false;
 
     size_t routineCount = routines_.size();
     for (size_t i = 0; i < routineCount; ++i) {
@@ -577,14 +617,7 @@ void World::ReleaseComponent(Component& component)
     --liveComponents_;
     if (!component.awake_) return;
     StopAllRoutines(component);
-    // Searched from the back: short-lived components are the recently created ones.
-    if (component.started_) {
-        auto it = std::find(updateOrder_.rbegin(), updateOrder_.rend(), &component);
-        if (it != updateOrder_.rend()) {
-            *it = nullptr;
-            updateOrderHasGaps_ = true;
-        }
-    }
+    if (component.started_) RemoveFromUpdateOrder(component);
     if (component.startQueued_) {
         auto pending = std::find(startPending_.rbegin(), startPending_.rend(), &component);
         if (pending != startPending_.rend()) *pending = nullptr;
@@ -623,10 +656,7 @@ void World::DestroyPending()
     for (size_t i = 0; i < destroyObjects_.size(); ++i)
         if (SceneObject* o = destroyObjects_[i].Get()) DestroyNow(*o);
     destroyObjects_.clear();
-    if (updateOrderHasGaps_) {
-        std::erase(updateOrder_, nullptr);
-        updateOrderHasGaps_ = false;
-    }
+    CompactUpdateOrder();
     std::erase(startPending_, nullptr);
 }
 

@@ -219,9 +219,17 @@ private:
     size_t currentScene_ = 0;
     RootList templates_;
     // Started components that have an Update, in creation order; nulls compacted. Components
-    // that wait to start, and those without an Update of their own, cost the frame nothing.
+    // that wait to start, those without an Update of their own, and those disabled or hidden
+    // (a long pool of buttons scrolled out of view) cost the frame nothing.
     std::vector<Component*> updateOrder_;
+    std::vector<uint64_t> updateIndices_; // the creation index of each entry, gaps too
     bool updateOrderHasGaps_ = false;
+    // While the frame walks updateOrder_: where it is and where it stops, moved by insertions.
+    bool walkingUpdates_ = false;
+    size_t walkAt_ = 0, walkEnd_ = 0;
+    size_t UpdateEntry(const Component& component) const; // its place, or where it would go
+    void RemoveFromUpdateOrder(const Component& component);
+    void CompactUpdateOrder();
     uint64_t creations_ = 0;
     std::vector<Component*> startPending_; // created and enabled, not yet started
     std::vector<std::shared_ptr<FrameRoutine::State>> routines_;
