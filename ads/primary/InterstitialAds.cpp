@@ -174,24 +174,28 @@ FrameRoutine InterstitialAds::CorShowAfter(float delaySecs)
     Show_NotOften();
 }
 
-void InterstitialAds::SetMinPauseBtwInterstitials(const std::string& value)
+std::string InterstitialAds::ParsePause(const std::string& value, float& seconds)
 {
     // The number as the player's locale writes it, like the rest of the text the game reads.
-    std::string problem;
     const char* begin = value.c_str();
     char* stop = nullptr;
     errno = 0;
     float parsed = std::strtof(begin, &stop);
-    while (stop && *stop == ' ') ++stop;
-    if (stop == begin) problem = "\"" + value + "\" is not a number";
-    else if (*stop != '\0') problem = "\"" + value + "\" has more than a number";
-    else if (errno == ERANGE) problem = "\"" + value + "\" is out of range";
+    while (*stop == ' ') ++stop;
+    if (stop == begin) return "\"" + value + "\" is not a number";
+    // Also a NUL inside the text: what follows it was never read.
+    if (size_t(stop - begin) != value.size()) return "\"" + value + "\" has more than a number";
+    if (errno == ERANGE) return "\"" + value + "\" is out of range";
     // A pause of "nan" would compare false with every time: no interstitial ever again.
-    else if (std::isnan(parsed)) problem = "\"" + value + "\" is not a number";
-    if (problem.empty()) {
-        minPauseBtwInterstitialsSec = parsed;
-        return;
-    }
+    if (std::isnan(parsed)) return "\"" + value + "\" is not a number";
+    seconds = parsed;
+    return {};
+}
+
+void InterstitialAds::SetMinPauseBtwInterstitials(const std::string& value)
+{
+    std::string problem = ParsePause(value, minPauseBtwInterstitialsSec);
+    if (problem.empty()) return;
     char current[32];
     auto [last, ignored] = std::to_chars(current, current + sizeof current, minPauseBtwInterstitialsSec);
     Log::Warning("Can't parse minPauseBtwInterstitialsSec, using default value " + std::string(current, last) + ". Error: " + problem);

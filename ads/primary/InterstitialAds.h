@@ -27,6 +27,8 @@ public:
     // Takes the pause from a text such as a remote setting; a text that is no number keeps
     // the pause and says so.
     void SetMinPauseBtwInterstitials(const std::string& value);
+    // The pause in `value`, into `seconds`; else what is wrong with it, and `seconds` is kept.
+    static std::string ParsePause(const std::string& value, float& seconds);
 
     static InterstitialAds* Instance() { return instance.Get(); }
     static float MinPause() { return minPauseBtwInterstitialsSec; }

@@ -73,6 +73,12 @@ def share_codes():
                                                "saved": [None, [{"id": "hair", "colour": 5}]]}))
 
 
+def pause_texts():
+    # The interstitial pause as a remote setting would give it.
+    for name, text in [("whole.txt", "30"), ("decimals.txt", "45.5"), ("too_large.txt", " 1e99 "), ("unit.txt", "12s")]:
+        write("pause_text", name, text)
+
+
 def copies(folder, files):
     for source in files:
         (CORPUS / folder).mkdir(parents=True, exist_ok=True)
@@ -114,6 +120,7 @@ def main():
     settings()
     stand_in_files()
     share_codes()
+    pause_texts()
     copies("replay", sorted((ROOT / "tests" / "replays").glob("*.txt")))
     copies("deployment_config", [ROOT / "content" / "deployment.json"])
     copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))
