@@ -95,9 +95,11 @@ void BM_SdlFrameOfTheShippedScene(benchmark::State& state)
     Window window;
     long before = Bench::Allocations();
     MEASURED(for (auto _ : state) window.Frame());
+    // Read before the counters are set: adding one to their map allocates too.
+    const long allocations = Bench::Allocations() - before;
     state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
     // Through operator new: the game's own code and the C++ library, not SDL's mallocs.
-    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+    state.counters["allocations_per_frame"] = double(allocations) / double(state.iterations());
 }
 BENCHMARK(BM_SdlFrameOfTheShippedScene)->Unit(benchmark::kMillisecond);
 

@@ -207,10 +207,15 @@ class UpdateNoter : public Behaviour {
     PLATFORM_COMPONENT(UpdateNoter)
 public:
     std::string name;
+    std::function<void()> alsoInUpdate;
 
 protected:
     void Start() override { journal->push_back(name + ":Start"); }
-    void Update() override { journal->push_back(name); }
+    void Update() override
+    {
+        journal->push_back(name);
+        if (alsoInUpdate) alsoInUpdate();
+    }
 };
 
 const ClassDescription& UpdateNoter::Description()
@@ -242,6 +247,24 @@ TEST_F(RuntimeTest, UpdatesKeepCreationOrderHoweverLateEachStarts)
         {"the first one starts late and updates first", [&] { noters[0]->SetEnabled(true); }, {"a:Start", "a", "b", "c"}},
         {"a hidden one is left out", [&] { noters[1]->GetSceneObject().SetActive(false); }, {"a", "c"}},
         {"shown again it takes its place, not started twice", [&] { noters[1]->GetSceneObject().SetActive(true); }, {"a", "b", "c"}},
+        {"a disabled one is left out", [&] { noters[1]->SetEnabled(false); }, {"a", "c"}},
+        {"enabled again, back in its place", [&] { noters[1]->SetEnabled(true); }, {"a", "b", "c"}},
+        {"shown by an earlier one's Update, it updates that frame, once",
+         [&] {
+             noters[1]->GetSceneObject().SetActive(false);
+             game.Frames(1);
+             noters[0]->alsoInUpdate = [&] { noters[1]->GetSceneObject().SetActive(true); };
+         },
+         {"a", "b", "c"}},
+        {"shown by a later one's Update, it waits for the next frame",
+         [&] {
+             noters[0]->alsoInUpdate = nullptr;
+             noters[1]->GetSceneObject().SetActive(false);
+             game.Frames(1);
+             noters[2]->alsoInUpdate = [&] { noters[1]->GetSceneObject().SetActive(true); };
+         },
+         {"a", "c"}},
+        {"and then takes its place", [&] { noters[2]->alsoInUpdate = nullptr; }, {"a", "b", "c"}},
         {"a destroyed one is gone",
          [&] {
              w.Destroy(noters[2]->GetSceneObject());
