@@ -233,6 +233,8 @@ TEST(SvgSize, TheRootElementsPlainSizeIsReadWithoutDrawing)
         {R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="256" viewBox="0 0 64 256">)", true, 64, 256},
         {R"(<?xml version="1.0"?><svg height='30px' width='12px'>)", true, 12, 30},
         {R"(<svg stroke-width="3" width="5" height="6">)", true, 5, 6},
+        {R"(<svg width = "5" height= '6px'>)", true, 5, 6},
+        {R"(<svg width="1e2" height="10">)", true, 100, 10},
         {R"(<svg viewBox="0 0 10 10">)", false, 0, 0},
         {R"(<svg width="50%" height="10">)", false, 0, 0},
         {R"(<svg width="1.5" height="10">)", false, 0, 0},
@@ -261,6 +263,9 @@ TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
                              R"svg(<stop offset="100%" stop-color="#d7f0ff"/></linearGradient></defs><rect x="-205" y="-76" width="440" height="208" fill="url(#g)"/>)svg"
                              R"svg(<circle cx="13" cy="20" r="57" fill="#f4a" stroke="#333" stroke-width="3"/><rect x="100" y="-40" width="90" height="130" fill="#0a0" fill-opacity="0.5"/></svg>)svg";
     const std::string noViewBox = R"svg(<svg xmlns="http://www.w3.org/2000/svg" height="60" width="90"><circle cx="45" cy="30" r="25" fill="#08f"/></svg>)svg";
+    // The root's size written with room around the '=': all of it rewritten, none left twice.
+    const std::string spaced = R"svg(<svg xmlns="http://www.w3.org/2000/svg" height = "60" width= '90' viewBox ="0 0 90 60">)svg"
+                               R"svg(<circle cx="45" cy="30" r="25" fill="#08f"/></svg>)svg";
     struct Case {
         const std::string* svg;
         int fullW, fullH; // the whole raster
@@ -272,6 +277,7 @@ TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
         {&wide, 880, 416, 256, 128, 256, 256}, // scaled up, inside
         {&wide, 1023, 484, 512, 0, 511, 484},  // an odd scale, to the right edge
         {&noViewBox, 180, 120, 64, 32, 100, 88},
+        {&spaced, 180, 120, 64, 32, 100, 88},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.fullW) + "x" + std::to_string(c.fullH) + " part " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -296,6 +302,8 @@ TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
     // Without a plain size there is nothing to take a part of.
     std::string part;
     EXPECT_FALSE(Platform::CropSvg(R"(<svg viewBox="0 0 10 10"></svg>)", 10, 10, 0, 0, 5, 5, part));
+    // Nor of a root whose attribute is cut off.
+    EXPECT_FALSE(Platform::CropSvg(R"(<svg width="10" height="10" preserveAspectRatio="none></svg>)", 10, 10, 0, 0, 5, 5, part));
 }
 
 // ---- whole frames ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "platform/resources/ImageSize.h"
 
+#include "platform/resources/SvgRoot.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -56,62 +58,13 @@ std::optional<ImageSize> Jpeg(std::string_view bytes)
     return std::nullopt;
 }
 
-// The value of attribute `name` inside the tag text, or empty.
-std::string_view Attribute(std::string_view tag, std::string_view name)
-{
-    for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
-        // A whole attribute name: after white space, before '='.
-        if (at == 0 || !std::isspace(uint8_t(tag[at - 1]))) continue;
-        size_t eq = at + name.size();
-        while (eq < tag.size() && std::isspace(uint8_t(tag[eq]))) ++eq;
-        if (eq >= tag.size() || tag[eq] != '=') continue;
-        size_t quote = eq + 1;
-        while (quote < tag.size() && std::isspace(uint8_t(tag[quote]))) ++quote;
-        if (quote >= tag.size() || (tag[quote] != '"' && tag[quote] != '\'')) return {};
-        size_t end = tag.find(tag[quote], quote + 1);
-        if (end == std::string_view::npos) return {};
-        return tag.substr(quote + 1, end - quote - 1);
-    }
-    return {};
-}
-
-// A length in user units: a number, optionally followed by "px". Percentages and other units
-// give nothing, so that the viewBox decides.
-std::optional<double> Length(std::string_view text)
-{
-    std::string s(text);
-    char* end = nullptr;
-    double value = std::strtod(s.c_str(), &end);
-    if (end == s.c_str()) return std::nullopt;
-    std::string_view rest(end);
-    while (!rest.empty() && std::isspace(uint8_t(rest.back()))) rest.remove_suffix(1);
-    if (!rest.empty() && rest != "px") return std::nullopt;
-    return value;
-}
-
 std::optional<ImageSize> Svg(std::string_view bytes)
 {
-    size_t open = bytes.find("<svg");
-    if (open == std::string_view::npos) return std::nullopt;
-    size_t close = bytes.find('>', open);
-    if (close == std::string_view::npos) return std::nullopt;
-    std::string_view tag = bytes.substr(open + 4, close - open - 4);
-    auto width = Length(Attribute(tag, "width"));
-    auto height = Length(Attribute(tag, "height"));
-    if (width && height) return Positive(*width, *height);
-    std::string box(Attribute(tag, "viewBox"));
-    for (char& c : box)
-        if (c == ',') c = ' ';
-    double x = 0, y = 0, w = 0, h = 0;
-    char* p = box.data();
-    char* end = nullptr;
-    double* parts[] = {&x, &y, &w, &h};
-    for (double* part : parts) {
-        *part = std::strtod(p, &end);
-        if (end == p) return std::nullopt;
-        p = end;
-    }
-    return Positive(width.value_or(w), height.value_or(h));
+    std::optional<SvgRoot> root = ReadSvgRoot(bytes);
+    if (!root) return std::nullopt;
+    if (root->width && root->height) return Positive(*root->width, *root->height);
+    if (!root->viewBox) return std::nullopt;
+    return Positive(root->width.value_or((*root->viewBox)[2]), root->height.value_or((*root->viewBox)[3]));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/RasterEntry.h"
 
+#include "platform/resources/SvgRoot.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -13,69 +15,18 @@ namespace {
 constexpr char Magic[4] = {'D', 'R', 'S', 'P'};
 constexpr uint32_t Version = 2; // 2: the opacity of the inside apart
 
-// Digits of a plain number attribute, e.g. width="96" or width="96px".
-bool Attribute(const std::string& tag, const char* name, int& out)
+// Removes every name="..." from a tag, with the white space before it; false when one is there
+// but its value is cut off.
+bool EraseAttribute(std::string& tag, std::string_view name)
 {
-    size_t at = 0;
-    const size_t length = std::strlen(name);
-    while ((at = tag.find(name, at)) != std::string::npos) {
-        bool wordStart = at == 0 || std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        size_t p = at + length;
-        at = p;
-        if (!wordStart || p + 1 >= tag.size() || tag[p] != '=' || (tag[p + 1] != '"' && tag[p + 1] != '\'')) continue;
-        const char quote = tag[p + 1];
-        size_t end = tag.find(quote, p + 2);
-        if (end == std::string::npos) return false;
-        std::string value = tag.substr(p + 2, end - p - 2);
-        if (value.size() > 2 && value.compare(value.size() - 2, 2, "px") == 0) value.resize(value.size() - 2);
-        if (value.empty() || value.size() > 6 || !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        out = std::stoi(value);
-        return out > 0;
-    }
-    return false;
-}
-
-// Removes name="..." from a tag; false when it is there but cut off.
-bool EraseAttribute(std::string& tag, const char* name)
-{
-    const size_t length = std::strlen(name);
-    for (size_t at = 0; (at = tag.find(name, at)) != std::string::npos;) {
-        bool wordStart = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-        size_t p = at + length;
-        if (!wordStart || p + 1 >= tag.size() || tag[p] != '=' || (tag[p + 1] != '"' && tag[p + 1] != '\'')) {
-            at = p;
-            continue;
-        }
-        size_t end = tag.find(tag[p + 1], p + 2);
-        if (end == std::string::npos) return false;
-        tag.erase(at - 1, end + 2 - at);
-        at = at - 1;
+    while (std::optional<SvgAttribute> a = FindSvgAttribute(tag, name)) tag.erase(a->start - 1, a->end - a->start + 1);
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+        size_t eq = at + name.size();
+        while (eq < tag.size() && std::isspace(static_cast<unsigned char>(tag[eq]))) ++eq;
+        if (eq < tag.size() && tag[eq] == '=') return false;
     }
     return true;
-}
-
-// The root's viewBox="x y w h"; false when missing or not four numbers of a positive size.
-bool ReadViewBox(const std::string& tag, double box[4])
-{
-    for (size_t at = 0; (at = tag.find("viewBox=", at)) != std::string::npos; at += 8) {
-        if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1])) || at + 9 >= tag.size()) continue;
-        const char quote = tag[at + 8];
-        if (quote != '"' && quote != '\'') return false;
-        size_t end = tag.find(quote, at + 9);
-        if (end == std::string::npos) return false;
-        std::string value = tag.substr(at + 9, end - at - 9);
-        std::replace(value.begin(), value.end(), ',', ' ');
-        const char* p = value.c_str();
-        for (int i = 0; i < 4; ++i) {
-            char* next = nullptr;
-            box[i] = std::strtod(p, &next);
-            if (next == p || !std::isfinite(box[i])) return false;
-            p = next;
-        }
-        return box[2] > 0 && box[3] > 0;
-    }
-    return false;
 }
 
 } // namespace
@@ -142,15 +93,13 @@ bool ParseRasterEntry(std::string_view bytes, uint64_t contentHash, int askedWid
 
 bool ReadSvgSize(const std::string& svg, int& width, int& height)
 {
-    size_t start = svg.find("<svg");
-    if (start == std::string::npos) return false;
-    size_t end = svg.find('>', start);
-    if (end == std::string::npos) return false;
-    std::string tag = svg.substr(start + 4, end - start - 4);
-    int w = 0, h = 0;
-    if (!Attribute(tag, "width", w) || !Attribute(tag, "height", h)) return false;
-    width = w;
-    height = h;
+    std::optional<SvgRoot> root = ReadSvgRoot(svg);
+    if (!root || !root->width || !root->height) return false;
+    // Whole pixels only: a drawing of another size is rasterised at its own to learn it.
+    auto whole = [](double v) { return v >= 1 && v <= 999999 && v == std::floor(v); };
+    if (!whole(*root->width) || !whole(*root->height)) return false;
+    width = int(*root->width);
+    height = int(*root->height);
     return true;
 }
 
@@ -162,15 +111,17 @@ bool CropSvg(const std::string& svg, int fullWidth, int fullHeight, int x, int y
 {
     int svgWidth = 0, svgHeight = 0;
     if (fullWidth <= 0 || fullHeight <= 0 || w <= 0 || h <= 0 || !ReadSvgSize(svg, svgWidth, svgHeight)) return false;
-    const size_t start = svg.find("<svg");
-    size_t end = svg.find('>', start);
-    if (end == std::string::npos || svg[end - 1] == '/') return false;
-    std::string tag = svg.substr(start + 4, end - start - 4);
-    double box[4] = {0, 0, double(svgWidth), double(svgHeight)};
-    if (tag.find("viewBox=") != std::string::npos && !ReadViewBox(tag, box)) return false;
-    if (!EraseAttribute(tag, "width") || !EraseAttribute(tag, "height") || !EraseAttribute(tag, "viewBox") ||
-        !EraseAttribute(tag, "preserveAspectRatio"))
-        return false;
+    std::optional<SvgRoot> root = ReadSvgRoot(svg);
+    if (!root || root->selfClosing) return false;
+    std::array<double, 4> box = {0, 0, double(svgWidth), double(svgHeight)};
+    if (FindSvgAttribute(root->tag, "viewBox")) {
+        if (!root->viewBox || !((*root->viewBox)[2] > 0) || !((*root->viewBox)[3] > 0)) return false;
+        box = *root->viewBox;
+    }
+    std::string tag(root->tag);
+    for (const char* name : {"width", "height", "viewBox", "preserveAspectRatio"})
+        if (!EraseAttribute(tag, name)) return false;
+    const size_t start = root->start, end = root->end;
     // The whole raster is drawn at one scale, the smaller of the two, from the top left;
     // a box of another shape than the size would also be fitted, which is not followed here.
     if (std::abs(box[2] * svgHeight - box[3] * svgWidth) > 1e-6 * box[2] * svgHeight) return false;
@@ -178,12 +129,12 @@ bool CropSvg(const std::string& svg, int fullWidth, int fullHeight, int x, int y
     // Drawing units per raster pixel, as the whole raster has them; the part's own box is not
     // fitted again by the reader.
     const double ux = box[2] / (svgWidth * scale), uy = box[3] / (svgHeight * scale);
-    char root[256];
-    std::snprintf(root, sizeof root, "<svg width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w, h,
+    char head[256];
+    std::snprintf(head, sizeof head, "<svg width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"", w, h,
                   box[0] + x * ux, box[1] + y * uy, w * ux, h * uy);
     out.clear();
     out.reserve(svg.size() + 64);
-    out.append(svg, 0, start).append(root).append(tag).append(svg, end, std::string::npos);
+    out.append(svg, 0, start).append(head).append(tag).append(svg, end, std::string::npos);
     return true;
 }
 

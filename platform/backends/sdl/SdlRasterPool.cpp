@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/backends/sdl/RasterEntry.h"
+#include "platform/resources/SvgRoot.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -32,39 +33,17 @@ uint32_t Opacity(const SDL_Surface& s)
 }
 
 
-// A viewBox="x y w h" of a positive size.
-bool HasViewBox(const std::string& tag)
-{
-    size_t at = tag.find("viewBox=");
-    if (at == std::string::npos || at + 9 >= tag.size()) return false;
-    const char quote = tag[at + 8];
-    if (quote != '"' && quote != '\'') return false;
-    size_t end = tag.find(quote, at + 9);
-    if (end == std::string::npos) return false;
-    std::string value = tag.substr(at + 9, end - at - 9);
-    std::replace(value.begin(), value.end(), ',', ' ');
-    double box[4];
-    const char* p = value.c_str();
-    for (double& number : box) {
-        char* next = nullptr;
-        number = std::strtod(p, &next);
-        if (next == p || !std::isfinite(number)) return false;
-        p = next;
-    }
-    return box[2] > 0 && box[3] > 0;
-}
-
 // Why `svg` cannot be drawn, found before the SVG reader sees it: that reader gives a poor
 // message for these and keeps some memory of every drawing that has no size.
 std::string DrawingProblem(const std::string& svg)
 {
     if (svg.empty()) return "the file is empty";
-    size_t start = svg.find("<svg");
-    if (start == std::string::npos) return "not an SVG drawing (no <svg> element)";
-    size_t end = svg.find('>', start);
-    if (end == std::string::npos) return "not an SVG drawing (the <svg> element is cut off)";
+    if (svg.find("<svg") == std::string::npos) return "not an SVG drawing (no <svg> element)";
+    std::optional<SvgRoot> root = ReadSvgRoot(svg);
+    if (!root) return "not an SVG drawing (the <svg> element is cut off)";
     int w = 0, h = 0;
-    if (!ReadSvgSize(svg, w, h) && !HasViewBox(svg.substr(start, end - start)))
+    const bool boxed = root->viewBox && (*root->viewBox)[2] > 0 && (*root->viewBox)[3] > 0;
+    if (!ReadSvgSize(svg, w, h) && !boxed)
         return "the drawing has no size (no width and height or viewBox on its <svg> element)";
     return "";
 }

@@ -46,9 +46,14 @@ constexpr uint64_t KeepFrames = 60;
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir, unsigned threads)
     : renderer_(renderer), contentDir_(std::move(contentDir)), pool_(std::move(cacheDir), threads)
 {
-    SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) == 0 && info.max_texture_width > 0 && info.max_texture_height > 0)
-        maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+        if (info.max_texture_width > 0 && info.max_texture_height > 0)
+            maxTextureSize_ = std::min(info.max_texture_width, info.max_texture_height);
+        // The software renderer takes any format, whatever it lists.
+        opaqueFormat_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        for (Uint32 i = 0; i < info.num_texture_formats; ++i) opaqueFormat_ = opaqueFormat_ || info.texture_formats[i] == SDL_PIXELFORMAT_RGB888;
+    }
     maxTextureSize_ = std::min(maxTextureSize_, 4096);
 }
 
@@ -85,9 +90,12 @@ void TextureCache::Fail(const std::string& path, Entry& entry, const std::string
     Log::Error("cannot load the image " + contentDir_ + "/" + path + ": " + why);
 }
 
-SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface)
+SDL_Texture* TextureCache::MakeTexture(SDL_Surface* surface, bool opaque)
 {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
+    // An opaque picture without alpha: the same bytes, and the software renderer then scales
+    // it onto the window (which has none either) directly, without a temporary surface.
+    const Uint32 format = opaque && opaqueFormat_ ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888;
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, surface->w, surface->h);
     if (!texture) return nullptr;
     SDL_UpdateTexture(texture, nullptr, surface->pixels, surface->pitch);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -123,7 +131,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         if (!job.surface) return Fail(path, entry, job.error);
         entry.width = job.surface->w;
         entry.height = job.surface->h;
-        if (SDL_Texture* texture = MakeTexture(job.surface))
+        if (SDL_Texture* texture = MakeTexture(job.surface, job.opaque))
             entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
         return;
     }
@@ -136,7 +144,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
     if (!surface) return Fail(path, entry, SDL_GetError());
     entry.width = surface->w;
     entry.height = surface->h;
-    SDL_Texture* texture = MakeTexture(surface);
+    SDL_Texture* texture = MakeTexture(surface, opaque);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
     entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
@@ -234,7 +242,7 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             return drop;
         });
     if (job->surface) {
-        if (SDL_Texture* texture = MakeTexture(job->surface)) {
+        if (SDL_Texture* texture = MakeTexture(job->surface, job->opaque)) {
             if (crop.w > 0) {
                 entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, job->opaqueInside, frame_});
             } else {

@@ -106,12 +106,14 @@ private:
     Raster* Exact(Entry& entry, int width, int height, RasterCrop crop);
     // Whether `r` holds at least `crop` of the raster width x height, scaled to its own size.
     static bool Covers(const Raster& r, int width, int height, RasterCrop crop);
-    SDL_Texture* MakeTexture(SDL_Surface* surface);
+    // `opaque`: every pixel covered, kept without alpha where the renderer can.
+    SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
 
     SDL_Renderer* renderer_;
     std::string contentDir_;
     RasterPool pool_;
     int maxTextureSize_ = 4096;
+    bool opaqueFormat_ = false; // the renderer takes textures without alpha
     size_t rasterCount_ = 0;
     uint64_t frame_ = 1;
     std::unordered_map<std::string, Entry> entries_;
