@@ -532,8 +532,16 @@ def tab(index, label, icon_name):
 BANNER_STRIP = 112
 
 # ---- the free space for framings ------------------------------------------------------------
-# Between the tab row and the item panel; it lies in the safe area, so it moves in with it.
-FREE_TOP, FREE_BOTTOM = 240, 205 + BANNER_STRIP
+# Between the tab row and the colour swatch row over the item panel: the swatches sit right
+# over the doll's feet, so the free space ends above them. It lies in the safe area, so it
+# moves in with it.
+SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
+FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+
+# ---- windows over the game: the looks panel and the menu -------------------------------------
+# Low enough to fit above a landscape phone's banner (a seventh of the screen's height) without
+# shrinking much; WindowFit lifts them above it and shrinks them on narrower or lower screens.
+OVERLAY_H = 850
 
 
 # ---- looks: undo and redo, the dice, saved looks, colour swatches, share codes ----------------
@@ -637,7 +645,7 @@ def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
 
 
 GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
-SLOT_W, SLOT_H, SLOT_PITCH_X, SLOT_ROW_Y = 180, 240, 205, (245, -60)
+SLOT_W, SLOT_H, SLOT_PITCH_X, SLOT_ROW_Y = 180, 210, 205, (225, -50)
 
 
 def look_slot(i):
@@ -655,17 +663,18 @@ def look_slot(i):
 def share_section():
     """Under the slots: copy the look's code, or type, paste and put on one."""
     return [
-        ui("CodeTitle", [rect(size=(600, 40), pos=(0, -268)), *localized("LooksCodeTitle", 26)]),
-        ui("CodeField", [rect(size=(370, 70), pos=(-125, -333)), image("ui_lang"),
+        ui("CodeTitle", [rect(size=(600, 40), pos=(0, -240)), *localized("LooksCodeTitle", 26)]),
+        # Wide enough for the longest code and the caret.
+        ui("CodeField", [rect(size=(440, 70), pos=(-85, -298)), image("ui_lang"),
                          {"type": "Button", "onClick": [{"target": "looks_code_field", "component": "ShareCodeField",
                                                          "method": "BtnFocus"}]},
                          {"type": "ShareCodeField", "text": "looks_code_text", "placeholder": "looks_code_hint"}], [
-            ui("Hint", [rect(size=(340, 60)), *localized("LooksCodeHint", 24, "#B79BC9")], oid="looks_code_hint"),
-            ui("Text", [rect(size=(340, 60)), dict(text("", 30), alignment="MiddleLeft")], oid="looks_code_text"),
+            ui("Hint", [rect(size=(410, 60)), *localized("LooksCodeHint", 24, "#B79BC9")], oid="looks_code_hint"),
+            ui("Text", [rect(size=(410, 60)), dict(text("", 23), alignment="MiddleLeft")], oid="looks_code_text"),
         ], oid="looks_code_field"),
-        pill("BtnPaste", 140, -333, 140, PURPLE, "LooksPaste", "BtnPaste"),
-        pill("BtnShare", -125, -408, 250, GREEN, "LooksShare", "BtnShare"),
-        pill("BtnPutOn", 140, -408, 140, PINK, "LooksPutOn", "BtnPutOnCode"),
+        pill("BtnPaste", 225, -298, 130, PURPLE, "LooksPaste", "BtnPaste"),
+        pill("BtnShare", -85, -370, 250, GREEN, "LooksShare", "BtnShare"),
+        pill("BtnPutOn", 225, -370, 130, PINK, "LooksPutOn", "BtnPutOnCode"),
     ]
 
 
@@ -688,7 +697,7 @@ def looks_ui():
         side_button("BtnRandom", "ui_dice", 0, 32, SIDE_TOP - SIDE_PITCH, "BtnRandom", label="LooksSurprise"),
         # Right, under the camera and the menu button.
         side_button("BtnLooks", "ui_looks", 1, -32, SIDE_TOP - 110, "BtnToggleLooksPanel", label="LooksMyLooks"),
-        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, 60), (0, 198 + BANNER_STRIP)), image("ui_swatch_row", [1, 1, 1, 0.85])],
+        ui("SwatchRow", [rect((0.5, 0), None, (0.5, 0), (370, SWATCH_ROW_H), (0, SWATCH_ROW_Y)), image("ui_swatch_row", [1, 1, 1, 0.85])],
            swatches, oid="swatch_row"),
     ], oid="looks")
 
@@ -697,11 +706,10 @@ def looks_overlays():
     """The looks panel, the confirmation and the message box: after the camera, the menu button
     and the wand in the canvas, so that they cover them (the dim takes every press)."""
     return [
-        # 940 high: it fits the landscape canvas (about 1017 units) with the safe area's margins.
         ui("LooksPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")], [
-            ui("Window", [rect(size=(660, 940)), image("ui_window")], [
-                ui("Title", [rect(size=(500, 60), pos=(0, 425)), *localized("LooksMyLooks", 40)]),
-                ui("BtnClose", [rect(size=(70, 70), pos=(285, 425)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
+            ui("Window", [rect(size=(660, OVERLAY_H)), image("ui_window"), {"type": "WindowFit"}], [
+                ui("Title", [rect(size=(500, 60), pos=(0, 385)), *localized("LooksMyLooks", 40)]),
+                ui("BtnClose", [rect(size=(70, 70), pos=(285, 385)), image("ui_close_round"), button(looks_call("BtnToggleLooksPanel"))]),
                 *[look_slot(i) for i in range(LOOK_SLOTS)],
                 *share_section(),
             ]),
@@ -767,22 +775,22 @@ def menu_ui():
 def menu_panel():
     close = {"target": "btn_menu", "component": "ButtonMenu", "method": "CloseMenu"}
     # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
-    rows = ui("Rows", [rect(size=(440, 460), pos=(0, 130)), {"type": "VerticalLayoutGroup", "spacing": 15}], [
-        ui(name, [rect(size=(440, 80)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-           [ui("Label", [rect(size=(420, 70)), *localized(term, 32)])])
+    rows = ui("Rows", [rect(size=(440, 408), pos=(0, 125)), {"type": "VerticalLayoutGroup", "spacing": 12}], [
+        ui(name, [rect(size=(440, 72)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
+           [ui("Label", [rect(size=(420, 64)), *localized(term, 32)])])
         for name, kind, term in MENU_ROWS])
-    languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -215 - 75 * (i // 3))),
+    languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
                     [ui("Label", [rect(size=(150, 56)),
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
-        ui("Window", [rect(size=(540, 940)), image("ui_menu_window")], [
-            ui("Title", [rect(size=(480, 60), pos=(0, 400)), *localized("Menu", 44)]),
+        ui("Window", [rect(size=(540, OVERLAY_H)), image("ui_menu_window"), {"type": "WindowFit"}], [
+            ui("Title", [rect(size=(480, 60), pos=(0, 372)), *localized("Menu", 44)]),
             rows,
-            ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -145)), *localized("MenuLanguage", 30)]),
+            ui("LanguageTitle", [rect(size=(480, 50), pos=(0, -115)), *localized("MenuLanguage", 30)]),
             *languages,
-            ui("BtnClose", [rect(size=(200, 90), pos=(0, -400)), image("ui_close"), button(close)]),
+            ui("BtnClose", [rect(size=(200, 90), pos=(0, -352)), image("ui_close"), button(close)]),
         ]),
     ], oid="menu_panel", active=False)
 

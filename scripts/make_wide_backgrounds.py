@@ -3,10 +3,10 @@
 bg_<name>_icon.svg (which are also the backgrounds' button icons).
 
 A background must fill a landscape screen and the space a notch's inset uncovers, so the
-picture is widened to 4400 x 2080 in the doll's frame: what spans the whole upright picture
+picture is widened to 6400 x 2480 in the doll's frame: what spans the whole upright picture
 (sky, walls, ground, a horizon line) is drawn once across the whole width, and everything
-else repeats beside it, mirrored next to the middle and plain beyond. Drawing the wide layers
-once leaves no seam where copies meet. Run it after changing a background, then
+else repeats beside it, mirrored next to the middle, plain beyond and mirrored again at the
+ends. Drawing the wide layers once leaves no seam where copies meet. Run it after changing a background, then
 scripts/make_scene.py.
 """
 import os
@@ -16,8 +16,9 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content",
 # The colours above and below each upright picture, for what a tall screen shows beyond it.
 edges={'beach':((124,200,244),(246,220,156)),'bedroom':((253,236,244),(217,165,122)),'city':((29,27,75),(74,68,112)),
        'park':((143,211,255),(124,179,66)),'snow':((169,201,239),(255,255,255)),'stage':((173,20,87),(109,59,42))}
-X0,Y0,W,H=-2050,-760,4400,2320
-COPIES=['translate(-700 0) scale(-1 1)','translate(1300 0) scale(-1 1)','translate(-2000 0)','translate(2000 0)']
+X0,Y0,W,H=-3050,-760,6400,2480
+COPIES=['translate(-700 0) scale(-1 1)','translate(1300 0) scale(-1 1)','translate(-2000 0)','translate(2000 0)',
+        'translate(-2700 0) scale(-1 1)','translate(3300 0) scale(-1 1)']
 def xs_of_path(d):
     toks=re.findall(r'[A-Za-z]|-?[\d.]+',d); xs=[]; i=0; turn=0
     for t in toks:
@@ -34,6 +35,12 @@ def stretch_path(d):
         else: v={-215.0:Y0,1145.0:Y0+H}.get(v,v)
         out.append('%g'%v); turn+=1
     return ' '.join(out)
+def once(e):
+    """The sun or the moon, a big circle high in the sky: one in the wide picture too. A band
+    across the top (the stage's valance) is not ground and repeats like the features, so its
+    swag keeps its shape."""
+    m=re.match(r'<circle cx="(-?[\d.]+)" cy="(-?[\d.]+)" r="([\d.]+)"',e)
+    return bool(m) and float(m.group(3))>=50 and float(m.group(2))<200
 for b,(top,bottom) in edges.items():
     s=open(os.path.join(ROOT, 'bg_'+b+'_icon.svg')).read()
     body=re.match(r'<svg[^>]*>(.*)</svg>\s*$',s,re.S).group(1)
@@ -57,12 +64,13 @@ for b,(top,bottom) in edges.items():
             base=True
         elif e.startswith('<path'):
             d=re.search(r' d="([^"]*)"',e).group(1); xs=xs_of_path(d)
-            if -350.0 in xs and 650.0 in xs and 'fill="none"' not in e:
+            if -350.0 in xs and 650.0 in xs and 'fill="none"' not in e and ' 1145' in d:
+                # ground that reaches the bottom edge: widened
                 e=e.replace(d,stretch_path(d)); base=True
-            elif -350.0 in xs and 650.0 in xs:
+            elif -350.0 in xs and 650.0 in xs and 'fill="none"' in e:
                 # a line across the whole picture: across the whole wide picture
                 e=e.replace(d,stretch_path(d)); base=True
-        if base: out.append(e)
+        if base or once(e): out.append(e)
         else:
             # Features repeat: mirrored either side, then plain beyond.
             out.extend(f'<g transform="{t}">{e}</g>' for t in COPIES)

@@ -10,6 +10,7 @@
 #include "shell/SkyboxSelector.h"
 #include "shell/starFxController.h"
 #include "shell/vfxController.h"
+#include "shell/WindowFit.h"
 
 void RegisterShellComponents(Platform::ComponentRegistry& registry)
 {
@@ -18,6 +19,6 @@ void RegisterShellComponents(Platform::ComponentRegistry& registry)
           &Tovi::SlotDecorator::SkyboxSelector::Description(), &Tovi::ButtonExit::Description(),
           &Tovi::ButtonMoreGames::Description(), &Tovi::ButtonPatreon::Description(), &Tovi::ButtonPrivacyPolicy::Description(),
           &Tovi::ButtonRateGame::Description(), &Tovi::ButtonMenu::Description(), &Tovi::ButtonLanguage::Description(),
-          &starFxController::Description(), &vfxController::Description(), &Doll::Description()})
+          &starFxController::Description(), &vfxController::Description(), &Doll::Description(), &WindowFit::Description()})
         registry.Add(*type);
 }

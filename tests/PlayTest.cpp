@@ -1,5 +1,7 @@
 // The shipped screen as a player meets it: what a touch on a tab, a picture or the doll
 // finds, which sounds answer, and the outfit rules of the catalogue that a player notices.
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -212,6 +214,8 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
         game.Frames(2);
         Rect top = ScreenRect("Canvas/SafeArea/GroupPanel"), bottom = ScreenRect("Canvas/SafeArea/ItemPanel");
         Rect tab = ScreenRect("Canvas/SafeArea/Tabs/TabLooks");
+        // The colour swatches stand on the item panel right over the doll's feet.
+        Rect swatches = ScreenRect("Canvas/SafeArea/Looks/SwatchRow");
         for (int list = 0; list < 2; ++list) {
             controller->ViewItemGroupList(list);
             for (size_t g = 0; g < controller->ItemGroupButtons().size(); ++g) {
@@ -228,7 +232,60 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
                 std::string where = std::string(c.what) + ", " + group->GetSceneObject().GetName();
                 EXPECT_LE(up, std::min(top.y, tab.y) + 1) << where << ": under the top panel and the tabs";
                 EXPECT_GE(down, bottom.y + bottom.height - 1) << where << ": above the item panel";
+                EXPECT_GE(down, swatches.y + swatches.height - 1) << where << ": above the colour swatches";
             }
+        }
+    }
+}
+
+TEST_F(PlayTest, TheLooksPanelAndTheMenuKeepEveryButtonInViewAboveABanner)
+{
+    // A phone's anchored banner can take a seventh of the screen's height at the bottom of the
+    // safe area; a window's buttons that reach under it cannot be pressed.
+    struct Case {
+        const char* what;
+        Screen screen;
+    };
+    const Case cases[] = {
+        {"portrait", {720, 1280, 96, {0, 0, 720, 1280}}},
+        {"a tall phone with a notch and a bar", {1080, 2400, 96, {0, 60, 1080, 2250}}},
+        {"landscape", {1280, 720, 96, {0, 0, 1280, 720}}},
+        {"landscape with a notch", {1600, 720, 96, {80, 0, 1440, 720}}},
+    };
+    const struct {
+        const char* opener;
+        const char* window;
+    } windows[] = {{"Canvas/SafeArea/Looks/BtnLooks", "Canvas/SafeArea/LooksPanel/Window"},
+                   {"Canvas/SafeArea/BtnMenu", "Canvas/SafeArea/MenuPanel/Window"}};
+    for (const Case& c : cases) {
+        game.world().screen = c.screen;
+        game.Frames(2);
+        const Rect safe = c.screen.safeArea;
+        const float bannerTop = safe.y + std::floor(float(c.screen.height) / 7);
+        for (const auto& w : windows) {
+            game.Object(w.opener).GetComponent<Button>()->Press();
+            game.Frames(30);
+            SceneObject& window = game.Object(w.window);
+            ASSERT_TRUE(window.IsActiveInHierarchy()) << w.window;
+            std::vector<SceneObject*> open{&window};
+            int buttons = 0;
+            while (!open.empty()) {
+                SceneObject* o = open.back();
+                open.pop_back();
+                for (size_t i = 0; i < o->ChildCount(); ++i) open.push_back(o->GetChild(i));
+                if (!o->GetComponent<Button>() || !o->IsActiveInHierarchy()) continue;
+                ++buttons;
+                Rect r = o->GetComponent<RectTransform>()->GetScreenRect();
+                std::string where = std::string(c.what) + ", " + w.window + "/.../" + o->GetName();
+                EXPECT_GE(r.y, bannerTop - 1) << where << ": above the banner";
+                EXPECT_LE(r.y + r.height, safe.y + safe.height + 1) << where << ": under the top of the safe area";
+                EXPECT_GE(r.x, safe.x - 1) << where;
+                EXPECT_LE(r.x + r.width, safe.x + safe.width + 1) << where;
+            }
+            EXPECT_GT(buttons, 3) << w.window;
+            // Closed again by the button that opened it.
+            game.Object(w.opener).GetComponent<Button>()->Press();
+            game.Frames(30);
         }
     }
 }

@@ -96,10 +96,10 @@ TEST_F(SdlLooksEndToEndTest, ALookSurvivesARestartAndGoesThroughSlotsUndoAndShar
     EXPECT_EQ(saved.looks["shareCode"], code) << "the same look, colour and all";
     EXPECT_EQ(saved.looks["undoDepth"], 0) << "the history starts afresh";
     EXPECT_EQ(saved.looks["savedLooks"][0], code);
-    // The first slot's thumbnail (a 160 x 220 box centred at 155, 395 on the 720 x 1280
-    // canvas) shows the doll small: her skin, and the blue tee.
-    int skin = CountNear(saved.shot, 75, 285, 235, 505, 0xf5, 0xd0, 0xb0);
-    int tee = CountNear(saved.shot, 75, 285, 235, 505, 0x4f, 0xc3, 0xf7);
+    // The first slot's thumbnail (a 160 x 190 box centred at 155, 324 on the 720 x 1280
+    // canvas, the window lifted above the banner) shows the doll small: her skin, and the blue tee.
+    int skin = CountNear(saved.shot, 75, 229, 235, 419, 0xf5, 0xd0, 0xb0);
+    int tee = CountNear(saved.shot, 75, 229, 235, 419, 0x4f, 0xc3, 0xf7);
     EXPECT_GT(skin, 40) << "the doll is in the thumbnail";
     EXPECT_GT(tee, 5) << "in the colour she wears";
     EXPECT_LT(tee, blue) << "drawn small";
