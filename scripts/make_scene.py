@@ -474,7 +474,7 @@ def diagnostics_panel():
                               {"type": "AdmobTestPanel", "textLine": "diag_line"}], [
             ui("Line", [rect((0, 0), (1, 1), size=(-28, -24)), dict(text("", 26, "#2B1840"), alignment="UpperLeft")], oid="diag_line"),
         ], oid="diag_panel", active=False),
-        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (100, 30), (0, 0)), image(colour=[1, 1, 1, 0]),
+        ui("HiddenPlace", [rect((0, 1), None, (0, 1), (120, 24), (0, 0)), image(colour=[1, 1, 1, 0]),
                            {"type": "Button", "onClick": [{"target": "diag_panel", "component": "AdmobTestPanel",
                                                            "method": "OnClick_HiddenClicker"}]}]),
     ]
@@ -514,14 +514,17 @@ popup = ui("PopupUnequip", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim")],
 # its background covers the icon and the label, so a touch on the word is a touch on the tab.
 # The label is a Text of its own ("Label") on the tab's light background, readable on any
 # scene behind. ItemGroupListTabs marks the tab of the list on view.
-TAB_W, TAB_H, TAB_TOP = 172, 72, -158
+# The tabs and the three round buttons share one row, sized so that it still fits the canvas of
+# a 21:9 phone (about 580 units wide).
+TAB_W, TAB_H, TAB_TOP = 152, 72, -158
+ROUND_BUTTON, ROUND_PITCH = 72, 80
 
 
 def tab(index, label, icon_name):
-    return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (20 + (TAB_W + 10) * index, TAB_TOP)), image("ui_tab"),
+    return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (16 + (TAB_W + 6) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
-        ui("Icon", [*icon((56, 56), (-TAB_W / 2 + 36, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 70, TAB_H - 8), pos=(30, 0)), *localized("Tab" + label, 23, "#4A2A5E")]),
+        ui("Icon", [*icon((46, 46), (-TAB_W / 2 + 29, 0), icon_name)]),
+        ui("Label", [rect(size=(TAB_W - 56, TAB_H - 8), pos=(24, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
@@ -810,14 +813,14 @@ canvas = ui("Canvas", [
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
         # The round buttons share the tab row, at its right end.
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (80, 80), (-20, -154)), image("ui_reset"), button(call("OnBtnResetPressed")),
+        ui("BtnReset", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("ui_reset"), button(call("OnBtnResetPressed")),
                         click()]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (80, 80), (-110, -154)), image("icon_music_on"),
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
            oid="btn_music"),
-        ui("BtnSound", [rect((1, 1), None, (1, 1), (80, 80), (-200, -154)), image("icon_sound_on"),
+        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 2, TAB_TOP)), image("icon_sound_on"),
                         {"type": "ButtonToggleSound", "soundOn": sprite("icon_sound_on"), "soundOff": sprite("icon_sound_off")},
                         {"type": "Button", "onClick": [{"target": "btn_sound", "component": "ButtonToggleSound", "method": "ToggleSound"}]},
                         click()],

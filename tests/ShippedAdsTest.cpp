@@ -78,6 +78,7 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
         {"1080x1920", "0,0,0,0", "fast", 60},
         {"1080x1920", "0,90,0,70", "fast", 60}, // a notch and a home bar
         {"1080x2400", "0,100,0,60", "fast", 60},
+        {"1080x2520", "0,0,0,0", "fast", 60}, // 21:9, the narrowest canvas
         {"1280x720", "0,0,0,0", "fast", 60},
         {"1536x2048", "0,0,0,0", "fast", 60}, // a tablet
         {"720x1280", "0,0,0,0", "no_primary", 60 * 56}, // the fallback's banner, from 50 s
@@ -105,10 +106,9 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
         EXPECT_GT(buttons.size(), 20u) << "the item buttons among them";
         for (const auto& [object, place] : buttons) {
             EXPECT_FALSE(Overlap(place, banner)) << object->GetName() << " under the banner";
-            // Nor does the strip push one button onto another in the lower half it moves.
-            const float middle = safe.y + safe.height / 2;
+            // Nor does any button lie on another, on short screens and on narrow ones.
             for (const auto& [other, otherPlace] : buttons)
-                if (object < other && place.y < middle && otherPlace.y < middle && !Within(object, *other) && !Within(other, *object) && !Scrolls(*object) && !Scrolls(*other)) {
+                if (object < other && !Within(object, *other) && !Within(other, *object) && !Scrolls(*object) && !Scrolls(*other)) {
                     EXPECT_FALSE(Overlap(place, otherPlace)) << object->GetName() << " on " << other->GetName();
                 }
         }
