@@ -44,6 +44,30 @@ std::string TempDataDir()
     return pattern;
 }
 
+// The game's picture cache in a folder of the benchmark's own, so that what the user's cache
+// happens to hold changes no figure (and no run writes into it).
+class ScopedCacheHome {
+public:
+    explicit ScopedCacheHome(const std::string& folder)
+    {
+        const char* before = std::getenv("XDG_CACHE_HOME");
+        hadOne = before != nullptr;
+        if (before) previous = before;
+        setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+    }
+    ~ScopedCacheHome()
+    {
+        if (hadOne) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
+        else unsetenv("XDG_CACHE_HOME");
+    }
+    ScopedCacheHome(const ScopedCacheHome&) = delete;
+    ScopedCacheHome& operator=(const ScopedCacheHome&) = delete;
+
+private:
+    std::string previous;
+    bool hadOne = false;
+};
+
 // The shipped scene in a window, frames as fast as they come.
 class Window {
 public:
@@ -126,9 +150,7 @@ void StartToFirstFrame(benchmark::State& state, bool warm)
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     const std::string cache = dataDir + "/xdg-cache";
-    const char* before = std::getenv("XDG_CACHE_HOME");
-    std::string previous = before ? before : "";
-    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    ScopedCacheHome cacheHome(cache);
     long peakKb = 0;
     auto run = [&]() -> bool {
         pid_t pid = 0;
@@ -155,8 +177,6 @@ void StartToFirstFrame(benchmark::State& state, bool warm)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["peak_rss_MB"] = double(peakKb) / 1024;
-    if (before) setenv("XDG_CACHE_HOME", previous.c_str(), 1);
-    else unsetenv("XDG_CACHE_HOME");
     posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(dataDir);
 }
@@ -171,6 +191,7 @@ void BM_SdlPeakMemoryOverTwoSeconds(benchmark::State& state)
     UseOffscreenDrivers();
     std::string dataDir = TempDataDir();
     std::vector<std::string> args = {DRESSUP_BINARY, "--frames", "120", "--data-dir", dataDir};
+    ScopedCacheHome cacheHome(dataDir + "/xdg-cache"); // the first run fills it, the others read it
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -72,7 +72,7 @@ protected:
             const Play& p = plays[i];
             names[i] = dir + "/run" + std::to_string(runs++);
             const std::string& name = names[i];
-            command += "(env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy '" DRESSUP_BINARY "' " + p.args +
+            command += "(env SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy XDG_CACHE_HOME='" + dir + "/cache' '" DRESSUP_BINARY "' " + p.args +
                        " --data-dir '" + dir + "/" + p.data + "' --dump-state '" + name + ".json' --replay '" DRESSUP_TEST_DIR "/replays/" +
                        p.replay + "' --screenshot '" + name + ".png' 2>'" + name + ".err' >/dev/null; echo $? >'" + name + ".rc') & ";
         }
