@@ -66,16 +66,22 @@ void BM_SelectGroupOf40Items(benchmark::State& state)
 }
 BENCHMARK(BM_SelectGroupOf40Items)->Unit(benchmark::kMicrosecond);
 
-void BM_SteadyFrameOfTheShippedScene(benchmark::State& state)
+// The frames of a screen left alone, with the heap allocations they make.
+void MeasureSteadyFrames(benchmark::State& state, Screen& screen)
 {
-    Screen screen(ShippedScene());
-    for (int i = 0; i < 120; ++i) screen.world.RunFrame(); // the opening glide ends
     long before = Bench::Allocations();
     for (auto _ : state) {
         screen.world.input.BeginFrame();
         screen.world.RunFrame();
     }
     state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+}
+
+void BM_SteadyFrameOfTheShippedScene(benchmark::State& state)
+{
+    Screen screen(ShippedScene());
+    for (int i = 0; i < 120; ++i) screen.world.RunFrame(); // the opening glide ends
+    MeasureSteadyFrames(state, screen);
 }
 BENCHMARK(BM_SteadyFrameOfTheShippedScene)->Unit(benchmark::kMicrosecond);
 
@@ -112,12 +118,7 @@ void BM_SteadyFrameOfTheCatalogue(benchmark::State& state)
         if (button && button->IsActiveInHierarchy()) screen.controller->OnItemGroupBtnPressed(button.Get());
     screen.controller->OnItemGroupBtnPressed(screen.controller->ItemGroupButtons()[0].Get());
     for (int i = 0; i < 120; ++i) screen.world.RunFrame();
-    long before = Bench::Allocations();
-    for (auto _ : state) {
-        screen.world.input.BeginFrame();
-        screen.world.RunFrame();
-    }
-    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+    MeasureSteadyFrames(state, screen);
     state.counters["buttons"] = double(screen.controller->btnItems.size());
 }
 BENCHMARK(BM_SteadyFrameOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
@@ -138,12 +139,7 @@ void BM_SteadyFrameAfterScrollingThroughTheCatalogue(benchmark::State& state)
     }
     scroll->SetHorizontalNormalizedPosition(0);
     for (int i = 0; i < 120; ++i) screen.world.RunFrame();
-    long before = Bench::Allocations();
-    for (auto _ : state) {
-        screen.world.input.BeginFrame();
-        screen.world.RunFrame();
-    }
-    state.counters["allocations_per_frame"] = double(Bench::Allocations() - before) / double(state.iterations());
+    MeasureSteadyFrames(state, screen);
     state.counters["buttons"] = double(screen.controller->btnItems.size());
 }
 BENCHMARK(BM_SteadyFrameAfterScrollingThroughTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
