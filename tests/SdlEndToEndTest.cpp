@@ -389,6 +389,7 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     TestSupport::WriteFile(dir + "/rules.json", RulesScene);
     Platform::SdlBackendSettings settings;
     settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = dir + "/cache";
     auto backend = std::make_unique<Platform::SdlBackend>(settings);
     ASSERT_EQ(backend->Error(), "");
     Platform::SdlBackend& window = *backend;
