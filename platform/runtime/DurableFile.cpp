@@ -10,18 +10,9 @@
 #include <string>
 
 namespace Platform {
+namespace {
 
-std::string TemporaryName(const std::string& path)
-{
-    static std::atomic<unsigned> counter{0};
-    std::string name = path;
-    name += ".tmp.";
-    name += std::to_string(::getpid());
-    name += '.';
-    name += std::to_string(counter++);
-    return name;
-}
-
+// Writes all of `text`, retrying interrupted and short writes. False on an error (see errno).
 bool WriteAll(int fd, const std::string& text)
 {
     size_t done = 0;
@@ -36,6 +27,20 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+} // namespace
+
+std::string TemporaryName(const std::string& path)
+{
+    static std::atomic<unsigned> counter{0};
+    std::string name = path;
+    name += ".tmp.";
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(counter++);
+    return name;
+}
+
+
 DurableWriteResult WriteFileDurably(const std::string& path, const std::string& text)
 {
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
@@ -49,21 +54,30 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
         ec = std::make_error_code(std::errc::not_a_directory);
     if (ec) return {"creating folder " + folder.string(), ec.value()};
 
-    std::string temp = TemporaryName(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return {"opening " + temp, errno};
-    auto failWith = [&](const std::string& step, bool close) -> DurableWriteResult {
+    // Steps name "the temporary file", not its path: the name changes with every attempt,
+    // and a caller that tells a failure once must see the same words each time.
+    std::string temp;
+    int fd = -1;
+    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temp = TemporaryName(path);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) return {"creating a temporary file beside it", errno};
+    auto abandon = [&](const char* step) -> DurableWriteResult {
         int error = errno;
-        if (close) ::close(fd);
+        if (fd >= 0) ::close(fd);
         ::unlink(temp.c_str());
         return {step, error};
     };
-    if (!WriteAll(fd, text)) return failWith("writing " + temp, true);
+    if (!WriteAll(fd, text)) return abandon("writing the temporary file");
     // The data must be on disk before the rename makes it the file, or a power cut
     // could leave an empty file under the real name.
-    if (::fsync(fd) != 0) return failWith("syncing " + temp, true);
-    if (::close(fd) != 0) return failWith("closing " + temp, false);
-    if (std::rename(temp.c_str(), path.c_str()) != 0) return failWith("renaming " + temp, false);
+    if (::fsync(fd) != 0) return abandon("syncing the temporary file");
+    int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0) return abandon("closing the temporary file");
+    if (std::rename(temp.c_str(), path.c_str()) != 0) return abandon("renaming the temporary file over it");
 
     // The rename itself lives in the folder; sync that too so it survives a power cut.
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

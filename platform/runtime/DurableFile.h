@@ -8,7 +8,7 @@
 namespace Platform {
 
 struct [[nodiscard]] DurableWriteResult {
-    std::string step; // what failed, e.g. "renaming /x/settings.json.tmp"; empty on success
+    std::string step; // what failed, e.g. "renaming the temporary file over it"; empty on success
     int error = 0;    // errno of that step
     bool Ok() const { return step.empty(); }
 };
@@ -18,7 +18,5 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
 // "<path>.tmp.<pid>.<n>": each save of each process has a name of its own, so two copies of
 // the game on one folder never write into each other's file.
 std::string TemporaryName(const std::string& path);
-// Writes all of `text`, retrying interrupted and short writes. False on an error (see errno).
-bool WriteAll(int fd, const std::string& text);
 
 } // namespace Platform

@@ -294,20 +294,6 @@ bool SettingsStore::Flush()
     if (!dirty_) return true;
     if (!canSave_) return false; // told once, when the store was read
 
-    auto fail = [this](const std::string& step, int error) {
-        // Told once until a save succeeds again: a full disk would otherwise fill the log every frame.
-        std::string message = "cannot save settings file ";
-        message += path_;
-        message += ": ";
-        message += step;
-        message += " failed (";
-        message += ErrnoText(error);
-        message += ")";
-        if (message != lastFailure_) Log::Error(message);
-        lastFailure_ = std::move(message);
-        return false;
-    };
-
     Json root = {{"format", kFormat}, {"version", kVersion}, {"values", Json::object()}};
     for (const auto& [key, value] : values_) {
         if (IsUtf8(key))
@@ -317,50 +303,19 @@ bool SettingsStore::Flush()
     }
     std::string text = root.dump(2) + "\n";
 
-    std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    // A file in the folder's place is "File exists" to libc++ and "Not a directory" to
-    // libstdc++; the second says what is wrong, on every phone.
-    std::error_code probe;
-    if (ec == std::errc::file_exists && !std::filesystem::is_directory(folder, probe))
-        ec = std::make_error_code(std::errc::not_a_directory);
-    if (ec) return fail("creating folder " + folder.string(), ec.value());
-
-    // The temporary file's name in messages is "the temporary file": its number changes
-    // with every attempt, and the message must not.
-    std::string temp;
-    int fd = -1;
-    for (unsigned attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-        temp = TemporaryName(path_);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (fd < 0 && errno != EEXIST) break;
+    if (DurableWriteResult written = WriteFileDurably(path_, text); !written.Ok()) {
+        // Told once until a save succeeds again: a full disk would otherwise fill the log every frame.
+        std::string message = "cannot save settings file ";
+        message += path_;
+        message += ": ";
+        message += written.step;
+        message += " failed (";
+        message += ErrnoText(written.error);
+        message += ")";
+        if (message != lastFailure_) Log::Error(message);
+        lastFailure_ = std::move(message);
+        return false;
     }
-    if (fd < 0) return fail("creating a temporary file beside it", errno);
-    auto abandon = [&](const char* step, int error) {
-        if (fd >= 0) ::close(fd);
-        ::unlink(temp.c_str());
-        return fail(step, error);
-    };
-    if (!WriteAll(fd, text)) return abandon("writing the temporary file", errno);
-    // The data must be on disk before the rename makes it the store, or a power cut
-    // could leave an empty file under the real name.
-    if (::fsync(fd) != 0) return abandon("syncing the temporary file", errno);
-    int closed = ::close(fd);
-    fd = -1;
-    if (closed != 0) return abandon("closing the temporary file", errno);
-    if (std::rename(temp.c_str(), path_.c_str()) != 0) return abandon("renaming the temporary file over it", errno);
-
-    // The rename itself lives in the folder; sync that too so it survives a power cut.
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) return fail("opening folder " + folder.string(), errno);
-    int syncResult = ::fsync(dir);
-    int syncError = errno;
-    ::close(dir);
-    // Some file systems cannot sync a folder at all; the rename is as safe as it gets there.
-    if (syncResult != 0 && syncError != EINVAL && syncError != ENOTSUP)
-        return fail("syncing folder " + folder.string(), syncError);
 
     dirty_ = false;
     lastFailure_.clear();
