@@ -68,6 +68,27 @@ private:
     bool hadOne = false;
 };
 
+// Runs the game's executable with `args`, its output thrown away. The most memory it held, in
+// kilobytes, or -1 when it did not run to a clean exit.
+long RunGame(std::vector<std::string> args)
+{
+    args.insert(args.begin(), DRESSUP_BINARY);
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    int status = 0;
+    struct rusage usage {};
+    bool ran = posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) == 0 && wait4(pid, &status, 0, &usage) == pid &&
+               WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    posix_spawn_file_actions_destroy(&quiet);
+    return ran ? long(usage.ru_maxrss) : -1;
+}
+
 // The shipped scene in a window, frames as fast as they come.
 class Window {
 public:
@@ -141,26 +162,13 @@ void StartToFirstFrame(benchmark::State& state, bool warm)
 {
     UseOffscreenDrivers();
     std::string dataDir = TempDataDir();
-    std::vector<std::string> args = {DRESSUP_BINARY, "--frames", "1", "--no-vsync", "--data-dir", dataDir};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     const std::string cache = dataDir + "/xdg-cache";
     ScopedCacheHome cacheHome(cache);
     long peakKb = 0;
     auto run = [&]() -> bool {
-        pid_t pid = 0;
-        int status = 0;
-        struct rusage usage {};
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            return false;
-        peakKb = std::max(peakKb, long(usage.ru_maxrss));
-        return true;
+        long kb = RunGame({"--frames", "1", "--no-vsync", "--data-dir", dataDir});
+        peakKb = std::max(peakKb, kb);
+        return kb >= 0;
     };
     if (warm && !run()) state.SkipWithError("dressup --frames 1 did not run");
     for (auto _ : state) {
@@ -177,7 +185,6 @@ void StartToFirstFrame(benchmark::State& state, bool warm)
         state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["peak_rss_MB"] = double(peakKb) / 1024;
-    posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(dataDir);
 }
 void BM_SdlStartToFirstFrameColdCache(benchmark::State& state) { StartToFirstFrame(state, false); }
@@ -190,29 +197,17 @@ void BM_SdlPeakMemoryOverTwoSeconds(benchmark::State& state)
 {
     UseOffscreenDrivers();
     std::string dataDir = TempDataDir();
-    std::vector<std::string> args = {DRESSUP_BINARY, "--frames", "120", "--data-dir", dataDir};
     ScopedCacheHome cacheHome(dataDir + "/xdg-cache"); // the first run fills it, the others read it
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     long peakKb = 0;
     for (auto _ : state) {
-        pid_t pid = 0;
-        int status = 0;
-        struct rusage usage {};
-        if (posix_spawn(&pid, argv[0], &quiet, nullptr, argv.data(), environ) != 0 || wait4(pid, &status, 0, &usage) != pid ||
-            !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        long kb = RunGame({"--frames", "120", "--data-dir", dataDir});
+        if (kb < 0) {
             state.SkipWithError("dressup --frames 120 did not run");
             break;
         }
-        peakKb = std::max(peakKb, long(usage.ru_maxrss));
+        peakKb = std::max(peakKb, kb);
     }
     state.counters["peak_rss_MB"] = double(peakKb) / 1024;
-    posix_spawn_file_actions_destroy(&quiet);
     std::filesystem::remove_all(dataDir);
 }
 BENCHMARK(BM_SdlPeakMemoryOverTwoSeconds)->Iterations(3)->Unit(benchmark::kMillisecond);
