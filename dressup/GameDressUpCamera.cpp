@@ -94,7 +94,10 @@ FrameRoutine GameDressUp::LerpCameraToPosAndSizeCoroutine(Vector3 reqPos, float 
     for (double now = time.time; now < transitionEndTimestamp; now = time.time) {
         float t = Clamp01(float((now - transitionStartTimestamp) / cameraTransitionDurationSec));
         GetSceneObject().SetPosition(initialPos + (reqPos - initialPos) * t);
-        if (camera) camera->orthographicSize = initialSize + (reqSize - initialSize) * t;
+        if (camera) {
+            camera->orthographicSize = initialSize + (reqSize - initialSize) * t;
+            camera->GlideTowards(reqPos, reqSize);
+        }
         co_await WaitForNextFrame{};
     }
     SetCameraPosAndSize(reqPos, reqSize);

@@ -308,6 +308,13 @@ TEST_F(DressUpScreenTest, CameraGlidesLinearlyInGameTimeAndRestartsFromWhereItIs
     ASSERT_NEAR(game.world().time.time - start, 0.1, 1e-9);
     EXPECT_NEAR(CameraPos().y, -0.3 + (-3.8 + 0.3) * 0.2, 1e-4) << "20 % of the way after 0.1 s";
     EXPECT_NEAR(CameraSize(), 6.6 + (2.4 - 6.6) * 0.2, 1e-4);
+    // The drawer is told where it ends, in every frame of it.
+    Camera* camera = game.Object("Main Camera").GetComponent<Camera>();
+    Vector3 destination;
+    float destinationSize = 0;
+    ASSERT_TRUE(camera->GlideDestination(destination, destinationSize));
+    EXPECT_EQ(destination, (Vector3{0, -3.8f, -10}));
+    EXPECT_EQ(destinationSize, 2.4f);
 
     // Interrupted: the new glide starts from here and takes the full duration.
     Vector3 from = CameraPos();
@@ -324,6 +331,7 @@ TEST_F(DressUpScreenTest, CameraGlidesLinearlyInGameTimeAndRestartsFromWhereItIs
     }
     EXPECT_EQ(CameraPos(), (Vector3{0, 3.2f, -10})) << "on target at the first frame at or after 0.5 s";
     EXPECT_EQ(CameraSize(), 2.8f);
+    EXPECT_FALSE(camera->GlideDestination(destination, destinationSize)) << "arrived: no glide said";
 }
 
 TEST_F(DressUpScreenTest, ZeroDurationFramesAtOnceAndTheSameFramingChangesNothing)

@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
@@ -339,6 +340,64 @@ TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
     EXPECT_FALSE(Platform::CropSvg(R"(<svg width="10" height="10" preserveAspectRatio="none></svg>)", 10, 10, 0, 0, 5, 5, part));
 }
 
+// ---- draw calls --------------------------------------------------------------------------
+
+// A scaled copy reaching past the screen's edge is cut to what is on screen before SDL scales
+// it; the screen shows what a larger screen shows of the whole copy.
+TEST(DrawListTest, AScaledCopyPastTheEdgeLooksAsIfDrawnWhole)
+{
+    // A picture with a soft gradient and hard-edged blocks, so that a misplaced or misscaled
+    // cut shows.
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 64, 48, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < picture->h; ++y)
+        for (int x = 0; x < picture->w; ++x) {
+            const bool block = (x / 16 + y / 16) % 2 == 0;
+            static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
+                block ? 0x202020u : 0xff0000u | uint32_t(x * 4) << 8 | uint32_t(y * 5);
+        }
+    auto draw = [&](int screenSize, float offset) {
+        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, screenSize, screenSize, 32, SDL_PIXELFORMAT_RGB888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+        Platform::DrawList list;
+        list.Clear({255, 255, 255, 255});
+        Platform::DrawCommand c;
+        c.texture = texture;
+        c.blend = SDL_BLENDMODE_NONE;
+        c.source = {0, 0, 64, 48};
+        c.target = {offset - 30, offset - 20, 96, 72}; // 1.5 times, past the top left corner
+        list.Add(c);
+        list.Submit(renderer);
+        SDL_RenderPresent(renderer);
+        SDL_DestroyTexture(texture);
+        SDL_DestroyRenderer(renderer);
+        return screen;
+    };
+    SDL_Surface* cut = draw(50, 0);
+    SDL_Surface* whole = draw(200, 100); // the same copy wholly on a larger screen
+    int worst = 0;
+    long far = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 50; ++x) {
+            uint32_t p = static_cast<uint32_t*>(cut->pixels)[y * cut->pitch / 4 + x];
+            uint32_t q = static_cast<uint32_t*>(whole->pixels)[(y + 100) * whole->pitch / 4 + x + 100];
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int d = std::abs(int((p >> shift) & 255) - int((q >> shift) & 255));
+                worst = std::max(worst, d);
+                far += d > 40;
+            }
+        }
+    // Less than a source pixel off, so only along the blocks' edges.
+    EXPECT_LT(far, 50 * 4) << "worst channel difference " << worst;
+    const uint32_t corner = static_cast<uint32_t*>(cut->pixels)[0] & 0xffffff;
+    EXPECT_NE(corner, 0xffffffu) << "the screen's corner is covered";
+    SDL_FreeSurface(cut);
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(picture);
+}
+
 // ---- whole frames ------------------------------------------------------------------------
 
 struct Difference {
@@ -468,6 +527,25 @@ TEST_F(SdlFrameTest, AtAnyZoomTheBackgroundHidesWhatIsBehindItAndIsCopiedUnscale
         EXPECT_EQ(window->LastFrameDrawCount(), 1u) << "the background alone, nothing behind it";
         EXPECT_EQ(window->LastFrameScaledCopyCount(), 0u);
     }
+}
+
+// The opening glide draws the pictures of its first frame, scaled, until those of the view it
+// ends at are there: each picture is made at most twice, not at every step of the way.
+TEST_F(SdlFrameTest, AGlideMakesItsPicturesOnceForWhereItEnds)
+{
+    OneFrame();
+    const size_t first = window->RasterisedCount() + window->CacheHitCount();
+    Settle();
+    const size_t made = window->RasterisedCount() + window->CacheHitCount();
+    EXPECT_LE(made, 2 * first + 4) << first << " for the first frame";
+    // At its end every picture is there at its size (only the stretched ones are scaled, as in
+    // any steady frame), and nothing more is made.
+    OneFrame();
+    const size_t scaled = window->LastFrameScaledCopyCount();
+    for (int i = 0; i < 30; ++i) OneFrame();
+    EXPECT_EQ(scaled, window->LastFrameScaledCopyCount());
+    EXPECT_EQ(window->RasterisedCount() + window->CacheHitCount(), made);
+    ExpectSamePicture("where the glide ends");
 }
 
 TEST_F(SdlFrameTest, TheSecondStartReadsItsPicturesFromTheCache)

@@ -14,6 +14,21 @@ const ClassDescription& Camera::Description()
     return d;
 }
 
+void Camera::GlideTowards(Vector3 position, float size)
+{
+    glidePosition_ = position;
+    glideSize_ = size;
+    glideFrame_ = GetWorld().time.frameCount;
+}
+
+bool Camera::GlideDestination(Vector3& position, float& size) const
+{
+    if (glideFrame_ == 0 || glideFrame_ != GetWorld().time.frameCount || !(glideSize_ > 0)) return false;
+    position = glidePosition_;
+    size = glideSize_;
+    return true;
+}
+
 float Camera::PixelsPerUnit() const
 {
     const Screen& screen = GetWorld().screen;

@@ -1,5 +1,8 @@
 #include "platform/backends/sdl/SdlDrawList.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Platform {
 
 void DrawList::Clear(SDL_Color background)
@@ -16,9 +19,36 @@ int DrawList::AddClip(SDL_Rect clip)
     return int(clips_.size() - 1);
 }
 
+namespace {
+
+// SDL's software renderer scales a copy that reaches past the screen's edge into a temporary
+// picture of the copy's whole size first: megabytes, every frame, for a stand-in larger than
+// the screen while the camera glides. Cut to what is on screen, it is scaled straight onto
+// the screen. The source is rounded to whole pixels, less than one of them off.
+bool CutToScreen(const SDL_Rect& source, const SDL_FRect& target, int screenWidth, int screenHeight, SDL_Rect& cutSource,
+                 SDL_FRect& cutTarget)
+{
+    // The whole pixels the renderer fills.
+    const int x = int(target.x), y = int(target.y), w = int(target.w), h = int(target.h);
+    if (w <= 0 || h <= 0 || (w == source.w && h == source.h)) return false;
+    if (x >= 0 && y >= 0 && x + w <= screenWidth && y + h <= screenHeight) return false;
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, screenWidth), y1 = std::min(y + h, screenHeight);
+    if (x0 >= x1 || y0 >= y1) return false;
+    const double kx = double(source.w) / w, ky = double(source.h) / h;
+    const int sx0 = source.x + int(std::lround((x0 - x) * kx)), sx1 = source.x + int(std::lround((x1 - x) * kx));
+    const int sy0 = source.y + int(std::lround((y0 - y) * ky)), sy1 = source.y + int(std::lround((y1 - y) * ky));
+    cutSource = {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    cutTarget = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+    return true;
+}
+
+} // namespace
+
 void DrawList::Submit(SDL_Renderer* renderer) const
 {
     SDL_RenderSetClipRect(renderer, nullptr);
+    int screenWidth = 0, screenHeight = 0;
+    SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
     if (clear_) {
         SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
         SDL_RenderClear(renderer);
@@ -37,7 +67,11 @@ void DrawList::Submit(SDL_Renderer* renderer) const
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(c.texture, c.colour.a);
-        if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        SDL_Rect cutSource;
+        SDL_FRect cutTarget;
+        if (c.angle == 0 && c.flip == SDL_FLIP_NONE && CutToScreen(c.source, c.target, screenWidth, screenHeight, cutSource, cutTarget))
+            SDL_RenderCopyF(renderer, c.texture, &cutSource, &cutTarget);
+        else if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, c.texture, &c.source, &c.target);
         else
             SDL_RenderCopyExF(renderer, c.texture, &c.source, &c.target, c.angle, &c.centre, c.flip);

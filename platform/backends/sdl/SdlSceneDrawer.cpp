@@ -109,7 +109,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
     if (options_.cull) Cull(list);
     // Everything still to be made is started before anything is waited for.
     for (Pending& p : pending_)
-        if (p.path && !p.dropped && !p.resolved) textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop);
+        if (!p.resolved) Request(p);
     for (Pending& p : pending_) {
         if (p.dropped) continue;
         if (!p.resolved) Resolve(p);
@@ -117,11 +117,21 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
     }
 }
 
+void SceneDrawer::Request(const Pending& p)
+{
+    if (!p.path || p.dropped) return;
+    // Gliding: the sizes on the way are not made, only the one at its end.
+    if (p.gliding) textures_.Prefetch(*p.path, p.aheadWidth, p.aheadHeight, p.aheadCrop);
+    else textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop);
+}
+
 void SceneDrawer::Resolve(Pending& p)
 {
     p.resolved = true;
     if (!p.path) return;
-    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, options_.waitForExactSizes, p.crop, p.seen);
+    using Ask = TextureCache::Ask;
+    const Ask ask = options_.waitForExactSizes ? Ask::Exactly : p.gliding ? Ask::InPassing : Ask::Soon;
+    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, ask, p.crop, p.seen);
     if (!view.texture || view.width <= 0 || view.height <= 0) {
         p.dropped = true;
         return;
@@ -158,23 +168,6 @@ void SceneDrawer::Resolve(Pending& p)
         }
         c.target = {c.target.x + float(x0 - x) * kx, c.target.y + float(y0 - y) * ky, float(x1 - x0) * kx, float(y1 - y0) * ky};
         x = x0, y = y0, sw = x1 - x0, sh = y1 - y0;
-        if (std::abs(kx - 1) > 1e-4f || std::abs(ky - 1) > 1e-4f) {
-            // Scaled (a stand-in while the camera glides): only what is on screen, so that the
-            // copy needs no temporary surface as large as what reaches past the screen. The
-            // source is rounded out to whole pixels, less than one of them off over the screen.
-            const float vx0 = std::max(c.target.x, 0.0f), vx1 = std::min(c.target.x + c.target.w, screenWidth_);
-            const float vy0 = std::max(c.target.y, 0.0f), vy1 = std::min(c.target.y + c.target.h, screenHeight_);
-            if (vx1 <= vx0 || vy1 <= vy0) {
-                p.dropped = true;
-                return;
-            }
-            const int sx0 = std::clamp(x + int(std::floor((vx0 - c.target.x) / kx)), x, x + sw - 1);
-            const int sx1 = std::clamp(x + int(std::ceil((vx1 - c.target.x) / kx)), sx0 + 1, x + sw);
-            const int sy0 = std::clamp(y + int(std::floor((vy0 - c.target.y) / ky)), y, y + sh - 1);
-            const int sy1 = std::clamp(y + int(std::ceil((vy1 - c.target.y) / ky)), sy0 + 1, y + sh);
-            c.target = {vx0, vy0, vx1 - vx0, vy1 - vy0};
-            x = sx0, y = sy0, sw = sx1 - sx0, sh = sy1 - sy0;
-        }
     }
     x = std::clamp(x, 0, view.textureWidth - 1);
     y = std::clamp(y, 0, view.textureHeight - 1);
@@ -239,8 +232,9 @@ void SceneDrawer::Cull(DrawList& list)
         if (!wholeScreen) continue;
         // Its pixels decide; what is in front of it is made meanwhile.
         for (size_t j = i + 1; j < requestedFrom; ++j)
-            if (pending_[j].path && !pending_[j].dropped) textures_.Request(*pending_[j].path, pending_[j].rasterWidth, pending_[j].rasterHeight, pending_[j].crop);
+            Request(pending_[j]);
         requestedFrom = i + 1;
+        if (p.gliding) Request(p); // where the glide ends, while this frame's stand-in is found
         Resolve(p);
         if (!p.dropped && (p.opaque || !p.path)) covered = true;
     }
@@ -248,7 +242,7 @@ void SceneDrawer::Cull(DrawList& list)
 }
 
 void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
-                             const Sprite* sprite)
+                             const Sprite* sprite, const SDL_FRect* there)
 {
     int w = 0, h = 0;
     if (source.width <= 0 || source.height <= 0 || !textures_.Size(path, w, h)) return;
@@ -271,14 +265,46 @@ void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const 
         textures_.RasterSize(path, scale * options_.rasterScale, p.rasterWidth, p.rasterHeight);
         p.crop = CropFor(p, w, h, &p.seen);
     }
+    if (there) AddGlideDestination(p, *there, w, h);
     pending_.push_back(p);
 }
 
-RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen) const
+void SceneDrawer::AddGlideDestination(Pending& p, const SDL_FRect& target, int imageWidth, int imageHeight) const
+{
+    Pending there = p;
+    there.command.target = target;
+    const SDL_FRect& t = there.command.target;
+    if (!(t.w > 0) || !(t.h > 0)) return;
+    float sx = t.w / p.source.width, sy = t.h / p.source.height;
+    float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
+    // What the part made ahead must hold: the view where the glide ends, and when the view
+    // now is not wholly around that one (the camera pans or draws back), the way there too,
+    // unless that is far larger than the screen.
+    const SDL_FRect screen{0, 0, screenWidth_, screenHeight_};
+    const SDL_FRect& now = glide_.viewNow;
+    SDL_FRect area = screen;
+    if (now.x > 0 || now.y > 0 || now.x + now.w < screenWidth_ || now.y + now.h < screenHeight_) {
+        const float x0 = std::min(0.0f, now.x), y0 = std::min(0.0f, now.y);
+        const float x1 = std::max(screenWidth_, now.x + now.w), y1 = std::max(screenHeight_, now.y + now.h);
+        if ((x1 - x0) * (y1 - y0) <= 2.5f * screenWidth_ * screenHeight_) area = {x0, y0, x1 - x0, y1 - y0};
+    }
+    textures_.RasterSize(*p.path, scale * options_.rasterScale, there.rasterWidth, there.rasterHeight, true);
+    there.crop = CropFor(there, imageWidth, imageHeight, nullptr, &area);
+    if (there.crop.w == 0 || std::max(there.crop.w, there.crop.h) > textures_.MaxTextureSize()) {
+        textures_.RasterSize(*p.path, scale * options_.rasterScale, there.rasterWidth, there.rasterHeight);
+        there.crop = CropFor(there, imageWidth, imageHeight, nullptr, &area);
+    }
+    p.gliding = true;
+    p.aheadWidth = there.rasterWidth;
+    p.aheadHeight = there.rasterHeight;
+    p.aheadCrop = there.crop;
+}
+
+RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen, const SDL_FRect* area) const
 {
     if (seen) *seen = {};
     // Raster pixels: the grid parts snap to, and how far past the screen a part reaches.
-    constexpr int Grid = 64, Pad = 64;
+    constexpr int Grid = 16, Pad = 16;
     const DrawCommand& c = p.command;
     const double rw = p.rasterWidth, rh = p.rasterHeight;
     const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
@@ -288,8 +314,9 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     const double ax = rw / imageWidth, ay = rh / imageHeight;
     const double sx = p.source.x * ax, sy = (imageHeight - p.source.y - p.source.height) * ay;
     const double kx = p.source.width * ax / c.target.w, ky = p.source.height * ay / c.target.h;
-    const double x0 = std::max(0.0f, c.target.x), x1 = std::min(screenWidth_, c.target.x + c.target.w);
-    const double y0 = std::max(0.0f, c.target.y), y1 = std::min(screenHeight_, c.target.y + c.target.h);
+    const SDL_FRect a = area ? *area : SDL_FRect{0, 0, screenWidth_, screenHeight_};
+    const double x0 = std::max(a.x, c.target.x), x1 = std::min(a.x + a.w, c.target.x + c.target.w);
+    const double y0 = std::max(a.y, c.target.y), y1 = std::min(a.y + a.h, c.target.y + c.target.h);
     if (x1 <= x0 || y1 <= y0) return {};
     auto down = [](double v, int limit) { return std::clamp(int(std::floor((v - Pad) / Grid)) * Grid, 0, limit); };
     auto up = [](double v, int limit) { return std::clamp(int(std::ceil((v + Pad) / Grid)) * Grid, 0, limit); };
@@ -325,8 +352,26 @@ void SceneDrawer::AddSkybox(const Camera& camera)
     AddPicture(front->path, {0, 0, float(w), float(h)}, c, true);
 }
 
+Rect SceneDrawer::ThereOnScreen(Vector3 low, Vector3 high) const
+{
+    const float k = glide_.pixelsPerUnit;
+    const float x0 = screenWidth_ / 2 + (low.x - glide_.destination.x) * k, y0 = screenHeight_ / 2 + (low.y - glide_.destination.y) * k;
+    const float x1 = screenWidth_ / 2 + (high.x - glide_.destination.x) * k, y1 = screenHeight_ / 2 + (high.y - glide_.destination.y) * k;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void SceneDrawer::AddSprites(const Camera& camera)
 {
+    glide_ = {};
+    Vector3 destination;
+    float destinationSize = 0;
+    if (!options_.waitForExactSizes && camera.GlideDestination(destination, destinationSize)) {
+        glide_.on = true;
+        glide_.destination = destination;
+        glide_.pixelsPerUnit = screenHeight_ / (2 * destinationSize);
+        Vector3 low = camera.ScreenToWorldPoint({0, 0, 0}), high = camera.ScreenToWorldPoint({screenWidth_, screenHeight_, 0});
+        glide_.viewNow = ToScreen(ThereOnScreen(low, high));
+    }
     SortByOrder(renderers_);
     for (SpriteRenderer* renderer : renderers_) {
         const Sprite& sprite = *renderer->sprite;
@@ -347,8 +392,17 @@ void SceneDrawer::AddSprites(const Camera& camera)
         if (c.angle == 0) c.target = Snap(c.target);
         Vector3 pivot = camera.WorldToScreenPoint(object.GetPosition());
         c.centre = {pivot.x - c.target.x, (screenHeight_ - pivot.y) - c.target.y};
-        AddPicture(sprite.texture, sprite.rect, c, false, &sprite);
+        if (!glide_.on) {
+            AddPicture(sprite.texture, sprite.rect, c, false, &sprite);
+            continue;
+        }
+        // Worked out from the world, not from the place now, so that it is the same in every
+        // frame of the glide.
+        SDL_FRect there = ToScreen(ThereOnScreen(bounds.Min(), bounds.Max()));
+        if (c.angle == 0) there = Snap(there);
+        AddPicture(sprite.texture, sprite.rect, c, false, &sprite, &there);
     }
+    glide_ = {}; // the canvases do not move with the camera
 }
 
 bool SceneDrawer::ClipFor(const SceneObject& object, DrawList& list, int& clip)

@@ -50,6 +50,18 @@ private:
         RasterCrop crop; // only what is on screen of a picture much larger than the screen
         RasterCrop seen; // of that, what shows: what a stand-in must hold
         bool resolved = false, dropped = false, opaque = false;
+        // While the camera glides: the size and part where the glide ends, made ahead.
+        bool gliding = false;
+        int aheadWidth = 0, aheadHeight = 0;
+        RasterCrop aheadCrop;
+    };
+    // Where the camera's glide ends: the destination, its pixels per unit, and the view now as
+    // it will be on screen there.
+    struct Glide {
+        bool on = false;
+        Vector3 destination;
+        float pixelsPerUnit = 1;
+        SDL_FRect viewNow{};
     };
 
     void AddSkybox(const Camera& camera);
@@ -58,19 +70,27 @@ private:
     void AddImage(const Image& image, int clip);
     void AddText(const Text& text, int clip);
     // `sprite`, when the picture is one's, has its rectangle checked against the picture.
+    // `there`: for a sprite while the camera glides, its place on screen where the glide ends.
     void AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
-                    const Sprite* sprite = nullptr);
+                    const Sprite* sprite = nullptr, const SDL_FRect* there = nullptr);
+    // The size and part a gliding camera's picture is made ahead at, drawn at `there`.
+    void AddGlideDestination(Pending& p, const SDL_FRect& there, int imageWidth, int imageHeight) const;
+    // Starts making the picture a pending call needs.
+    void Request(const Pending& p);
     // The clip index for an object: the viewports of the scroll views it is shown through.
     // False when nothing of it can be seen.
     bool ClipFor(const SceneObject& object, DrawList& list, int& clip);
     void Resolve(Pending& p);
     // The part of the picture's raster that is on screen, padded and on a coarse grid so that
     // a small camera move draws from the same part; none when it is not much larger than the screen.
-    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen = nullptr) const;
+    // `area`: the screen's part to cover, the whole screen when none is given.
+    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen = nullptr, const SDL_FRect* area = nullptr) const;
     // Scene files are loaded before picture sizes are known: a rectangle outside its picture
     // is told once per sprite, when the picture's size is first known.
     void CheckRectangle(const Sprite& sprite, int width, int height);
     void Cull(DrawList& list);
+    // A world rectangle's place on screen (origin bottom left) where the camera's glide ends.
+    Rect ThereOnScreen(Vector3 low, Vector3 high) const;
     // Screen rectangles (origin bottom left) to SDL's (origin top left).
     SDL_FRect ToScreen(const Rect& r) const;
 
@@ -82,6 +102,7 @@ private:
     int lastClipIndex_ = -1;
     // Kept between frames so that a steady frame allocates nothing.
     std::vector<Pending> pending_;
+    Glide glide_; // this frame's, for the sprites the camera shows
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Canvas*> canvases_;
     std::unordered_set<std::string> spritesTold_;

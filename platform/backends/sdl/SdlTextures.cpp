@@ -228,19 +228,24 @@ void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
     entry.job = job;
     entry.wantedWidth = entry.wantedHeight = 0;
     entry.wantedCrop = {};
+    entry.aheadWidth = entry.aheadHeight = 0;
+    entry.jobAhead = false;
     pool_.Submit(std::move(job));
 }
 
 bool TextureCache::Finish(const std::string& path, Entry& entry)
 {
     std::shared_ptr<RasterJob> job = std::move(entry.job);
-    bool made = false;
+    bool taken = false;
     const RasterCrop crop = entry.jobCrop;
-    // A part of a picture larger than the screen: only the newest is kept, an older one not
-    // drawn this frame goes now, before the new one takes its memory.
+    // A part of a picture larger than the screen: only the newest is kept, and what is still
+    // drawn; an older one not used since the last frame goes now, before the new one takes its
+    // memory. So does the one drawn, when a glide's destination holds what it showed.
+    const Raster made{nullptr, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop};
+    const bool supersedes = entry.jobAhead && entry.askedCrop.w > 0 && Covers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
     if (job->surface && crop.w > 0)
         std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = r.crop.w > 0 && r.lastUsed < frame_;
+            bool drop = r.crop.w > 0 && (supersedes || r.lastUsed + 1 < frame_ || !r.used);
             if (drop) SDL_DestroyTexture(r.texture);
             return drop;
         });
@@ -251,17 +256,18 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             } else {
                 entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, job->opaqueInside, frame_});
             }
-            made = true;
+            taken = true;
         } else {
             job->error = SDL_GetError();
         }
     }
-    if (!made) {
+    if (!taken) {
         Fail(path, entry, job->error);
         return false;
     }
-    // Asked for another size meanwhile: that one next. A part of a picture far larger than the
-    // screen waits for the next ask instead, which may find the camera still moving.
+    // Asked for another size meanwhile: that one next (a glide's destination waits for its next
+    // ask, in a later frame). A part of a picture far larger than the screen waits for the next
+    // ask instead, which may find the camera still moving.
     if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
         Start(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
@@ -270,34 +276,69 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
 void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop)
 {
     Entry* entry = Find(path);
-    if (entry) Want(path, *entry, width, height, crop, false);
+    if (entry) Want(path, *entry, width, height, crop, Ask::Soon);
+}
+
+void TextureCache::Prefetch(const std::string& path, int width, int height, RasterCrop crop)
+{
+    Entry* entry = Find(path);
+    if (!entry || !entry->svg || width <= 0 || height <= 0) return;
+    if (!entry->croppable) crop = {};
+    if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
+    // A part at that size holding all of the one asked for does as well.
+    auto holds = [&](int w, int h, RasterCrop c) {
+        return w == width && h == height && (c == crop || (c.w > 0 && crop.w > 0 && Covers(Raster{nullptr, w, h, w, h, c}, width, height, crop)));
+    };
+    for (Raster& r : entry->rasters)
+        if (holds(r.width, r.height, r.crop) || (r.askedWidth == width && r.askedHeight == height && r.crop == crop)) {
+            r.lastUsed = r.aheadFrame = frame_;
+            r.used = true;
+            return;
+        }
+    if (entry->job && holds(entry->jobWidth, entry->jobHeight, entry->jobCrop)) return;
+    // What is drawn now comes first: with nothing of it drawn yet, or a job on its way, in a
+    // later frame.
+    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.used; })) {
+        entry->aheadWidth = width;
+        entry->aheadHeight = height;
+        entry->aheadCrop = crop;
+        return;
+    }
+    Start(*entry, width, height, crop);
+    entry->jobAhead = true;
+}
+
+bool TextureCache::CanStandIn(const Raster& r, int width, int height, RasterCrop crop)
+{
+    // Not blown up more than twice: an icon's raster is no stand-in for the picture on screen.
+    return 2 * r.width >= width && 2 * r.height >= height && Covers(r, width, height, crop);
 }
 
 bool TextureCache::AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const
 {
-    return std::any_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return Covers(r, width, height, crop); });
+    return std::any_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return CanStandIn(r, width, height, crop); });
 }
 
-void TextureCache::Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, bool now)
+void TextureCache::Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen)
 {
     if (!entry.svg || width <= 0 || height <= 0) return;
     if (!entry.croppable) crop = {};
     if (entry.job && entry.job->done.load(std::memory_order_acquire) && !Finish(path, entry)) return;
     if (Exact(entry, width, height, crop)) return;
-    if (crop.w > 0) {
-        if (entry.askedWidth != width || entry.askedHeight != height || !(entry.askedCrop == crop)) {
-            entry.askedWidth = width;
-            entry.askedHeight = height;
-            entry.askedCrop = crop;
-            entry.askedSince = frame_;
-        }
-        // A picture far larger than the screen whose size changes from frame to frame (the
-        // camera glides): the one there is scaled until the size holds, rather than every
-        // step rasterised with the last one kept meanwhile, two of the largest pictures.
-        if (!now && entry.askedSince == frame_ && AnyCovers(entry, width, height, crop)) {
-            entry.wantedWidth = entry.wantedHeight = 0;
-            return;
-        }
+    if (entry.askedWidth != width || entry.askedHeight != height || !(entry.askedCrop == crop)) {
+        entry.askedWidth = width;
+        entry.askedHeight = height;
+        entry.askedCrop = crop;
+        entry.askedSince = frame_;
+    }
+    // A size that changes from frame to frame (the camera glides, a button grows): the one
+    // there is scaled until the size holds, rather than every step rasterised with the last one
+    // kept meanwhile, two of every picture.
+    const bool standIn = (ask == Ask::Soon && entry.askedSince == frame_ && AnyCovers(entry, width, height, crop)) ||
+                         (ask == Ask::InPassing && AnyCovers(entry, width, height, seen.w > 0 ? seen : crop));
+    if (standIn) {
+        entry.wantedWidth = entry.wantedHeight = 0;
+        return;
     }
     if (!entry.job) return Start(entry, width, height, crop);
     if (entry.jobWidth != width || entry.jobHeight != height || !(entry.jobCrop == crop)) {
@@ -307,7 +348,7 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     }
 }
 
-TextureView TextureCache::Get(const std::string& path, int width, int height, bool wait, RasterCrop crop, RasterCrop seen)
+TextureView TextureCache::Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop, RasterCrop seen)
 {
     Entry* entry = Find(path);
     if (!entry) return {};
@@ -316,13 +357,17 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
         height = entry->height;
     }
     if (!entry->svg || !entry->croppable) crop = seen = {};
-    Want(path, *entry, width, height, crop, wait);
+    Want(path, *entry, width, height, crop, ask, seen);
     if (entry->failed) return {};
+    const bool wait = ask == Ask::Exactly;
     auto standIn = [&]() -> Raster* {
         Raster* best = nullptr;
         long distance = 0;
         for (Raster& r : entry->rasters) {
-            if (!Covers(r, width, height, seen.w > 0 ? seen : crop)) continue;
+            if (!CanStandIn(r, width, height, seen.w > 0 ? seen : crop)) continue;
+            // Gliding, the size where the glide ends, once there: the one it started from
+            // then goes, rather than both being kept to its end.
+            if (ask == Ask::InPassing && r.aheadFrame == frame_) return &r;
             long d = Distance(r.width, r.height, width, height);
             if (!best || d < distance) {
                 best = &r;
@@ -347,6 +392,7 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, bo
     }
     if (!chosen) return {};
     chosen->lastUsed = frame_;
+    chosen->used = true;
     const bool cropped = chosen->crop.w > 0;
     TextureView view{chosen->texture,
                      cropped ? chosen->crop.w : chosen->width,

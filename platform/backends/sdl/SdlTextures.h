@@ -50,14 +50,21 @@ public:
     int MaxTextureSize() const { return maxTextureSize_; }
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
-    // With `crop`, only that part of it (pictures far larger than the screen); while that size
-    // changes from frame to frame, a part there that holds all of `crop` is scaled instead.
+    // With `crop`, only that part of it (pictures far larger than the screen). While the size
+    // asked for changes from frame to frame, one there that holds all of it is scaled instead.
     void Request(const std::string& path, int width, int height, RasterCrop crop = {});
-    // The texture at that size. Unless `wait`, a size already there stands in while the asked
-    // one is made; with nothing to stand in, or with `wait`, it waits for the asked size.
-    // A stand-in for a crop holds at least `seen`, the part of the crop on screen (all of the
-    // crop when none is given).
-    TextureView Get(const std::string& path, int width, int height, bool wait, RasterCrop crop = {}, RasterCrop seen = {});
+    // The size a camera glide ends at, asked in each frame of it: made ahead, once something
+    // of the picture is there to stand in meanwhile, and kept while asked for.
+    void Prefetch(const std::string& path, int width, int height, RasterCrop crop = {});
+    // How a size is asked for. `Exactly`: it is waited for (screenshots). `Soon`: a size there
+    // stands in while it is made, and while it changes from frame to frame. `InPassing`: the
+    // camera glides towards a destination made ahead; a size there stands in, and this one is
+    // made only when none holds what is seen.
+    enum class Ask { Exactly, Soon, InPassing };
+    // The texture at that size, or a stand-in as `ask` allows; with nothing to stand in, it
+    // waits for the asked size. A stand-in for a crop holds at least `seen`, the part of the
+    // crop on screen (all of the crop when none is given).
+    TextureView Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop = {}, RasterCrop seen = {});
     // Lets go of sizes not drawn for a while.
     void EndFrame();
     // Frees every texture of `path` and what was kept to make them; drawing it again loads it
@@ -76,6 +83,8 @@ private:
         RasterCrop crop;
         bool opaque = false, opaqueInside = false;
         uint64_t lastUsed = 0;
+        bool used = false; // drawn, or held for a glide: one made and never used stands in for nothing
+        uint64_t aheadFrame = 0; // the last frame a glide was said to end at this size
     };
     struct Entry {
         bool failed = false;
@@ -86,6 +95,9 @@ private:
         std::vector<Raster> rasters;
         std::shared_ptr<RasterJob> job; // at most one on its way
         int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
+        int aheadWidth = 0, aheadHeight = 0;   // a glide's destination, next once the job is done
+        RasterCrop aheadCrop;
+        bool jobAhead = false; // the job makes a glide's destination
         int jobWidth = 0, jobHeight = 0;
         RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
@@ -95,9 +107,11 @@ private:
         uint64_t askedSince = 0;
     };
     Entry* Find(const std::string& path);
-    // Request's work; `now` starts the size even while it is still changing.
-    void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, bool now);
+    // Request's and Get's work.
+    void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen = {});
+    // Whether some raster there may stand in for that size and part.
     bool AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const;
+    static bool CanStandIn(const Raster& r, int width, int height, RasterCrop crop);
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
     void Start(Entry& entry, int width, int height, RasterCrop crop);
