@@ -139,6 +139,20 @@ void RasterPool::Wait(const RasterJob& job)
     finished_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
 }
 
+void RasterPool::WaitForAny(const RasterJob& job)
+{
+    if (job.done.load(std::memory_order_acquire)) return;
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return job.done.load(std::memory_order_acquire) || !done_.empty(); });
+}
+
+void RasterPool::TakeDone(std::vector<std::shared_ptr<RasterJob>>& done)
+{
+    done.clear();
+    std::lock_guard lock(mutex_);
+    done.swap(done_);
+}
+
 void RasterPool::Work()
 {
     for (;;) {
@@ -155,6 +169,7 @@ void RasterPool::Work()
             // Under the lock, so that a waiter cannot miss the notification.
             std::lock_guard lock(mutex_);
             job->done.store(true, std::memory_order_release);
+            done_.push_back(std::move(job));
         }
         finished_.notify_all();
     }

@@ -36,11 +36,15 @@ struct RasterJob {
     bool fromDisk = false;
     std::string error;
     std::atomic<bool> done{false};
+    std::string owner; // the caller's name for what it is for
 
-    ~RasterJob()
+    ~RasterJob() { FreePixels(); }
+    // Once the picture has been taken in: the job may be held a little longer than its pixels.
+    void FreePixels()
     {
         if (surface) SDL_FreeSurface(surface);
         if (pixelOwner) SDL_FreeSurface(pixelOwner);
+        surface = pixelOwner = nullptr;
     }
 };
 
@@ -55,6 +59,11 @@ public:
     void Submit(std::shared_ptr<RasterJob> job);
     // Blocks until `job` is done.
     void Wait(const RasterJob& job);
+    // Blocks until `job` or another one is done and not yet taken.
+    void WaitForAny(const RasterJob& job);
+    // The submitted jobs done since the last call, in the order they were done; `done` is
+    // swapped with the pool's own list, so that a caller keeping it allocates nothing.
+    void TakeDone(std::vector<std::shared_ptr<RasterJob>>& done);
 
     // Runs a job on the calling thread (what the workers do).
     void Run(RasterJob& job) const;
@@ -83,6 +92,7 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, finished_;
     std::deque<std::shared_ptr<RasterJob>> queue_;
+    std::vector<std::shared_ptr<RasterJob>> done_;
     bool stopping_ = false;
     mutable std::atomic<size_t> rasterised_{0}, diskHits_{0};
 };

@@ -120,9 +120,10 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
 void SceneDrawer::Request(const Pending& p)
 {
     if (!p.path || p.dropped) return;
-    // Gliding: the sizes on the way are not made, only the one at its end.
+    // Gliding, the sizes on the way are made only when nothing there can stand in, and the one
+    // at its end is made ahead.
+    textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop, p.gliding ? TextureCache::Ask::InPassing : TextureCache::Ask::Soon, p.seen);
     if (p.gliding) textures_.Prefetch(*p.path, p.aheadWidth, p.aheadHeight, p.aheadCrop);
-    else textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop);
 }
 
 void SceneDrawer::Resolve(Pending& p)

@@ -199,9 +199,10 @@ bool TextureCache::Covers(const Raster& r, int width, int height, RasterCrop cro
            (crop.y + crop.h) * fy <= r.crop.y + r.crop.h + 0.5;
 }
 
-void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
+void TextureCache::Start(const std::string& path, Entry& entry, int width, int height, RasterCrop crop)
 {
     auto job = std::make_shared<RasterJob>();
+    job->owner = path;
     job->svg = entry.bytes;
     job->contentHash = entry.hash;
     job->width = width;
@@ -228,7 +229,6 @@ void TextureCache::Start(Entry& entry, int width, int height, RasterCrop crop)
     entry.job = job;
     entry.wantedWidth = entry.wantedHeight = 0;
     entry.wantedCrop = {};
-    entry.aheadWidth = entry.aheadHeight = 0;
     entry.jobAhead = false;
     pool_.Submit(std::move(job));
 }
@@ -261,6 +261,7 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             job->error = SDL_GetError();
         }
     }
+    job->FreePixels(); // the pool's list of done jobs may hold it a little longer
     if (!taken) {
         Fail(path, entry, job->error);
         return false;
@@ -269,14 +270,14 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     // ask, in a later frame). A part of a picture far larger than the screen waits for the next
     // ask instead, which may find the camera still moving.
     if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
-        Start(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
+        Start(path, entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
 }
 
-void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop)
+void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen)
 {
     Entry* entry = Find(path);
-    if (entry) Want(path, *entry, width, height, crop, Ask::Soon);
+    if (entry) Want(path, *entry, width, height, crop, ask, seen);
 }
 
 void TextureCache::Prefetch(const std::string& path, int width, int height, RasterCrop crop)
@@ -285,6 +286,10 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     if (!entry || !entry->svg || width <= 0 || height <= 0) return;
     if (!entry->croppable) crop = {};
     if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
+    entry->aheadWidth = width;
+    entry->aheadHeight = height;
+    entry->aheadCrop = crop;
+    entry->aheadSaid = frame_;
     // A part at that size holding all of the one asked for does as well.
     auto holds = [&](int w, int h, RasterCrop c) {
         return w == width && h == height && (c == crop || (c.w > 0 && crop.w > 0 && Covers(Raster{nullptr, w, h, w, h, c}, width, height, crop)));
@@ -298,13 +303,8 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     if (entry->job && holds(entry->jobWidth, entry->jobHeight, entry->jobCrop)) return;
     // What is drawn now comes first: with nothing of it drawn yet, or a job on its way, in a
     // later frame.
-    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.used; })) {
-        entry->aheadWidth = width;
-        entry->aheadHeight = height;
-        entry->aheadCrop = crop;
-        return;
-    }
-    Start(*entry, width, height, crop);
+    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.used; })) return;
+    Start(path, *entry, width, height, crop);
     entry->jobAhead = true;
 }
 
@@ -340,7 +340,21 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
         entry.wantedWidth = entry.wantedHeight = 0;
         return;
     }
-    if (!entry.job) return Start(entry, width, height, crop);
+    // Gliding with nothing there to stand in: the size where the glide ends, when it can, is
+    // made (or waited for) rather than one on the way.
+    if (ask == Ask::InPassing && entry.aheadSaid + 1 >= frame_ && entry.aheadWidth > 0) {
+        const Raster ahead{nullptr, entry.aheadWidth, entry.aheadHeight, entry.aheadWidth, entry.aheadHeight, entry.aheadCrop};
+        if (CanStandIn(ahead, width, height, seen.w > 0 ? seen : crop)) {
+            entry.wantedWidth = entry.wantedHeight = 0;
+            if (entry.job && entry.jobAhead) return;
+            if (!entry.job && !Exact(entry, ahead.width, ahead.height, ahead.crop)) {
+                Start(path, entry, ahead.width, ahead.height, ahead.crop);
+                entry.jobAhead = true;
+                return;
+            }
+        }
+    }
+    if (!entry.job) return Start(path, entry, width, height, crop);
     if (entry.jobWidth != width || entry.jobHeight != height || !(entry.jobCrop == crop)) {
         entry.wantedWidth = width;
         entry.wantedHeight = height;
@@ -380,13 +394,19 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, As
     if (!chosen && !wait) chosen = standIn();
     bool started = false;
     while (!chosen && entry->job) {
-        pool_.Wait(*entry->job);
-        if (!Finish(path, *entry)) return {};
+        // What else is done meanwhile becomes a texture at once, rather than waiting as a
+        // picture of its own until it is drawn: the first frame holds each picture once.
+        for (std::shared_ptr<RasterJob> job = entry->job; !job->done.load(std::memory_order_acquire);) {
+            pool_.WaitForAny(*job);
+            FinishDone();
+        }
+        if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return {};
+        if (entry->failed) return {};
         chosen = Exact(*entry, width, height, crop);
         if (!chosen && !wait) chosen = standIn();
         // What came was for an earlier size: this one next, once.
         if (!chosen && !entry->job && !started) {
-            Start(*entry, width, height, crop);
+            Start(path, *entry, width, height, crop);
             started = true;
         }
     }
@@ -418,8 +438,20 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, As
     return view;
 }
 
+void TextureCache::FinishDone()
+{
+    pool_.TakeDone(done_);
+    for (const std::shared_ptr<RasterJob>& job : done_) {
+        auto it = entries_.find(job->owner);
+        // Not one taken in already, nor of a picture let go meanwhile.
+        if (it != entries_.end() && it->second.job == job) Finish(it->first, it->second);
+    }
+    done_.clear();
+}
+
 void TextureCache::EndFrame()
 {
+    FinishDone();
     // While the camera glides a picture is made at a new size every frame or two: a size not
     // drawn in this frame goes as soon as another size of it was drawn (or just made), rather
     // than after a while, so that a glide holds two or three sizes of each picture, not five.

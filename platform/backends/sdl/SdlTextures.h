@@ -48,19 +48,20 @@ public:
     // picture file has only its own size.
     void RasterSize(const std::string& path, float scale, int& width, int& height, bool part = false);
     int MaxTextureSize() const { return maxTextureSize_; }
-    // Starts rasterising the image at width x height texture pixels unless it is there or on
-    // its way. Allocates nothing once the size is there.
-    // With `crop`, only that part of it (pictures far larger than the screen). While the size
-    // asked for changes from frame to frame, one there that holds all of it is scaled instead.
-    void Request(const std::string& path, int width, int height, RasterCrop crop = {});
-    // The size a camera glide ends at, asked in each frame of it: made ahead, once something
-    // of the picture is there to stand in meanwhile, and kept while asked for.
-    void Prefetch(const std::string& path, int width, int height, RasterCrop crop = {});
     // How a size is asked for. `Exactly`: it is waited for (screenshots). `Soon`: a size there
     // stands in while it is made, and while it changes from frame to frame. `InPassing`: the
     // camera glides towards a destination made ahead; a size there stands in, and this one is
     // made only when none holds what is seen.
     enum class Ask { Exactly, Soon, InPassing };
+    // Starts rasterising the image at width x height texture pixels unless it is there or on
+    // its way. Allocates nothing once the size is there.
+    // With `crop`, only that part of it (pictures far larger than the screen). While the size
+    // asked for changes from frame to frame, one there that holds all of it is scaled instead;
+    // `InPassing`, one there that holds `seen` always is.
+    void Request(const std::string& path, int width, int height, RasterCrop crop = {}, Ask ask = Ask::Soon, RasterCrop seen = {});
+    // The size a camera glide ends at, asked in each frame of it: made ahead, once something
+    // of the picture is there to stand in meanwhile, and kept while asked for.
+    void Prefetch(const std::string& path, int width, int height, RasterCrop crop = {});
     // The texture at that size, or a stand-in as `ask` allows; with nothing to stand in, it
     // waits for the asked size. A stand-in for a crop holds at least `seen`, the part of the
     // crop on screen (all of the crop when none is given).
@@ -95,9 +96,11 @@ private:
         std::vector<Raster> rasters;
         std::shared_ptr<RasterJob> job; // at most one on its way
         int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
-        int aheadWidth = 0, aheadHeight = 0;   // a glide's destination, next once the job is done
+        // The size a glide ends at, as last said, and the frame it was said in.
+        int aheadWidth = 0, aheadHeight = 0;
         RasterCrop aheadCrop;
-        bool jobAhead = false; // the job makes a glide's destination
+        uint64_t aheadSaid = 0;
+        bool jobAhead = false; // the job makes it
         int jobWidth = 0, jobHeight = 0;
         RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
@@ -114,7 +117,9 @@ private:
     static bool CanStandIn(const Raster& r, int width, int height, RasterCrop crop);
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
-    void Start(Entry& entry, int width, int height, RasterCrop crop);
+    void Start(const std::string& path, Entry& entry, int width, int height, RasterCrop crop);
+    // Takes in every job done since the last time.
+    void FinishDone();
     // Takes a finished job's picture in; false when it failed.
     bool Finish(const std::string& path, Entry& entry);
     Raster* Exact(Entry& entry, int width, int height, RasterCrop crop);
@@ -131,6 +136,7 @@ private:
     size_t rasterCount_ = 0;
     uint64_t frame_ = 1;
     std::unordered_map<std::string, Entry> entries_;
+    std::vector<std::shared_ptr<RasterJob>> done_; // kept, so that taking jobs in allocates nothing
 };
 
 } // namespace Platform
