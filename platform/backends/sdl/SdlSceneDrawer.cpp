@@ -235,7 +235,7 @@ void SceneDrawer::Cull(DrawList& list)
         for (size_t j = i + 1; j < requestedFrom; ++j)
             Request(pending_[j]);
         requestedFrom = i + 1;
-        if (p.gliding) Request(p); // where the glide ends, while this frame's stand-in is found
+        if (p.gliding) Request(p); // where the glide ends, started before this frame's stand-in is found
         Resolve(p);
         if (!p.dropped && (p.opaque || !p.path)) covered = true;
     }

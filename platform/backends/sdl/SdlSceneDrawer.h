@@ -3,7 +3,8 @@
 // order, then the UI canvases by theirs, each in hierarchy order and clipped by scroll views.
 // Only what can be seen is drawn: nothing outside the screen or a scroll view's viewport, and
 // nothing behind an opaque picture that covers the whole screen. Pictures are asked for at the
-// size they are drawn, so that they are copied, not scaled.
+// size they are drawn, so that they are copied, not scaled; while the camera glides, at the size
+// where it ends, with the sizes there scaled meanwhile.
 
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlText.h"

@@ -452,9 +452,9 @@ void TextureCache::FinishDone()
 void TextureCache::EndFrame()
 {
     FinishDone();
-    // While the camera glides a picture is made at a new size every frame or two: a size not
-    // drawn in this frame goes as soon as another size of it was drawn (or just made), rather
-    // than after a while, so that a glide holds two or three sizes of each picture, not five.
+    // A size not drawn (nor held for a glide) in this frame goes as soon as another size of it
+    // was, rather than after a while: the size a glide started from goes once the one it ends
+    // at is drawn.
     for (auto& [path, entry] : entries_) {
         if (!entry.svg || entry.rasters.size() < 2) continue;
         if (std::none_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return r.lastUsed == frame_; })) continue;
