@@ -12,6 +12,7 @@
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
+#include "platform/backends/sdl/SdlTextures.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/ui/Canvas.h"
@@ -340,6 +341,47 @@ TEST(SvgCrop, APartRasterisedAloneIsThatPartOfTheWhole)
     EXPECT_FALSE(Platform::CropSvg(R"(<svg width="10" height="10" preserveAspectRatio="none></svg>)", 10, 10, 0, 0, 5, 5, part));
 }
 
+// ---- textures ----------------------------------------------------------------------------
+
+// A glide's destination made while the frame waits for another picture must not take away the
+// stand-in that frame has already drawn: it is still to be copied to the screen.
+TEST_F(RasterCacheTest, APictureDoneMidFrameKeepsWhatThatFrameDrew)
+{
+    const std::string big = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)"
+                            R"(<rect width="100" height="100" fill="#336699"/><circle cx="20" cy="20" r="15" fill="#ffcc00"/></svg>)";
+    fs::create_directories(dir + "/content");
+    std::ofstream(dir + "/content/bg.svg") << big;
+    std::ofstream(dir + "/content/other.svg") << Drawing;
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    {
+        using Ask = Platform::TextureCache::Ask;
+        // One worker: jobs end in the order they were started.
+        Platform::TextureCache textures(renderer, dir + "/content", "", 1);
+        ASSERT_TRUE(textures.Get("bg.svg", 2000, 2000, Ask::Soon, {0, 0, 800, 600}).texture);
+        textures.EndFrame();
+        // Gliding in: the destination is started, and the part there stands in meanwhile.
+        textures.Prefetch("bg.svg", 2400, 2400, {0, 0, 960, 720});
+        const Platform::TextureView drawn = textures.Get("bg.svg", 2100, 2100, Ask::InPassing, {0, 0, 840, 630});
+        ASSERT_TRUE(drawn.texture);
+        EXPECT_FALSE(drawn.exact);
+        // A picture with nothing to stand in is waited for; the destination is done by then.
+        ASSERT_TRUE(textures.Get("other.svg", 400, 200, Ask::Soon).texture);
+        textures.Request("bg.svg", 2100, 2100, {0, 0, 840, 630}, Ask::InPassing);
+        EXPECT_EQ(SDL_QueryTexture(drawn.texture, nullptr, nullptr, nullptr, nullptr), 0) << SDL_GetError();
+        textures.EndFrame();
+        // The next frame draws the destination, scaled, and the old part is gone.
+        textures.Prefetch("bg.svg", 2400, 2400, {0, 0, 960, 720});
+        const Platform::TextureView next = textures.Get("bg.svg", 2150, 2150, Ask::InPassing, {0, 0, 860, 645});
+        EXPECT_NE(next.texture, drawn.texture);
+        EXPECT_EQ(next.rasterWidth, 2400);
+        textures.EndFrame();
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+}
+
 // ---- draw calls --------------------------------------------------------------------------
 
 // A scaled copy reaching past the screen's edge is cut to what is on screen before SDL scales
@@ -395,6 +437,34 @@ TEST(DrawListTest, AScaledCopyPastTheEdgeLooksAsIfDrawnWhole)
     EXPECT_NE(corner, 0xffffffu) << "the screen's corner is covered";
     SDL_FreeSurface(cut);
     SDL_FreeSurface(whole);
+    SDL_FreeSurface(picture);
+}
+
+// The last sliver of a magnified copy at the screen's edge shows the source's last column,
+// not the one beside it in the texture.
+TEST(DrawListTest, ASliverAtTheEdgeStaysInsideItsSource)
+{
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 11, 10, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_NE(picture, nullptr);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 11; ++x) static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] = x < 10 ? 0x00c000u : 0xff00ffu;
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 50, 50, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    Platform::DrawList list;
+    list.Clear({255, 255, 255, 255});
+    Platform::DrawCommand c;
+    c.texture = texture;
+    c.blend = SDL_BLENDMODE_NONE;
+    c.source = {0, 0, 10, 10};
+    c.target = {-24, 0, 25, 25}; // a single screen column of it is left
+    list.Add(c);
+    list.Submit(renderer);
+    SDL_RenderPresent(renderer);
+    EXPECT_EQ(static_cast<uint32_t*>(screen->pixels)[0] & 0xffffff, 0x00c000u);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
     SDL_FreeSurface(picture);
 }
 

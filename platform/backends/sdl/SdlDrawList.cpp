@@ -35,9 +35,13 @@ bool CutToScreen(const SDL_Rect& source, const SDL_FRect& target, int screenWidt
     const int x0 = std::max(x, 0), y0 = std::max(y, 0), x1 = std::min(x + w, screenWidth), y1 = std::min(y + h, screenHeight);
     if (x0 >= x1 || y0 >= y1) return false;
     const double kx = double(source.w) / w, ky = double(source.h) / h;
-    const int sx0 = source.x + int(std::lround((x0 - x) * kx)), sx1 = source.x + int(std::lround((x1 - x) * kx));
-    const int sy0 = source.y + int(std::lround((y0 - y) * ky)), sy1 = source.y + int(std::lround((y1 - y) * ky));
-    cutSource = {sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    // At least one source pixel, and none from outside the source: a sliver of a magnified
+    // copy at the edge shows the source's last pixel, not the texture's next one.
+    const int sx0 = std::min(source.x + int(std::lround((x0 - x) * kx)), source.x + source.w - 1);
+    const int sy0 = std::min(source.y + int(std::lround((y0 - y) * ky)), source.y + source.h - 1);
+    const int sx1 = std::max(source.x + int(std::lround((x1 - x) * kx)), sx0 + 1);
+    const int sy1 = std::max(source.y + int(std::lround((y1 - y) * ky)), sy0 + 1);
+    cutSource = {sx0, sy0, sx1 - sx0, sy1 - sy0};
     cutTarget = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
     return true;
 }

@@ -233,7 +233,7 @@ void SceneDrawer::Cull(DrawList& list)
         if (!wholeScreen) continue;
         // Its pixels decide; what is in front of it is made meanwhile.
         for (size_t j = i + 1; j < requestedFrom; ++j)
-            Request(pending_[j]);
+            if (!pending_[j].resolved) Request(pending_[j]);
         requestedFrom = i + 1;
         if (p.gliding) Request(p); // where the glide ends, started before this frame's stand-in is found
         Resolve(p);

@@ -66,6 +66,13 @@ TextureCache::~TextureCache()
         if (entry.job) pool_.Wait(*entry.job);
         for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
     }
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+}
+
+void TextureCache::Destroy(const Raster& r)
+{
+    if (r.drawnFrame == frame_ && !frameOut_) retired_.push_back(r.texture);
+    else SDL_DestroyTexture(r.texture);
 }
 
 TextureCache::Entry* TextureCache::Find(const std::string& path)
@@ -236,17 +243,19 @@ void TextureCache::Start(const std::string& path, Entry& entry, int width, int h
 bool TextureCache::Finish(const std::string& path, Entry& entry)
 {
     std::shared_ptr<RasterJob> job = std::move(entry.job);
+    const bool ahead = entry.jobAhead;
     bool taken = false;
     const RasterCrop crop = entry.jobCrop;
     // A part of a picture larger than the screen: only the newest is kept, and what is still
     // drawn; an older one not used since the last frame goes now, before the new one takes its
-    // memory. So does the one drawn, when a glide's destination holds what it showed.
+    // memory. So does the one drawn, when a glide's destination holds what it showed: at once
+    // if the frame is out, or else once it is.
     const Raster made{nullptr, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop};
-    const bool supersedes = entry.jobAhead && entry.askedCrop.w > 0 && Covers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
+    const bool supersedes = ahead && entry.askedCrop.w > 0 && Covers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
     if (job->surface && crop.w > 0)
         std::erase_if(entry.rasters, [&](const Raster& r) {
             bool drop = r.crop.w > 0 && (supersedes || r.lastUsed + 1 < frame_ || !r.used);
-            if (drop) SDL_DestroyTexture(r.texture);
+            if (drop) Destroy(r);
             return drop;
         });
     if (job->surface) {
@@ -255,6 +264,12 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
                 entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, job->opaqueInside, frame_});
             } else {
                 entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, job->opaqueInside, frame_});
+            }
+            // A glide's destination is held for it from the start: a part made on the way must
+            // not drop it for never having been drawn.
+            if (ahead) {
+                entry.rasters.back().used = true;
+                entry.rasters.back().aheadFrame = frame_;
             }
             taken = true;
         } else {
@@ -411,7 +426,7 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, As
         }
     }
     if (!chosen) return {};
-    chosen->lastUsed = frame_;
+    chosen->lastUsed = chosen->drawnFrame = frame_;
     chosen->used = true;
     const bool cropped = chosen->crop.w > 0;
     TextureView view{chosen->texture,
@@ -451,7 +466,13 @@ void TextureCache::FinishDone()
 
 void TextureCache::EndFrame()
 {
+    // The frame is out: what it drew may go, and pictures done meanwhile replace it at once
+    // rather than beside it.
+    for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
+    retired_.clear();
+    frameOut_ = true;
     FinishDone();
+    frameOut_ = false;
     // A size not drawn (nor held for a glide) in this frame goes as soon as another size of it
     // was, rather than after a while: the size a glide started from goes once the one it ends
     // at is drawn.

@@ -86,6 +86,7 @@ private:
         uint64_t lastUsed = 0;
         bool used = false; // drawn, or held for a glide: one made and never used stands in for nothing
         uint64_t aheadFrame = 0; // the last frame a glide was said to end at this size
+        uint64_t drawnFrame = 0; // the last frame that drew it
     };
     struct Entry {
         bool failed = false;
@@ -127,6 +128,8 @@ private:
     static bool Covers(const Raster& r, int width, int height, RasterCrop crop);
     // `opaque`: every pixel covered, kept without alpha where the renderer can.
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
+    // Destroyed now, or once the frame is out if this frame drew it.
+    void Destroy(const Raster& r);
 
     SDL_Renderer* renderer_;
     std::string contentDir_;
@@ -137,6 +140,8 @@ private:
     uint64_t frame_ = 1;
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::shared_ptr<RasterJob>> done_; // kept, so that taking jobs in allocates nothing
+    std::vector<SDL_Texture*> retired_; // let go of after this frame had drawn them
+    bool frameOut_ = false;             // presented: what it drew may go at once
 };
 
 } // namespace Platform
