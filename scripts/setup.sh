@@ -32,7 +32,7 @@ case "$kind" in
   asan)    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=address -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
            cmake --build build/asan -j "$jobs" ;;
   tsan)    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZER=thread -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF >/dev/null
-           cmake --build build/tsan -j "$jobs" --target executor_stress_test ads_stress_test ;;
+           cmake --build build/tsan -j "$jobs" --target executor_stress_test ads_stress_test raster_stress_test ;;
   libcxx)  cmake -S . -B build/libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
              -DCMAKE_CXX_FLAGS="-stdlib=libc++ -D_LIBCPP_DEBUG=0" \
              -DDRESSUP_SDL=OFF -DDRESSUP_GTEST_SOURCE=/usr/src/googletest \

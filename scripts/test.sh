@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the suite under address and undefined-behaviour
-# sanitizers, the executor and advertising stress tests under the thread sanitizer, then the headless suite
+# sanitizers, the executor, advertising and picture-worker stress tests under the thread sanitizer, then the headless suite
 # again built by clang++ against libc++ without SDL, as the Android NDK would build it, and
 # the fuzz targets briefly.
 set -euo pipefail
@@ -14,10 +14,11 @@ scripts/setup.sh asan
 stage="the suite under address and undefined-behaviour sanitizers (cd build/asan && ctest --output-on-failure)"
 (cd build/asan && ctest --output-on-failure -j "$(nproc)")
 
-stage="the executor and advertising stress tests under the thread sanitizer (scripts/setup.sh tsan)"
+stage="the executor, advertising and picture-worker stress tests under the thread sanitizer (scripts/setup.sh tsan)"
 scripts/setup.sh tsan
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/executor_stress_test
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/ads_stress_test
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/raster_stress_test
 
 # The phone toolchain: clang and libc++ catch missing includes, g++-only extensions and
 # library differences that the g++ build lets through.

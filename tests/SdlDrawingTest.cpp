@@ -146,6 +146,40 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDrawnAgainAndReplaced)
 // A picture is rasterised at its size rounded up to whole pixels, so its last column and row
 // may be covered only in part. Told apart from a see-through picture, a background drawn with
 // that edge past the screen still hides what is behind it.
+// A large picture is drawn in bands by several workers: the same picture as drawn whole by one,
+// across the bands' borders too. The bedroom's background is the largest the game shows.
+TEST_F(RasterCacheTest, ALargePictureDrawnInBandsIsThePictureDrawnWhole)
+{
+    std::ifstream file(std::string(DRESSUP_CONTENT_DIR) + "/sprites/bg_bedroom.svg");
+    const std::string art((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    RasterPool one("", 1), several("", 4);
+    auto whole = Job(1600, 620, art), banded = Job(1600, 620, art); // a quarter of its own size
+    whole->hurry = banded->hurry = true;
+    one.Run(*whole);
+    several.Run(*banded);
+    ASSERT_TRUE(whole->surface && banded->surface) << whole->error << banded->error;
+    EXPECT_EQ(one.BandedCount(), 0u);
+    EXPECT_EQ(several.BandedCount(), 1u);
+    const std::vector<uint32_t> a = PixelsOf(*whole->surface), b = PixelsOf(*banded->surface);
+    ASSERT_EQ(a.size(), b.size());
+    int worst = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        for (int shift = 0; shift < 32; shift += 8) worst = std::max(worst, std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255)));
+    EXPECT_LE(worst, 2) << "largest channel difference";
+    EXPECT_EQ(whole->opaque, banded->opaque);
+    EXPECT_EQ(whole->opaqueInside, banded->opaqueInside);
+    // At other proportions than its own the rasteriser fits the drawing its own way: drawn whole.
+    auto squeezed = Job(1600, 500, art);
+    squeezed->hurry = true;
+    several.Run(*squeezed);
+    EXPECT_TRUE(squeezed->surface);
+    // Nor is one that something stands in for meanwhile: whole, in one picture's memory.
+    auto later = Job(1600, 620, art);
+    several.Run(*later);
+    EXPECT_TRUE(later->surface);
+    EXPECT_EQ(several.BandedCount(), 1u);
+}
+
 TEST_F(RasterCacheTest, TheOpacityOfTheInsideIsToldApartFromThatOfTheLastColumnAndRow)
 {
     const std::string solid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a0"/></svg>)";
@@ -622,6 +656,7 @@ TEST_F(SdlFrameTest, TheSecondStartReadsItsPicturesFromTheCache)
 {
     // The first frame of a start is the same every time: its first step is a fixed one.
     OneFrame();
+    window->WaitForPictures();
     size_t drawn = window->RasterisedCount();
     EXPECT_GT(drawn, 10u);
     PixelImage first;
@@ -629,6 +664,7 @@ TEST_F(SdlFrameTest, TheSecondStartReadsItsPicturesFromTheCache)
     game.reset();
     SetUp();
     OneFrame();
+    window->WaitForPictures();
     EXPECT_EQ(window->RasterisedCount(), 0u) << "every picture came from the cache";
     EXPECT_GE(window->CacheHitCount(), drawn);
     PixelImage second;

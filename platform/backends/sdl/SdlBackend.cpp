@@ -249,6 +249,7 @@ bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float
 
 size_t SdlBackend::RasterisedCount() const { return impl_->textures->Pool().RasterisedCount(); }
 size_t SdlBackend::CacheHitCount() const { return impl_->textures->Pool().DiskHitCount(); }
+void SdlBackend::WaitForPictures() { impl_->textures->Pool().WaitUntilIdle(); }
 
 std::string SdlBackend::PrefPath()
 {

@@ -53,6 +53,8 @@ public:
     bool ReadFrame(const World& world, PixelImage& out, bool cull = true, float rasterScale = 1);
     size_t RasterisedCount() const;
     size_t CacheHitCount() const;
+    // Until every picture started is made, so that the counts above hold still.
+    void WaitForPictures();
 
     // SDL's per-user folder for the game, or empty when the environment names no home.
     static std::string PrefPath();

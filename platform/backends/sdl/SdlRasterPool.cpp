@@ -49,7 +49,31 @@ std::string DrawingProblem(const std::string& svg)
 }
 
 
+// Pictures of this many pixels make one band each: a band costs a few milliseconds to draw, and
+// each reads the whole drawing again.
+constexpr long BandPixels = 256 * 1024;
+
+// The rasteriser's RGBA pixels as ARGB, which the software renderer blits onto the window
+// without converting each time.
+void ToArgb(uint32_t* p, int count)
+{
+    for (int x = 0; x < count; ++x) p[x] = (p[x] & 0xff00ff00u) | (p[x] & 0xffu) << 16 | (p[x] >> 16 & 0xffu);
+}
+
 } // namespace
+
+// A picture drawn as horizontal bands, each a part of the drawing of its own.
+struct RasterPool::Bands {
+    struct Band {
+        int y = 0, h = 0;
+        std::string svg;
+    };
+    std::vector<Band> list;
+    SDL_Surface* surface = nullptr; // the whole picture, ARGB
+    // Under the pool's mutex.
+    size_t taken = 0, finished = 0;
+    std::string error; // the first that went wrong
+};
 
 uint64_t ContentHash(const void* data, size_t size, uint64_t seed)
 {
@@ -61,6 +85,10 @@ uint64_t ContentHash(const void* data, size_t size, uint64_t seed)
 
 RasterPool::RasterPool(std::string cacheDir, unsigned threads) : cacheDir_(std::move(cacheDir))
 {
+    // SDL keeps one description of each pixel format, shared by every surface of it and made on
+    // first use: made here, before any worker starts, the workers only ever read them.
+    formats_[0] = SDL_AllocFormat(SDL_PIXELFORMAT_ABGR8888); // the rasteriser's
+    formats_[1] = SDL_AllocFormat(SDL_PIXELFORMAT_ARGB8888); // the pictures'
     unsigned machine = std::max(1u, std::thread::hardware_concurrency());
     threadCount_ = threads > 0 ? threads : std::min(machine, 8u);
     if (!cacheDir_.empty()) {
@@ -84,6 +112,7 @@ RasterPool::~RasterPool()
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
     if (trimmer_.joinable()) trimmer_.join();
+    for (SDL_PixelFormat* f : formats_) SDL_FreeFormat(f);
 }
 
 void RasterPool::TrimCache(uint64_t limitBytes) const
@@ -120,16 +149,26 @@ void RasterPool::TrimCacheSoon(uint64_t limitBytes)
     trimmer_ = std::thread([this, limitBytes] { TrimCache(limitBytes); });
 }
 
+void RasterPool::StartWorker()
+{
+    threads_.emplace_back([this] { Work(); });
+}
+
 void RasterPool::Submit(std::shared_ptr<RasterJob> job)
 {
     {
         std::lock_guard lock(mutex_);
         // Started on first use, so that a run without pictures starts no threads.
-        if (threads_.size() < threadCount_ && threads_.size() <= queue_.size())
-            threads_.emplace_back([this] { Work(); });
+        if (threads_.size() < threadCount_ && threads_.size() <= queue_.size()) StartWorker();
         queue_.push_back(std::move(job));
     }
     wake_.notify_one();
+}
+
+void RasterPool::WaitUntilIdle()
+{
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
 void RasterPool::Wait(const RasterJob& job)
@@ -157,17 +196,32 @@ void RasterPool::Work()
 {
     for (;;) {
         std::shared_ptr<RasterJob> job;
+        std::shared_ptr<Bands> bands;
+        size_t band = 0;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
+            wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !bands_.empty(); });
+            // A band first: another worker waits for it.
+            if (!bands_.empty()) {
+                bands = bands_.front();
+                band = bands->taken++;
+                if (bands->taken == bands->list.size()) bands_.pop_front();
+            } else {
+                if (stopping_) return;
+                job = std::move(queue_.front());
+                queue_.pop_front();
+                ++busy_;
+            }
+        }
+        if (bands) {
+            DrawBand(*bands, band);
+            continue;
         }
         Run(*job);
         {
             // Under the lock, so that a waiter cannot miss the notification.
             std::lock_guard lock(mutex_);
+            --busy_;
             job->done.store(true, std::memory_order_release);
             done_.push_back(std::move(job));
         }
@@ -182,7 +236,7 @@ std::string RasterPool::EntryPath(uint64_t contentHash, int width, int height) c
     return cacheDir_ + "/" + name;
 }
 
-void RasterPool::Run(RasterJob& job) const
+void RasterPool::Run(RasterJob& job)
 {
     const std::string entry = cacheDir_.empty() ? "" : EntryPath(job.contentHash, job.width, job.height);
     if (!entry.empty() && ReadEntry(job, entry)) {
@@ -194,6 +248,18 @@ void RasterPool::Run(RasterJob& job) const
         job.error = problem;
         return;
     }
+    Draw(job);
+    if (!job.surface) return;
+    const uint32_t opacity = Opacity(*job.surface);
+    job.opaque = opacity & OpaqueAll;
+    job.opaqueInside = opacity & OpaqueInside;
+    ++rasterised_;
+    if (!entry.empty()) WriteEntry(job, entry);
+}
+
+void RasterPool::Draw(RasterJob& job)
+{
+    if (DrawInBands(job)) return;
     SDL_RWops* source = SDL_RWFromConstMem(job.svg->data(), int(job.svg->size()));
     if (!source) {
         job.error = SDL_GetError();
@@ -206,14 +272,11 @@ void RasterPool::Run(RasterJob& job) const
         if (drawn) SDL_FreeSurface(drawn);
         return;
     }
-    // The software renderer blits ARGB onto the window without converting each time. The
-    // rasteriser's RGBA is turned in place rather than copied: a second picture's worth of
-    // memory per worker otherwise.
+    // Turned in place rather than copied: a second picture's worth of memory per worker
+    // otherwise.
     if (drawn->format->format == SDL_PIXELFORMAT_ABGR8888) {
-        for (int y = 0; y < drawn->h; ++y) {
-            auto* p = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(y) * size_t(drawn->pitch));
-            for (int x = 0; x < drawn->w; ++x) p[x] = (p[x] & 0xff00ff00u) | (p[x] & 0xffu) << 16 | (p[x] >> 16 & 0xffu);
-        }
+        for (int y = 0; y < drawn->h; ++y)
+            ToArgb(reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(drawn->pixels) + size_t(y) * size_t(drawn->pitch)), drawn->w);
         job.surface = SDL_CreateRGBSurfaceWithFormatFrom(drawn->pixels, drawn->w, drawn->h, 32, drawn->pitch, SDL_PIXELFORMAT_ARGB8888);
         if (job.surface) job.pixelOwner = drawn;
         else SDL_FreeSurface(drawn);
@@ -221,15 +284,90 @@ void RasterPool::Run(RasterJob& job) const
         job.surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
         SDL_FreeSurface(drawn);
     }
-    if (!job.surface) {
-        job.error = SDL_GetError();
-        return;
+    if (!job.surface) job.error = SDL_GetError();
+}
+
+bool RasterPool::DrawInBands(RasterJob& job)
+{
+    const size_t count = std::min<size_t>(threadCount_, size_t(long(job.width) * job.height / BandPixels));
+    if (!job.hurry || count < 2) return false;
+    // Only at the drawing's own proportions: the rasteriser fits another shape in its own way.
+    int svgWidth = 0, svgHeight = 0;
+    if (!ReadSvgSize(*job.svg, svgWidth, svgHeight) || long(job.width) * svgHeight != long(job.height) * svgWidth) return false;
+    auto bands = std::make_shared<Bands>();
+    bands->list.resize(count);
+    for (size_t i = 0; i < count; ++i) {
+        Bands::Band& b = bands->list[i];
+        b.y = int(size_t(job.height) * i / count);
+        b.h = int(size_t(job.height) * (i + 1) / count) - b.y;
+        // A drawing whose root cannot be rewritten is drawn whole.
+        if (!CropSvg(*job.svg, job.width, job.height, 0, b.y, job.width, b.h, b.svg)) return false;
     }
-    const uint32_t opacity = Opacity(*job.surface);
-    job.opaque = opacity & OpaqueAll;
-    job.opaqueInside = opacity & OpaqueInside;
-    ++rasterised_;
-    if (!entry.empty()) WriteEntry(job, entry);
+    bands->surface = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!bands->surface) return false;
+    {
+        std::lock_guard lock(mutex_);
+        bands_.push_back(bands);
+        for (size_t i = 1; i < count && threads_.size() < threadCount_; ++i) StartWorker();
+    }
+    wake_.notify_all();
+    // This thread draws bands too, so that it only ever waits for those being drawn.
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (bands->taken < count) {
+            const size_t i = bands->taken++;
+            if (bands->taken == count) std::erase(bands_, bands);
+            lock.unlock();
+            DrawBand(*bands, i);
+            lock.lock();
+        } else if (bands->finished < count) {
+            bandDone_.wait(lock);
+        } else {
+            break;
+        }
+    }
+    if (bands->error.empty()) {
+        job.surface = bands->surface;
+        ++banded_;
+    } else {
+        job.error = bands->error;
+        SDL_FreeSurface(bands->surface);
+    }
+    return true;
+}
+
+void RasterPool::DrawBand(Bands& bands, size_t index)
+{
+    const Bands::Band& band = bands.list[index];
+    SDL_Surface& whole = *bands.surface;
+    std::string error;
+    SDL_Surface* drawn = nullptr;
+    if (SDL_RWops* source = SDL_RWFromConstMem(band.svg.data(), int(band.svg.size()))) {
+        drawn = IMG_LoadSizedSVG_RW(source, whole.w, band.h);
+        SDL_RWclose(source);
+    }
+    const bool rgba = drawn && drawn->format->format == SDL_PIXELFORMAT_ABGR8888;
+    if (drawn && !rgba && drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(drawn);
+        drawn = converted;
+    }
+    if (!drawn || drawn->w != whole.w || drawn->h != band.h) {
+        error = drawn ? "a band of the drawing came out at another size" : IMG_GetError();
+    } else {
+        for (int y = 0; y < band.h; ++y) {
+            auto* to = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(whole.pixels) + size_t(band.y + y) * size_t(whole.pitch));
+            std::memcpy(to, static_cast<const uint8_t*>(drawn->pixels) + size_t(y) * size_t(drawn->pitch), size_t(whole.w) * 4);
+            if (rgba) ToArgb(to, whole.w);
+        }
+    }
+    if (drawn) SDL_FreeSurface(drawn);
+    {
+        std::lock_guard lock(mutex_);
+        if (!error.empty() && bands.error.empty()) bands.error = error;
+        ++bands.finished;
+    }
+    bandDone_.notify_all();
 }
 
 bool RasterPool::ReadEntry(RasterJob& job, const std::string& path) const

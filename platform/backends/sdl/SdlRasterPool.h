@@ -2,7 +2,8 @@
 // Rasterises SVG drawings on worker threads, at the pixel size asked for, through a disk cache
 // of finished pictures. A picture in the cache is named by a hash of the drawing's bytes and its
 // size; it is written whole (temporary file, then rename) and checked when read: a damaged or
-// foreign entry is rasterised again and replaced, never shown.
+// foreign entry is rasterised again and replaced, never shown. A large picture is drawn in bands
+// by several workers at once: the first frame waits for its largest picture.
 
 #include <SDL.h>
 
@@ -28,6 +29,9 @@ struct RasterJob {
     std::shared_ptr<const std::string> svg;
     uint64_t contentHash = 0;
     int width = 0, height = 0; // asked for; 0 x 0 is the drawing's own size
+    // Waited for, with nothing to stand in: when large, drawn in bands by several workers, at
+    // the cost of a second picture's worth of memory meanwhile.
+    bool hurry = false;
     // Filled by the worker.
     SDL_Surface* surface = nullptr; // ARGB8888, owned by the job until taken
     SDL_Surface* pixelOwner = nullptr; // the rasteriser's own surface, when `surface` only shows its pixels
@@ -65,8 +69,11 @@ public:
     // swapped with the pool's own list, so that a caller keeping it allocates nothing.
     void TakeDone(std::vector<std::shared_ptr<RasterJob>>& done);
 
-    // Runs a job on the calling thread (what the workers do).
-    void Run(RasterJob& job) const;
+    // Blocks until every job submitted is done.
+    void WaitUntilIdle();
+
+    // Runs a job on the calling thread (what the workers do); idle workers help with its bands.
+    void Run(RasterJob& job);
     const std::string& CacheDir() const { return cacheDir_; }
     std::string EntryPath(uint64_t contentHash, int width, int height) const;
 
@@ -79,9 +86,16 @@ public:
 
     size_t RasterisedCount() const { return rasterised_.load(); }
     size_t DiskHitCount() const { return diskHits_.load(); }
+    size_t BandedCount() const { return banded_.load(); } // of those rasterised
 
 private:
+    struct Bands;
     void Work();
+    void StartWorker();
+    // The job's picture drawn whole, or in bands when it is large and can be cut.
+    void Draw(RasterJob& job);
+    bool DrawInBands(RasterJob& job);
+    void DrawBand(Bands& bands, size_t index);
     bool ReadEntry(RasterJob& job, const std::string& path) const;
     void WriteEntry(const RasterJob& job, const std::string& path) const;
 
@@ -90,11 +104,14 @@ private:
     std::vector<std::thread> threads_;
     std::thread trimmer_;
     std::mutex mutex_;
-    std::condition_variable wake_, finished_;
+    std::condition_variable wake_, finished_, bandDone_;
     std::deque<std::shared_ptr<RasterJob>> queue_;
+    std::deque<std::shared_ptr<Bands>> bands_; // with bands not yet taken; before any queued job
+    size_t busy_ = 0;                          // workers running a job
     std::vector<std::shared_ptr<RasterJob>> done_;
     bool stopping_ = false;
-    mutable std::atomic<size_t> rasterised_{0}, diskHits_{0};
+    SDL_PixelFormat* formats_[2] = {};
+    mutable std::atomic<size_t> rasterised_{0}, diskHits_{0}, banded_{0};
 };
 
 } // namespace Platform

@@ -214,6 +214,7 @@ void TextureCache::Start(const std::string& path, Entry& entry, int width, int h
     job->contentHash = entry.hash;
     job->width = width;
     job->height = height;
+    job->hurry = entry.rasters.empty();
     std::string part;
     if (crop.w > 0 && CropSvg(*entry.bytes, width, height, crop.x, crop.y, crop.w, crop.h, part)) {
         // Its own drawing: its own key in the disk cache.
