@@ -3,7 +3,10 @@
 // alone under ThreadSanitizer by the test command as well.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/backends/sdl/SdlRasterPool.h"
@@ -44,7 +47,9 @@ TEST(RasterStressTest, ManyPicturesLargeAndSmallAreEachTakenInOnceAndWhole)
     // Taken in as they come, waiting for the last one meanwhile, the way a frame does.
     std::vector<std::shared_ptr<RasterJob>> done, taken;
     while (taken.size() < jobs.size()) {
-        pool.WaitForAny(*jobs.back());
+        // One not taken yet: a job taken returns at once.
+        auto waiting = std::find_if(jobs.begin(), jobs.end(), [&](const auto& j) { return std::find(taken.begin(), taken.end(), j) == taken.end(); });
+        pool.WaitForAny(**waiting);
         pool.TakeDone(done);
         taken.insert(taken.end(), done.begin(), done.end());
     }
@@ -78,6 +83,13 @@ TEST(RasterStressTest, APoolLetGoWhileBandsAreDrawnStopsCleanly)
         }
         pool.WaitForAny(*jobs.front());
         // The rest goes unfinished with the pool; what was started is finished first.
+    }
+    // Let go while the one worker started so far is about to start others for its bands.
+    // The moment of letting go moves through the few hundred microseconds before that.
+    for (int round = 0; round < 30; ++round) {
+        RasterPool pool("", 8);
+        pool.Submit(Job(1100, 550, true));
+        std::this_thread::sleep_for(std::chrono::microseconds(round * 15));
     }
 }
 

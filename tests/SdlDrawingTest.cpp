@@ -143,9 +143,6 @@ TEST_F(RasterCacheTest, ADamagedEntryIsDrawnAgainAndReplaced)
     }
 }
 
-// A picture is rasterised at its size rounded up to whole pixels, so its last column and row
-// may be covered only in part. Told apart from a see-through picture, a background drawn with
-// that edge past the screen still hides what is behind it.
 // A large picture is drawn in bands by several workers: the same picture as drawn whole by one,
 // across the bands' borders too. The bedroom's background is the largest the game shows.
 TEST_F(RasterCacheTest, ALargePictureDrawnInBandsIsThePictureDrawnWhole)
@@ -180,6 +177,9 @@ TEST_F(RasterCacheTest, ALargePictureDrawnInBandsIsThePictureDrawnWhole)
     EXPECT_EQ(several.BandedCount(), 1u);
 }
 
+// A picture is rasterised at its size rounded up to whole pixels, so its last column and row
+// may be covered only in part. Told apart from a see-through picture, a background drawn with
+// that edge past the screen still hides what is behind it.
 TEST_F(RasterCacheTest, TheOpacityOfTheInsideIsToldApartFromThatOfTheLastColumnAndRow)
 {
     const std::string solid = R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><rect width="40" height="20" fill="#0a0"/></svg>)";

@@ -308,7 +308,8 @@ bool RasterPool::DrawInBands(RasterJob& job)
     {
         std::lock_guard lock(mutex_);
         bands_.push_back(bands);
-        for (size_t i = 1; i < count && threads_.size() < threadCount_; ++i) StartWorker();
+        // Not once the pool is going: it joins the threads it has.
+        for (size_t i = 1; i < count && threads_.size() < threadCount_ && !stopping_; ++i) StartWorker();
     }
     wake_.notify_all();
     // This thread draws bands too, so that it only ever waits for those being drawn.
