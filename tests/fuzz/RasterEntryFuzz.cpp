@@ -1,4 +1,5 @@
-// libFuzzer target: the picture cache's entry reader and the SVG size reader on arbitrary bytes.
+// libFuzzer target: the picture cache's entry reader, the SVG size reader and the cutting of a
+// part of a drawing, on arbitrary bytes.
 //   scripts/setup.sh fuzz && build/fuzz/tests/fuzz/raster_entry_fuzz tests/fuzz/corpus/raster_entry
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +19,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         (h.width <= 0 || h.height <= 0 || size != sizeof h + size_t(h.width) * size_t(h.height) * 4))
         __builtin_trap();
     int w = 0, hgt = 0;
-    if (Platform::ReadSvgSize(std::string(bytes), w, hgt) && (w <= 0 || hgt <= 0)) __builtin_trap();
+    const std::string svg(bytes);
+    if (Platform::ReadSvgSize(svg, w, hgt) && (w <= 0 || hgt <= 0)) __builtin_trap();
+    // A part cut from it is a drawing of the part's size.
+    std::string part;
+    const int partW = 1 + int(size % 97), partH = 1 + int(size % 89);
+    if (Platform::CropSvg(svg, 4 * partW, 3 * partH, partW / 2, partH / 3, partW, partH, part)) {
+        int pw = 0, ph = 0;
+        if (!Platform::ReadSvgSize(part, pw, ph) || pw != partW || ph != partH) __builtin_trap();
+    }
     return 0;
 }
