@@ -418,6 +418,29 @@ TEST_F(RasterCacheTest, APictureDoneMidFrameKeepsWhatThatFrameDrew)
 
 // ---- draw calls --------------------------------------------------------------------------
 
+// `source` of `picture` copied once through a draw list to `target` on a square screen of
+// that size, white behind it.
+SDL_Surface* DrawOneCopy(SDL_Surface* picture, int screenSize, SDL_Rect source, SDL_FRect target, SDL_ScaleMode scaling)
+{
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, screenSize, screenSize, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
+    SDL_SetTextureScaleMode(texture, scaling);
+    Platform::DrawList list;
+    list.Clear({255, 255, 255, 255});
+    Platform::DrawCommand c;
+    c.texture = texture;
+    c.blend = SDL_BLENDMODE_NONE;
+    c.source = source;
+    c.target = target;
+    list.Add(c);
+    list.Submit(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyTexture(texture);
+    SDL_DestroyRenderer(renderer);
+    return screen;
+}
+
 // A scaled copy reaching past the screen's edge is cut to what is on screen before SDL scales
 // it; the screen shows what a larger screen shows of the whole copy.
 TEST(DrawListTest, AScaledCopyPastTheEdgeLooksAsIfDrawnWhole)
@@ -432,27 +455,9 @@ TEST(DrawListTest, AScaledCopyPastTheEdgeLooksAsIfDrawnWhole)
             static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] =
                 block ? 0x202020u : 0xff0000u | uint32_t(x * 4) << 8 | uint32_t(y * 5);
         }
-    auto draw = [&](int screenSize, float offset) {
-        SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, screenSize, screenSize, 32, SDL_PIXELFORMAT_RGB888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
-        SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-        Platform::DrawList list;
-        list.Clear({255, 255, 255, 255});
-        Platform::DrawCommand c;
-        c.texture = texture;
-        c.blend = SDL_BLENDMODE_NONE;
-        c.source = {0, 0, 64, 48};
-        c.target = {offset - 30, offset - 20, 96, 72}; // 1.5 times, past the top left corner
-        list.Add(c);
-        list.Submit(renderer);
-        SDL_RenderPresent(renderer);
-        SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
-        return screen;
-    };
-    SDL_Surface* cut = draw(50, 0);
-    SDL_Surface* whole = draw(200, 100); // the same copy wholly on a larger screen
+    // 1.5 times, past the top left corner; then the same copy wholly on a larger screen.
+    SDL_Surface* cut = DrawOneCopy(picture, 50, {0, 0, 64, 48}, {-30, -20, 96, 72}, SDL_ScaleModeLinear);
+    SDL_Surface* whole = DrawOneCopy(picture, 200, {0, 0, 64, 48}, {70, 80, 96, 72}, SDL_ScaleModeLinear);
     int worst = 0;
     long far = 0;
     for (int y = 0; y < 50; ++y)
@@ -482,22 +487,9 @@ TEST(DrawListTest, ASliverAtTheEdgeStaysInsideItsSource)
     ASSERT_NE(picture, nullptr);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 11; ++x) static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] = x < 10 ? 0x00c000u : 0xff00ffu;
-    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 50, 50, 32, SDL_PIXELFORMAT_RGB888);
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
-    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, picture);
-    Platform::DrawList list;
-    list.Clear({255, 255, 255, 255});
-    Platform::DrawCommand c;
-    c.texture = texture;
-    c.blend = SDL_BLENDMODE_NONE;
-    c.source = {0, 0, 10, 10};
-    c.target = {-24, 0, 25, 25}; // a single screen column of it is left
-    list.Add(c);
-    list.Submit(renderer);
-    SDL_RenderPresent(renderer);
+    // A single screen column of it is left.
+    SDL_Surface* screen = DrawOneCopy(picture, 50, {0, 0, 10, 10}, {-24, 0, 25, 25}, SDL_ScaleModeNearest);
     EXPECT_EQ(static_cast<uint32_t*>(screen->pixels)[0] & 0xffffff, 0x00c000u);
-    SDL_DestroyTexture(texture);
-    SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(screen);
     SDL_FreeSurface(picture);
 }

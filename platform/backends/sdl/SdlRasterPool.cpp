@@ -60,6 +60,17 @@ void ToArgb(uint32_t* p, int count)
     for (int x = 0; x < count; ++x) p[x] = (p[x] & 0xff00ff00u) | (p[x] & 0xffu) << 16 | (p[x] >> 16 & 0xffu);
 }
 
+// The drawing rasterised at width x height (its own size at 0 x 0), in the rasteriser's
+// format; null with the reason in SDL's error.
+SDL_Surface* Rasterise(const std::string& svg, int width, int height)
+{
+    SDL_RWops* source = SDL_RWFromConstMem(svg.data(), int(svg.size()));
+    if (!source) return nullptr;
+    SDL_Surface* drawn = width > 0 && height > 0 ? IMG_LoadSizedSVG_RW(source, width, height) : IMG_LoadSVG_RW(source);
+    SDL_RWclose(source);
+    return drawn;
+}
+
 } // namespace
 
 // A picture drawn as horizontal bands, each a part of the drawing of its own.
@@ -260,13 +271,7 @@ void RasterPool::Run(RasterJob& job)
 void RasterPool::Draw(RasterJob& job)
 {
     if (DrawInBands(job)) return;
-    SDL_RWops* source = SDL_RWFromConstMem(job.svg->data(), int(job.svg->size()));
-    if (!source) {
-        job.error = SDL_GetError();
-        return;
-    }
-    SDL_Surface* drawn = job.width > 0 && job.height > 0 ? IMG_LoadSizedSVG_RW(source, job.width, job.height) : IMG_LoadSVG_RW(source);
-    SDL_RWclose(source);
+    SDL_Surface* drawn = Rasterise(*job.svg, job.width, job.height);
     if (!drawn || drawn->w <= 0 || drawn->h <= 0) {
         job.error = drawn ? "the drawing has no size" : IMG_GetError();
         if (drawn) SDL_FreeSurface(drawn);
@@ -342,11 +347,7 @@ void RasterPool::DrawBand(Bands& bands, size_t index)
     const Bands::Band& band = bands.list[index];
     SDL_Surface& whole = *bands.surface;
     std::string error;
-    SDL_Surface* drawn = nullptr;
-    if (SDL_RWops* source = SDL_RWFromConstMem(band.svg.data(), int(band.svg.size()))) {
-        drawn = IMG_LoadSizedSVG_RW(source, whole.w, band.h);
-        SDL_RWclose(source);
-    }
+    SDL_Surface* drawn = Rasterise(band.svg, whole.w, band.h);
     const bool rgba = drawn && drawn->format->format == SDL_PIXELFORMAT_ABGR8888;
     if (drawn && !rgba && drawn->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);

@@ -255,23 +255,19 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     const bool supersedes = ahead && entry.askedCrop.w > 0 && Covers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
     if (job->surface && crop.w > 0)
         std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = r.crop.w > 0 && (supersedes || r.lastUsed + 1 < frame_ || !r.used);
+            bool drop = r.crop.w > 0 && (supersedes || r.lastUsed + 1 < frame_ || !r.Used());
             if (drop) Destroy(r);
             return drop;
         });
     if (job->surface) {
         if (SDL_Texture* texture = MakeTexture(job->surface, job->opaque)) {
-            if (crop.w > 0) {
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop, job->opaque, job->opaqueInside, frame_});
-            } else {
-                entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, job->surface->w, job->surface->h, {}, job->opaque, job->opaqueInside, frame_});
-            }
+            // A part is of the whole raster asked for; a whole one may have been fitted to the
+            // largest texture.
+            const int w = crop.w > 0 ? entry.jobWidth : job->surface->w, h = crop.w > 0 ? entry.jobHeight : job->surface->h;
+            entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, w, h, crop, job->opaque, job->opaqueInside, frame_});
             // A glide's destination is held for it from the start: a part made on the way must
             // not drop it for never having been drawn.
-            if (ahead) {
-                entry.rasters.back().used = true;
-                entry.rasters.back().aheadFrame = frame_;
-            }
+            if (ahead) entry.rasters.back().aheadFrame = frame_;
             taken = true;
         } else {
             job->error = SDL_GetError();
@@ -313,13 +309,12 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     for (Raster& r : entry->rasters)
         if (holds(r.width, r.height, r.crop) || (r.askedWidth == width && r.askedHeight == height && r.crop == crop)) {
             r.lastUsed = r.aheadFrame = frame_;
-            r.used = true;
             return;
         }
     if (entry->job && holds(entry->jobWidth, entry->jobHeight, entry->jobCrop)) return;
     // What is drawn now comes first: with nothing of it drawn yet, or a job on its way, in a
     // later frame.
-    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.used; })) return;
+    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.Used(); })) return;
     Start(path, *entry, width, height, crop);
     entry->jobAhead = true;
 }
@@ -428,7 +423,6 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, As
     }
     if (!chosen) return {};
     chosen->lastUsed = chosen->drawnFrame = frame_;
-    chosen->used = true;
     const bool cropped = chosen->crop.w > 0;
     TextureView view{chosen->texture,
                      cropped ? chosen->crop.w : chosen->width,

@@ -84,9 +84,10 @@ private:
         RasterCrop crop;
         bool opaque = false, opaqueInside = false;
         uint64_t lastUsed = 0;
-        bool used = false; // drawn, or held for a glide: one made and never used stands in for nothing
         uint64_t aheadFrame = 0; // the last frame a glide was said to end at this size
         uint64_t drawnFrame = 0; // the last frame that drew it
+        // Drawn, or held for a glide: one made and never used stands in for nothing.
+        bool Used() const { return drawnFrame > 0 || aheadFrame > 0; }
     };
     struct Entry {
         bool failed = false;
