@@ -784,7 +784,8 @@ def screenshot_popup():
 
 
 screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
-    {"type": "ScreenshotManager"},
+    # The gallery photo is the look: the camera's view of the doll and her background, no UI.
+    {"type": "ScreenshotManager", "captureCamera": "camera"},
     {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
     {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
 
