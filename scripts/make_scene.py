@@ -371,19 +371,19 @@ def ui(name, components, children=(), oid=None, active=True, scale=None):
     return o
 
 
-def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
+def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right, keep_right=0):
     """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
-    bottom it sits on the banner strip."""
+    bottom it sits on the banner strip. `keep_right`: room left free at the right end."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
         rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
-        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10, 0)), image("ui_arrow_right"), button(call(right)),
-                              click()]),
+        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10 - keep_right, 0)), image("ui_arrow_right"),
+                              button(call(right)), click()]),
         ui(prefix + "Scroll", [
-            rect((0, 0), (1, 1), (0.5, 0.5), (-160, -20)),
+            rect((0, 0), (1, 1), (0.5, 0.5), (-160 - keep_right, -20), (-keep_right / 2, 0)),
             image(colour=[1, 1, 1, 0]),
             {"type": "ScrollRect", "content": content_id, "horizontal": True, "vertical": False}], [
             ui(prefix + "Content", [
@@ -570,6 +570,8 @@ BANNER_STRIP = 112
 # moves in with it.
 SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
 FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+# The item panel's strip keeps room at its right end for the reset button, a gap from the arrow.
+RESET_ROOM = 72 + 14 + 18
 
 # ---- windows over the game: the looks panel and the menu -------------------------------------
 # Low enough to fit above a landscape phone's banner (a seventh of the screen's height) without
@@ -841,18 +843,23 @@ canvas = ui("Canvas", [
      "audioUnlocked": "sfx_chime"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
+        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList",
+              keep_right=RESET_ROOM),
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
-        # The round buttons share the tab row, at its right end.
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("ui_reset"), button(call("OnBtnResetPressed")),
-                        click()]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_music_on"),
+        # Reset wipes the look in one tap: it sits where no window over the game has a button
+        # (a tap that closes one, and the next at the same spot, would wipe it), at the right
+        # end of the item panel's strip, apart from its arrow and far from the music. Windows
+        # stay above the banner's share of the screen, and in landscape between the sides.
+        ui("BtnReset", [rect((1, 0), None, (1, 0.5), (ROUND_BUTTON, ROUND_BUTTON), (-14, BANNER_STRIP + 10 + 95)),
+                        image("ui_reset"), button(call("OnBtnResetPressed")), click()]),
+        # The sound switches share the tab row, at its right end.
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
            oid="btn_music"),
-        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 2, TAB_TOP)), image("icon_sound_on"),
+        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_sound_on"),
                         {"type": "ButtonToggleSound", "soundOn": sprite("icon_sound_on"), "soundOff": sprite("icon_sound_off")},
                         {"type": "Button", "onClick": [{"target": "btn_sound", "component": "ButtonToggleSound", "method": "ToggleSound"}]},
                         click()],

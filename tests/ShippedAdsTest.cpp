@@ -115,6 +115,51 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
     }
 }
 
+// Reset wipes the look in one tap: no button of a window over the game lies on it, or a tap
+// that closes the window and the next at the same spot would wipe it; nor does it sit beside
+// the music button.
+TEST_F(ShippedAdsTest, NoWindowsButtonLeadsToTheResetButtonAndTheMusicIsNotItsNeighbour)
+{
+    const std::pair<const char*, const char*> shapes[] = {
+        {"720x1280", "0,0,0,0"}, {"1080x1920", "0,90,0,70"}, {"1080x2400", "0,100,0,60"},
+        {"1080x2520", "0,0,0,0"}, {"1280x720", "0,0,0,0"},   {"1536x2048", "0,0,0,0"},
+    };
+    const char* windows[] = {"LooksPanel", "PopupConfirm", "PopupUnequip", "PopupScreenshot", "MenuPanel", "AdmobTestPanel",
+                             "DialogReward", "SparklePicker"};
+    for (auto [window, safeArea] : shapes) {
+        SCOPED_TRACE(std::string(window) + " safe area " + safeArea);
+        AppRun run = Start({"--window", window, "--safe-area", safeArea, "--ads", "no_fill", "--frames", "5"},
+                           dir + "/" + window + safeArea);
+        ASSERT_EQ(run.error, "");
+        Platform::World& world = run.game->World();
+        auto placeOf = [&](const char* name) { return world.Find(name)->GetComponent<Platform::RectTransform>()->GetScreenRect(); };
+        const Rect reset = placeOf("BtnReset"), music = placeOf("BtnMusic");
+        const float gap = std::max({music.x - (reset.x + reset.width), reset.x - (music.x + music.width),
+                                    music.y - (reset.y + reset.height), reset.y - (music.y + music.height)});
+        EXPECT_GE(gap, reset.width) << "another button between them";
+        for (const char* name : windows) {
+            SCOPED_TRACE(name);
+            Platform::SceneObject* found = nullptr;
+            world.ForEachSceneObject([&](Platform::SceneObject& o) {
+                if (o.GetName() == name) found = &o;
+                return !found;
+            });
+            ASSERT_TRUE(found);
+            Platform::SceneObject& over = *found;
+            over.SetActive(true);
+            over.localScale = {1, 1, 1}; // the sparkle picker opens by growing
+            world.RunFrame();
+            for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>()) {
+                if (!Within(&b->GetSceneObject(), over) || !b->GetSceneObject().IsActiveInHierarchy()) continue;
+                Rect place = b->GetSceneObject().GetComponent<Platform::RectTransform>()->GetScreenRect();
+                if (&b->GetSceneObject() == &over) continue; // a dim that closes its window when tapped is the whole screen
+                EXPECT_FALSE(Overlap(place, reset)) << b->GetSceneObject().GetName() << " on the reset button";
+            }
+            over.SetActive(false);
+        }
+    }
+}
+
 // The reset button after the first minute; 34 s later the screenshot button (its first press
 // asks for the storage permission) and the close of the result popup, which asks for the next
 // interstitial and for the banner.
