@@ -59,6 +59,20 @@ bool Scrolls(const Platform::SceneObject& object)
     return false;
 }
 
+// Where the banner shown lies, from the bottom left as buttons are measured; false for none.
+bool ShownBanner(DressUpApp::GameApp& game, Rect& place)
+{
+    const Platform::Screen& screen = game.World().screen;
+    for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
+        const Platform::SimBanner& b = game.AdScreen().Banners()[i];
+        if (!b.visible) continue;
+        place = Platform::SimAdScreen::BannerRect(b, screen); // from the top left, as drawn
+        place.y = float(screen.height) - place.y - place.height;
+        return true;
+    }
+    return false;
+}
+
 class ShippedAdsTest : public ::testing::Test {
 protected:
     std::string dir = TestSupport::MakeTempDir();
@@ -89,13 +103,8 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
                         dir + "/" + std::to_string(&c - cases));
         ASSERT_EQ(run.error, "");
         Platform::World& world = run.game->World();
-        const Platform::SimBanner* shown = nullptr;
-        for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i)
-            if (run.game->AdScreen().Banners()[i].visible) shown = &run.game->AdScreen().Banners()[i];
-        ASSERT_TRUE(shown) << "a banner shows";
-        // From the top left, as drawn; buttons are measured from the bottom left.
-        Rect banner = Platform::SimAdScreen::BannerRect(*shown, world.screen);
-        banner.y = float(world.screen.height) - banner.y - banner.height;
+        Rect banner;
+        ASSERT_TRUE(ShownBanner(*run.game, banner)) << "a banner shows";
         const Rect& safe = world.screen.safeArea;
         EXPECT_NEAR(banner.y, safe.y, 0.5) << "at the bottom of the safe area";
         EXPECT_GE(banner.height, 50 * Platform::SimAdScreen::Density(world.screen.width, world.screen.height) - 0.5);
@@ -112,6 +121,36 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
                     EXPECT_FALSE(Overlap(place, otherPlace)) << object->GetName() << " on " << other->GetName();
                 }
         }
+    }
+}
+
+TEST_F(ShippedAdsTest, AfterTheWindowIsResizedTheBannerCoversNoButton)
+{
+    struct Case {
+        const char* start;
+        int width, height; // after the resize
+    };
+    for (const Case& c : {Case{"720x1280", 1280, 720}, Case{"1280x720", 720, 1280}, Case{"720x1280", 1080, 1920},
+                          Case{"720x1280", 900, 1280}}) {
+        SCOPED_TRACE(std::string(c.start) + " resized to " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        AppRun run = Start({"--window", c.start, "--ads", "fast", "--frames", "60"}, dir + "/" + c.start + std::to_string(c.width));
+        ASSERT_EQ(run.error, "");
+        Platform::World& world = run.game->World();
+        Rect banner;
+        ASSERT_TRUE(ShownBanner(*run.game, banner));
+        world.screen.width = c.width;
+        world.screen.height = c.height;
+        world.screen.safeArea = {0, 0, float(c.width), float(c.height)};
+        for (int frame = 0; frame < 240; ++frame) world.RunFrame();
+        ASSERT_TRUE(ShownBanner(*run.game, banner)) << "the banner is back";
+        EXPECT_NEAR(banner.width, float(c.width), 1) << "across the new width";
+        int buttons = 0;
+        for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>())
+            if (auto* rt = b->GetSceneObject().GetComponent<Platform::RectTransform>(); rt && b->GetSceneObject().IsActiveInHierarchy()) {
+                ++buttons;
+                EXPECT_FALSE(Overlap(rt->GetScreenRect(), banner)) << b->GetSceneObject().GetName() << " under the banner";
+            }
+        EXPECT_GT(buttons, 20);
     }
 }
 
