@@ -15,6 +15,8 @@
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/TextMarkup.h"
 
+#include <SDL.h>
+
 namespace {
 
 using Platform::Pixel;
@@ -471,6 +473,34 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAndSaysSoInThePlayersLa
             }
         EXPECT_GT(differing, saved.width * saved.height / 10) << "the photo is not the screen with its UI";
     }
+}
+
+TEST_F(SdlEndToEndTest, TheWindowShowsTheGamesColoursAndNameBeforeTheSceneLoads)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Platform::SdlBackendSettings settings;
+    settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = dir + "/cache";
+    Platform::SdlBackend window(settings);
+    ASSERT_EQ(window.Error(), "");
+    // The one window alive: the others of this process are gone.
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 10000 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(shown);
+    SDL_Renderer* renderer = SDL_GetRenderer(shown);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+    PixelImage splash;
+    splash.width = w;
+    splash.height = h;
+    splash.pixels.assign(size_t(w) * size_t(h), Pixel{});
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, splash.pixels.data(), w * 4), 0) << SDL_GetError();
+    EXPECT_TRUE(Near(splash.At(5, 5), 0xfde4ef, 3)) << Describe(splash.At(5, 5)) << ": the game's pink, not black";
+    int name = 0;
+    for (int y = h / 3; y < 2 * h / 3; ++y)
+        for (int x = 0; x < w; ++x) name += Near(splash.At(x, y), 0x7a4de0, 40);
+    EXPECT_GT(name, 500) << "the game's name in its purple";
 }
 
 TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTheBanner)
