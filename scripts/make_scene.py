@@ -524,7 +524,8 @@ def tab(index, label, icon_name):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (16 + (TAB_W + 6) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
         ui("Icon", [*icon((46, 46), (-TAB_W / 2 + 29, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 56, TAB_H - 8), pos=(24, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
+        # Between the icon and the tab's thick rim, clear of both.
+        ui("Label", [rect(size=(TAB_W - 68, TAB_H - 8), pos=(22, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
@@ -780,7 +781,7 @@ def menu_panel():
     # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
     rows = ui("Rows", [rect(size=(440, 408), pos=(0, 125)), {"type": "VerticalLayoutGroup", "spacing": 12}], [
         ui(name, [rect(size=(440, 72)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-           [ui("Label", [rect(size=(420, 64)), *localized(term, 32)])])
+           [ui("Label", [rect(size=(392, 60)), *localized(term, 32)])])
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
@@ -1111,7 +1112,21 @@ scene = {
     ],
     "templates": templates,
 }
+
+
+def fit_texts(objects):
+    """Every text shrinks to fit its box (best fit), down to three fifths of its size: German
+    and French run longer than English, and a text set later (a message, a name) may too."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Text":
+                c.setdefault("bestFit", True)
+                c.setdefault("minFontSize", max(12, round(c["fontSize"] * 0.6)))
+        fit_texts(o.get("children", []))
+
+
 add_star_effects(scene)
+fit_texts(scene["objects"] + scene["templates"])
 scene["sprites"] = list(sprites.values())
 
 with open(os.path.join(ROOT, "scenes", "dressup.json"), "w") as out:
