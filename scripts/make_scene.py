@@ -645,7 +645,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
 
 def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
     return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
-              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+              [ui("Label", [rect(size=(w - 16, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
 
 
 GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
@@ -659,8 +659,9 @@ def look_slot(i):
     return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
         ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
-        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
+        # A little wider than the slot: German and French labels need the room.
+        pill("BtnSave", -49, below, 94, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 49, below, 94, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
 
 
