@@ -109,7 +109,12 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         } else if (arg == "--replay") {
             if (!file(o.replay, "a replay file")) return parsed;
         } else if (arg == "--ads") {
-            if (!file(o.ads, "an advertising profile")) return parsed;
+            // A bare name is a shipped profile, whatever folders the current one holds.
+            if (i + 1 < args.size() && args[i + 1].find('/') == std::string::npos && !args[i + 1].ends_with(".json")) {
+                if (!value(o.ads)) return parsed;
+            } else if (!file(o.ads, "an advertising profile")) {
+                return parsed;
+            }
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return parsed;
         } else if (arg == "--gallery-dir") {

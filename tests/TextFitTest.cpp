@@ -5,8 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include <nlohmann/json.hpp>
-
 #include "TestSupport.h"
 #include "looks/LooksController.h"
 #include "platform/backends/sdl/SdlBackend.h"
