@@ -554,7 +554,8 @@ def tab(index, label, icon_name):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (16 + (TAB_W + 6) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
         ui("Icon", [*icon((46, 46), (-TAB_W / 2 + 29, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 56, TAB_H - 8), pos=(24, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
+        # Between the icon and the tab's thick rim, clear of both.
+        ui("Label", [rect(size=(TAB_W - 68, TAB_H - 8), pos=(22, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
@@ -674,7 +675,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
 
 def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
     return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
-              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+              [ui("Label", [rect(size=(w - 16, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
 
 
 GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
@@ -688,8 +689,9 @@ def look_slot(i):
     return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
         ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
-        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
+        # A little wider than the slot: German and French labels need the room.
+        pill("BtnSave", -49, below, 94, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 49, below, 94, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
 
 
@@ -811,7 +813,7 @@ def menu_panel():
     # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
     rows = ui("Rows", [rect(size=(440, 408), pos=(0, 125)), {"type": "VerticalLayoutGroup", "spacing": 12}], [
         ui(name, [rect(size=(440, 72)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-           [ui("Label", [rect(size=(420, 64)), *localized(term, 32)])])
+           [ui("Label", [rect(size=(392, 60)), *localized(term, 32)])])
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
@@ -1143,7 +1145,21 @@ scene = {
     ],
     "templates": templates,
 }
+
+
+def fit_texts(objects):
+    """Every text shrinks to fit its box (best fit), down to three fifths of its size: German
+    and French run longer than English, and a text set later (a message, a name) may too."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Text":
+                c.setdefault("bestFit", True)
+                c.setdefault("minFontSize", max(12, round(c["fontSize"] * 0.6)))
+        fit_texts(o.get("children", []))
+
+
 add_star_effects(scene)
+fit_texts(scene["objects"] + scene["templates"])
 scene["sprites"] = list(sprites.values())
 
 with open(os.path.join(ROOT, "scenes", "dressup.json"), "w") as out:
