@@ -70,8 +70,9 @@ CLOTHES = [
         ("dress_polka", "Polka Dot Dress", "Shirt Skirt"),
         ("dress_party", "Party Dress", "Shirt Skirt", LOCK),
         ("dress_gown", "Starry Gown", "Shirt Skirt Pants", LOCK),
-        ("jumpsuit_red", "Red Jumpsuit", "Shirt Pants"),
-        ("overalls_denim", "Denim Overalls", "Shirt Pants"),
+        # A one-piece is the skirt's place too: a skirt under it would not show.
+        ("jumpsuit_red", "Red Jumpsuit", "Shirt Pants Skirt"),
+        ("overalls_denim", "Denim Overalls", "Shirt Pants Skirt"),
     ]),
     ("tops", "Tops", "icon_g_tops", TORSO, [
         ("tee_red", "Heart Tee", "TShirt"),

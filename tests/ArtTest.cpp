@@ -1,6 +1,8 @@
 // The shipped art, drawn the way the game draws it: no path that crosses itself, tap
 // outlines that still match the pictures, and colour swatches that recolour the fabric.
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
@@ -197,6 +199,89 @@ TEST(ArtTest, EverySwatchRecoloursTheFabricOfEveryPieceOfItsItem)
         }
     }
     EXPECT_GT(items, 30) << "the hats, tops, skirts, dresses and hair offer swatches";
+}
+
+TEST(ArtTest, NecklacesAndSkirtsShowUnderWhateverIsWornWithThem)
+{
+    // A necklace or a skirt worn with any other doll item keeps a part in view, or the tick on
+    // its button would change nothing a player sees: a necklace lies over a hijab, a long coat
+    // opens below the waist. Items that cannot be worn together (a shared slot: a jumpsuit
+    // takes the skirt's place) take each other off instead.
+    Json scene = Json::parse(TestSupport::ReadFile(DressUpApp::ShippedScene()));
+    const int W = 150, H = 500, X0 = -30, Y0 = -60; // the doll's canvas at half size, with room above
+    struct Layer {
+        int order;
+        std::vector<unsigned char> mask; // W x H
+    };
+    struct Item {
+        std::string id;
+        std::set<std::string> slots;
+        std::vector<Layer> layers;
+        int pixels = 0;
+        bool checked; // a necklace or a skirt
+    };
+    std::vector<Item> items;
+    static const std::regex viewBox(R"re(viewBox="(-?[\d.]+) (-?[\d.]+) ([\d.]+) ([\d.]+)")re");
+    std::function<void(const Json&, Item&)> layers = [&](const Json& o, Item& item) {
+        std::string name;
+        int order = 0;
+        for (const Json& c : o.value("components", Json::array())) {
+            if (c["type"] == "DynamicSprite") name = c["texturePath"].get<std::string>().substr(c["texturePath"].get<std::string>().rfind('/') + 1);
+            if (c["type"] == "SpriteRenderer") order = c.value("sortingOrder", 0);
+        }
+        if (!name.empty()) {
+            std::string svg = TestSupport::ReadFile(DRESSUP_CONTENT_DIR "/sprites/" + name + ".svg");
+            std::smatch box;
+            ASSERT_TRUE(std::regex_search(svg, box, viewBox)) << name;
+            float bx = std::stof(box[1]), by = std::stof(box[2]), bw = std::stof(box[3]), bh = std::stof(box[4]);
+            std::string error;
+            Art::Mask m = Art::Rasterise(svg, Art::FillRule::AsWritten, error, int(std::max(bw, bh) / 2));
+            ASSERT_EQ(error, "") << name;
+            Layer layer{order, std::vector<unsigned char>(size_t(W) * H)};
+            for (int y = 0; y < m.height; ++y)
+                for (int x = 0; x < m.width; ++x) {
+                    int cx = int(std::lround(bx / 2 + x * bw / 2 / m.width)) - X0, cy = int(std::lround(by / 2 + y * bh / 2 / m.height)) - Y0;
+                    if (cx >= 0 && cy >= 0 && cx < W && cy < H && m.Covered(x, y, 128)) layer.mask[size_t(cy) * W + size_t(cx)] = 1;
+                }
+            item.layers.push_back(std::move(layer));
+        }
+        for (const Json& child : o.value("children", Json::array())) layers(child, item);
+    };
+    for (const Json& t : scene["templates"]) {
+        const Json* equippable = nullptr;
+        for (const Json& c : t["components"])
+            if (c["type"] == "EquippableItem") equippable = &c;
+        if (!equippable) continue;
+        Item item{t["id"], {}, {}, 0, false};
+        for (const Json& s : (*equippable)["neededSlots"]) item.slots.insert(s.get<std::string>());
+        std::string first = (*equippable)["neededSlots"][0];
+        item.checked = first == "Necklace" || first == "Skirt";
+        // The scene's pictures and the skin under everything are not worn over one another.
+        if (item.slots.count("Skin") || item.slots.count("BackgroundPicture") ||
+            std::any_of(item.slots.begin(), item.slots.end(), [](const std::string& s) { return s.rfind("BgExtra", 0) == 0; }))
+            continue;
+        layers(t, item);
+        for (const Layer& l : item.layers) item.pixels += int(std::count(l.mask.begin(), l.mask.end(), 1));
+        items.push_back(std::move(item));
+    }
+    ASSERT_GT(items.size(), 100u);
+    std::vector<std::string> hidden;
+    for (const Item& back : items)
+        for (const Item& front : items) {
+            if (&back == &front || !back.checked) continue;
+            EXPECT_GT(back.pixels, 0) << back.id;
+            if (std::any_of(back.slots.begin(), back.slots.end(), [&](const std::string& s) { return front.slots.count(s) > 0; })) continue;
+            int shown = 0;
+            for (const Layer& b : back.layers)
+                for (size_t i = 0; i < b.mask.size(); ++i) {
+                    if (!b.mask[i]) continue;
+                    bool covered = false;
+                    for (const Layer& f : front.layers) covered |= f.order > b.order && f.mask[i];
+                    shown += !covered;
+                }
+            if (shown * 10 < back.pixels) hidden.push_back(back.id + " under " + front.id);
+        }
+    EXPECT_EQ(hidden, std::vector<std::string>{}) << "worn and out of sight";
 }
 
 } // namespace
