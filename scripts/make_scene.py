@@ -275,6 +275,29 @@ LOOKS = [
         ("deco_gifts", "Gift Boxes", "BgExtraBottomRight"),
     ]),
 ]
+# The decorations that belong with each background: putting a background on takes off the
+# worn ones that do not (a rug on the beach), and a player may still add any afterwards.
+ANYWHERE = ["deco_balloons", "deco_heart", "deco_sunburst"]
+SKY = ["deco_sun", "deco_cloud", "deco_rainbow"]
+BACKGROUND_PROPS = {
+    "bg_bedroom": ANYWHERE + ["deco_bunting", "deco_lights", "deco_rainbow", "deco_picture", "deco_mirror", "deco_shelf",
+                              "deco_plant", "deco_teddy", "deco_rug", "deco_puppy", "deco_gifts"],
+    "bg_park": ANYWHERE + SKY + ["deco_puppy", "deco_teddy"],
+    "bg_beach": ANYWHERE + SKY + ["deco_puppy"],
+    "bg_snow": ANYWHERE + SKY + ["deco_moon", "deco_lights", "deco_puppy", "deco_gifts"],
+    "bg_city": ANYWHERE + ["deco_moon", "deco_lights", "deco_puppy"],
+    "bg_stage": ANYWHERE + ["deco_bunting", "deco_lights", "deco_podium", "deco_gifts", "deco_mirror"],
+}
+
+
+def add_background_props(templates):
+    ids = {t["id"] for t in templates}
+    for t in templates:
+        if t["id"] in BACKGROUND_PROPS:
+            assert all(p in ids for p in BACKGROUND_PROPS[t["id"]]), t["id"]
+            t["components"].append({"type": "BackgroundProps", "props": BACKGROUND_PROPS[t["id"]]})
+
+
 MUSIC_CALM_SECONDS = 192  # track 0, the one the player hears most: a whole piece, not a loop
 # Sound files in content/audio and their lengths in seconds (scripts/make_audio.sh makes them).
 CLIPS = [("music_calm", MUSIC_CALM_SECONDS), ("music_bright", 12.8), ("music_dream", 12), ("sfx_click", 0.05),
@@ -989,6 +1012,7 @@ for lid, lname, licon, list_groups in LISTS:
         {"type": "EquippableItemGroupList", "icon": sprite(licon), "groups": ["group_" + g[0] for g in list_groups]}]})
 
 add_colour_variants(templates)
+add_background_props(templates)
 
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)
