@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/TextMarkup.h"
+#include "platform/graphics/TextMarkup.h"
 
 #include <SDL.h>
 

@@ -286,6 +286,40 @@ TEST_F(UiButtonTest, MouseTapClicksOnlyWithoutADragAndOverTheSameButton)
     }
 }
 
+// Two event systems: the one enabled first routes, and one that is disabled, deactivated or
+// destroyed hands over to the other; with none, a tap does nothing.
+TEST_F(UiTest, TheEarliestEnabledEventSystemRoutesAlone)
+{
+    Load(CanvasScene(R"({"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+                            {"type": "Button", "onClick": [{"target": "recorder", "method": "Ping"}]}]})",
+                     R"({"name": "Spare", "components": [{"type": "EventSystem"}]},
+                        {"id": "recorder", "name": "Recorder", "components": [{"type": "CallRecorder"}]})"));
+    EventSystem* spare = world.Find("Spare")->GetComponent<EventSystem>();
+    SceneObject* main = world.Find("EventSystem");
+    auto& calls = world.Find("Recorder")->GetComponent<CallRecorder>()->calls;
+    auto tap = [&] {
+        calls.clear();
+        Gesture({{360, 640}, {360, 640}});
+        return calls.size();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        EventSystem* current;
+    } steps[] = {
+        {"both enabled: the first in the scene", [] {}, spare},
+        {"the first disabled", [&] { spare->SetEnabled(false); }, main->GetComponent<EventSystem>()},
+        {"enabled again, it comes after", [&] { spare->SetEnabled(true); }, main->GetComponent<EventSystem>()},
+        {"the other's object deactivated", [&] { main->SetActive(false); }, spare},
+        {"the last one destroyed", [&] { world.Destroy(spare->GetSceneObject()); world.RunFrame(); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(EventSystem::Current(world), step.current) << step.name;
+        EXPECT_EQ(tap(), step.current ? 1u : 0u) << step.name;
+    }
+}
+
 TEST_F(UiButtonTest, OnlyTheFirstFingerTaps)
 {
     auto frame = [&](auto change) {

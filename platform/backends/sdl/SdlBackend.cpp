@@ -40,7 +40,7 @@ struct SdlBackend::Impl {
     {
         if (!window.Error().empty()) return;
         textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
-        texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath);
+        texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath.empty() ? settings.contentDir + "/" + ShippedFont : settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
         textInput = std::make_unique<SdlTextInput>(window);
@@ -165,7 +165,7 @@ void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const
         list.Add(c);
     };
     auto text = [&](const std::string& words, const DialogRect& box, int pixels, Rgba8 colour, LineAlignment lines, bool centred) {
-        TextTexture t = texts->Get(words, pixels, colour, int(box.width), lines);
+        TextTexture t = texts->Get(words, TextFit{pixels, pixels, int(box.width), 0}, colour, lines);
         if (!t.texture) return;
         DrawCommand c;
         c.texture = t.texture;

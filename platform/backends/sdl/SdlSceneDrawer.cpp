@@ -503,11 +503,10 @@ void SceneDrawer::AddText(const Text& text, int clip)
     Rect rect = text.GetScreenRect();
     RectTransform* transform = text.GetRectTransform();
     if (!transform || text.text.empty() || rect.width <= 0 || text.color.a <= 0) return;
-    int pixels = int(std::lround(float(text.fontSize) * std::abs(transform->LocalToScreen().scale.y)));
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3; // upper, middle, lower
     LineAlignment lines = column == 0 ? LineAlignment::Left : column == 1 ? LineAlignment::Centre : LineAlignment::Right;
     Rgba8 base{Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), 255};
-    TextTexture t = texts_.Get(text.text, pixels, base, int(std::ceil(rect.width)), lines);
+    TextTexture t = texts_.Get(text.text, text.ScreenFit(), base, lines);
     if (!t.texture) return;
 
     SDL_FRect box = ToScreen(rect);
