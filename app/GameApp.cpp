@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -56,6 +57,10 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     // A window measures its own screen when it attaches; a headless run sees the options'.
     world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
+    uint32_t clock = uint32_t(std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFF);
+    uint32_t seed = SeedFor(options_, clock);
+    world_->random.Seed(seed);
+    if (!options_.seed && seed == clock) Platform::Log::Info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";

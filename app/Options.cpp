@@ -55,6 +55,8 @@ std::string UsageText()
            "                      in the menu, else the system's)\n"
            "  --permission-answer allow|deny\n"
            "                      the answer to every permission dialog, given a frame after it opens\n"
+           "  --seed N            seed of the game's random choices, like the Surprise button's, 0 to\n"
+           "                      4294967295 (default: from the clock; fixed with --headless or --replay)\n"
            "  --help              show this text\n";
 }
 
@@ -67,6 +69,14 @@ Platform::Screen ScreenFor(const Options& o)
     // Screen rectangles start at the bottom left.
     screen.safeArea = {float(in.left), float(in.bottom), float(o.windowWidth - in.left - in.right), float(o.windowHeight - in.top - in.bottom)};
     return screen;
+}
+
+uint32_t SeedFor(const Options& options, uint32_t clock)
+{
+    if (options.seed) return *options.seed;
+    // A headless run and a replay repeat exactly, the dice included.
+    if (options.headless || !options.replay.empty()) return 1;
+    return clock;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
@@ -164,6 +174,15 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
                 return parsed;
             }
             o.frames = n;
+        } else if (arg == "--seed") {
+            if (!value(text)) return parsed;
+            uint32_t n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                parsed.error = "--seed needs a whole number from 0 to 4294967295, not \"" + text + "\"";
+                return parsed;
+            }
+            o.seed = n;
         } else if (arg == "--platform") {
             if (!value(text)) return parsed;
             if (text == "android") o.platform = Platform::RuntimePlatform::Android;

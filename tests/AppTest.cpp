@@ -229,6 +229,35 @@ TEST_F(AppTest, TheStoredLanguageChoiceWinsOverTheSystemsAndTheOptionOverBoth)
     EXPECT_EQ(nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"))["language"], "es") << "a fresh player gets the system's";
 }
 
+TEST_F(AppTest, TheRandomSeedIsTheOptionsElseFixedHeadlessAndInReplaysElseTheClocks)
+{
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t seed; // with the clock at 123456
+    };
+    const Case cases[] = {
+        {{}, 123456},
+        {{"--headless"}, 1},
+        {{"--replay", "some.txt"}, 1},
+        {{"--seed", "0"}, 0},
+        {{"--headless", "--seed", "4294967295"}, 4294967295u},
+    };
+    for (const Case& c : cases) {
+        DressUpApp::ParsedOptions parsed = DressUpApp::ParseOptions(c.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(DressUpApp::SeedFor(parsed.options, 123456), c.seed) << ::testing::PrintToString(c.args);
+    }
+    for (const char* bad : {"-1", "4294967296", "12ab", "1.5"})
+        EXPECT_EQ(DressUpApp::ParseOptions({"--seed", bad}).error,
+                  std::string("--seed needs a whole number from 0 to 4294967295, not \"") + bad + "\"");
+
+    DressUpApp::GameApp game(DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--seed", "77"}).options,
+                             std::make_unique<Platform::HeadlessBackend>());
+    ASSERT_EQ(game.Error(), "");
+    Platform::Random expected(77);
+    EXPECT_EQ(game.World().random.Range(0, 1 << 30), expected.Range(0, 1 << 30)) << "the world draws from the given seed";
+}
+
 TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)
 {
     DressUpApp::ParsedOptions parsed =

@@ -79,7 +79,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
     screenHeight_ = float(world.screen.height);
     lastClipIndex_ = -1;
     pending_.clear();
-    Camera* camera = Camera::Main(world);
+    const Camera* camera = options.cameraOnly ? options.cameraOnly : Camera::Main(world);
     list.Clear(camera ? SdlColour(camera->backgroundColor) : SDL_Color{0, 0, 0, 255});
 
     // One walk finds what draws; sorted below by order, ties kept in hierarchy order.
@@ -93,7 +93,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
             if (camera && type.IsA(SpriteRenderer::Description())) {
                 auto* r = static_cast<SpriteRenderer*>(c.get());
                 if (r->sprite && r->color.a > 0) renderers_.push_back(r);
-            } else if (type.IsA(Canvas::Description())) {
+            } else if (!options.cameraOnly && type.IsA(Canvas::Description())) {
                 canvases_.push_back(static_cast<Canvas*>(c.get()));
             }
         }
