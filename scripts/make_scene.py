@@ -744,7 +744,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
     """A round button of the side columns, with a small label (a localisation term) under it, on
     a light pill: close framings put the doll's hair and face behind it."""
     children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
-        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
+        ui("Text", [rect(size=(label_w - 10, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -895,7 +895,7 @@ def menu_panel():
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
-                    [ui("Label", [rect(size=(150, 56)),
+                    [ui("Label", [rect(size=(140, 56)),
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
