@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <nlohmann/json.hpp>
 
 #include "ads/AdsComponents.h"
@@ -56,6 +57,9 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     // A window measures its own screen when it attaches; a headless run sees the options'.
     world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
+    // A player's game draws new chances every start (the parent's gate must not ask the same
+    // sum each time); headless runs and replays keep the fixed seed and repeat themselves.
+    if (!options_.headless && options_.replay.empty()) world_->random.Seed(std::random_device{}());
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";
