@@ -799,8 +799,8 @@ def menu_panel():
 
 
 # --- The parent's gate: a sum in words before any page outside the game --------------------
-# ParentalGate on the canvas writes the question and the four answers; the dim and the close
-# button shut it, as a wrong answer does.
+# ParentalGate on the canvas writes the question and the four answers; a press beside the window
+# and the close button shut it, as a wrong answer does.
 GATE_ANSWERS = 4
 
 
@@ -816,7 +816,10 @@ def parental_gate():
                                  click()],
                   [ui("Label", [rect(size=(104, 88)), text("", 42)], oid=f"gate_answer_{i}")])
                for i in range(GATE_ANSWERS)]
-    return ui("ParentalGate", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(gate_call("BtnClose"))], [
+    # The dim beside the window shuts it: a sibling behind the window, not its parent, for a
+    # press on the window goes up to the nearest button.
+    return ui("ParentalGate", [rect((0, 0), (1, 1), size=(0, 0))], [
+        ui("Outside", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(gate_call("BtnClose"))]),
         ui("Window", [rect(size=(560, 420)), image("ui_popup")], [
             # Clear of the close button in the corner.
             ui("Title", [rect(size=(380, 56), pos=(0, 142)), *localized("GateTitle", 30)]),

@@ -1,12 +1,14 @@
 // The menu's link and exit buttons: the page each opens per platform past the parent's gate,
 // the gate itself, the exit button on iOS, and only https addresses from the deployment settings.
 #include <array>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
 #include <sstream>
 
 #include "TestSupport.h"
+#include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -18,8 +20,8 @@ using Tovi::ParentalGate;
 
 namespace {
 
-// The menu's five rows and the gate as the shipped scene has it: the dim and the close button
-// shut it, each answer button names its place.
+// The menu's five rows and the gate as the shipped scene has it: the dim beside the window and
+// the close button shut it, each answer button names its place.
 std::string Buttons()
 {
     auto call = [](const std::string& method, const std::string& argument = "") {
@@ -41,8 +43,9 @@ std::string Buttons()
   {"name": "Patreon", "components": [{"type": "RectTransform"}, {"type": "Button"}, {"type": "ButtonPatreon"}]},
   {"name": "Privacy", "components": [{"type": "RectTransform"}, {"type": "Button"}, {"type": "ButtonPrivacyPolicy"}]},
   {"name": "Rate", "components": [{"type": "RectTransform"}, {"type": "Button"}, {"type": "ButtonRateGame"}]},
-  {"name": "ParentalGate", "id": "gate", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "onClick": [)" +
-           call("BtnClose") + R"(]}], "children": [
+  {"name": "ParentalGate", "id": "gate", "components": [{"type": "RectTransform"}], "children": [
+    {"name": "Outside", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "onClick": [)" +
+           call("BtnClose") + R"(]}]},
     {"name": "Window", "components": [{"type": "RectTransform"}, {"type": "Image"}], "children": [
       {"name": "Question", "id": "question", "components": [{"type": "RectTransform"}, {"type": "Text"}]},
       {"name": "BtnClose", "components": [{"type": "RectTransform"}, {"type": "Image"}, {"type": "Button", "onClick": [)" +
@@ -174,7 +177,7 @@ TEST_F(ShellButtonsTest, AWrongAnswerTheCloseButtonATapBesideAndTheBackKeyCloseT
         {"the second wrong answer", [&] { Answer(WrongPlace(1)); }},
         {"the third wrong answer", [&] { Answer(WrongPlace(2)); }},
         {"the close button", [&] { Click("ParentalGate/Window/BtnClose"); }},
-        {"a tap on the dim beside the window", [&] { Click("ParentalGate"); }},
+        {"a tap on the dim beside the window", [&] { Click("ParentalGate/Outside"); }},
         {"the back key", [&] {
              game.world().input.BeginFrame();
              game.world().input.keysDown.push_back(KeyCode::Escape);
@@ -295,9 +298,81 @@ TEST_F(ShellButtonsTest, TheQuestionIsWrittenInThePlayersLanguageWithNumbersAsWo
                 named = named || (a * b == product && gate.question.find(texts.GetTranslation("GateNumber" + std::to_string(a))) != std::string::npos &&
                                   gate.question.find(texts.GetTranslation("GateNumber" + std::to_string(b))) != std::string::npos);
         EXPECT_TRUE(named) << gate.question << " for " << product;
-        Click("ParentalGate");
+        Click("ParentalGate/Outside");
     }
     game.app().localization = nullptr;
+}
+
+// The shipped scene headless, its menu and its gate pressed by a replay.
+class ShippedParentalGateTest : public ::testing::Test {
+protected:
+    std::string dir = TestSupport::MakeTempDir();
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::unique_ptr<DressUpApp::GameApp> Run(const std::string& replay, const std::string& name)
+    {
+        TestSupport::WriteFile(dir + "/" + name + ".txt", replay);
+        DressUpApp::ParsedOptions parsed = DressUpApp::ParseOptions(
+            {"--headless", "--platform", "android", "--data-dir", dir + "/" + name, "--replay", dir + "/" + name + ".txt",
+             "--dump-state", dir + "/" + name + ".json"});
+        EXPECT_EQ(parsed.error, "");
+        auto game = std::make_unique<DressUpApp::GameApp>(parsed.options, std::make_unique<HeadlessBackend>());
+        EXPECT_TRUE(game->Error().empty() && game->LoadScene() && game->Run() && game->WriteDump()) << game->Error();
+        return game;
+    }
+    static ParentalGate& GateOf(DressUpApp::GameApp& game) { return *game.World().FindObjectOfType<ParentalGate>(true); }
+    static constexpr const char* OpenTheGate = "wait 30\ntap BtnMenu\nwait 10\ntap BtnPrivacyPolicy\nwait 10\n";
+};
+
+TEST_F(ShippedParentalGateTest, AReplayAnswersTheGateByNameAndTheStateDumpShowsIt)
+{
+    auto opened = Run(OpenTheGate, "open");
+    const ParentalGate& gate = GateOf(*opened);
+    ASSERT_TRUE(gate.open);
+    EXPECT_TRUE(opened->World().app->openedUrls.empty());
+    const nlohmann::json dump = nlohmann::json::parse(TestSupport::ReadFile(dir + "/open.json"));
+    nlohmann::json dumped;
+    for (const auto& o : dump["objects"])
+        for (const auto& c : o["components"])
+            if (c["type"] == "ParentalGate") dumped = c["fields"];
+    ASSERT_TRUE(dumped.is_object()) << "the gate is in the dump";
+    EXPECT_EQ(dumped["open"], true);
+    EXPECT_EQ(dumped["question"], gate.question);
+    EXPECT_EQ(dumped["answers"], nlohmann::json(gate.answers));
+    EXPECT_NE(Factors(gate.question), (std::pair{0, 0})) << gate.question;
+    const int right = gate.RightPlace();
+    const int wrong = (right + 1) % ParentalGate::AnswerCount;
+    const std::string privacy = opened->World().app->deployment.Text("shell", "privacyPolicy");
+
+    // The same seed asks the same question: each way on from it, and then the game goes on.
+    struct Case {
+        const char* way;
+        std::string input;
+        bool stillOpen;
+        bool opensThePage;
+    };
+    const Case cases[] = {
+        {"the right answer", "tap ParentalGate/Window/Answer" + std::to_string(right) + "\n", false, true},
+        {"a wrong answer", "tap ParentalGate/Window/Answer" + std::to_string(wrong) + "\n", false, false},
+        {"the close button", "tap ParentalGate/Window/BtnClose\n", false, false},
+        {"the back key", "key escape\n", false, false},
+        {"a tap on the dim above the window", "touch 0 began 40 300\nwait 1\ntouch 0 ended 40 300\n", false, false},
+        {"a tap on the window's title", "touch 0 began 360 498\nwait 1\ntouch 0 ended 360 498\n", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.way);
+        auto game = Run(std::string(OpenTheGate) + c.input + "wait 30\n", "case" + std::to_string(&c - cases));
+        const ParentalGate& after = GateOf(*game);
+        EXPECT_EQ(after.open, c.stillOpen);
+        EXPECT_EQ(game->World().Find("ParentalGate") != nullptr, c.stillOpen);
+        if (c.stillOpen) {
+            EXPECT_EQ(after.question, gate.question);
+            EXPECT_EQ(after.answers, gate.answers);
+        }
+        EXPECT_EQ(game->World().app->openedUrls, c.opensThePage ? std::vector<std::string>{privacy} : std::vector<std::string>{});
+        EXPECT_GE(game->World().time.frameCount, 80u) << "the back key closed the gate and did not quit";
+        EXPECT_TRUE(game->World().Find("MenuPanel")) << "the menu under the gate stays";
+    }
 }
 
 TEST(ParentalGateTest, TheDeploymentCanTurnItOffAndWithoutAGateInTheSceneNothingOpens)
