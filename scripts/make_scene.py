@@ -909,6 +909,38 @@ def menu_panel():
     ], oid="menu_panel", active=False)
 
 
+# --- The parent's gate: a sum in words before any page outside the game --------------------
+# ParentalGate on the canvas writes the question and the four answers; a press beside the window
+# and the close button shut it, as a wrong answer does.
+GATE_ANSWERS = 4
+
+
+def gate_call(method, argument=None):
+    c = {"target": "canvas", "component": "ParentalGate", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def parental_gate():
+    answers = [ui(f"Answer{i}", [rect(size=(112, 96), pos=(-189 + 126 * i, -105)), image("ui_lang"), button(gate_call("BtnAnswer", i)),
+                                 click()],
+                  [ui("Label", [rect(size=(104, 88)), text("", 42)], oid=f"gate_answer_{i}")])
+               for i in range(GATE_ANSWERS)]
+    # The dim beside the window shuts it: a sibling behind the window, not its parent, for a
+    # press on the window goes up to the nearest button.
+    return ui("ParentalGate", [rect((0, 0), (1, 1), size=(0, 0))], [
+        ui("Outside", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(gate_call("BtnClose"))]),
+        ui("Window", [rect(size=(560, 420)), image("ui_popup")], [
+            # Clear of the close button in the corner.
+            ui("Title", [rect(size=(380, 56), pos=(0, 142)), *localized("GateTitle", 30)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 45)), text("", 36)], oid="gate_question"),
+            *answers,
+            ui("BtnClose", [rect(size=(70, 70), pos=(222, 158)), image("ui_close_round"), button(gate_call("BtnClose")), click()]),
+        ]),
+    ], oid="parental_gate", active=False)
+
+
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
@@ -918,7 +950,9 @@ canvas = ui("Canvas", [
     {"type": "GraphicRaycaster"},
     {"type": "SafeArea"},
     {"type": "Locking", "dialogReward": "dialog_reward", "itemImage": "reward_item_image", "audioSource": "sounds",
-     "audioUnlocked": "sfx_chime"}], [
+     "audioUnlocked": "sfx_chime"},
+    {"type": "ParentalGate", "gatePopup": "parental_gate", "questionText": "gate_question",
+     "answerLabels": [f"gate_answer_{i}" for i in range(GATE_ANSWERS)]}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList",
@@ -953,6 +987,8 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        # Over the menu that opens it.
+        parental_gate(),
         *diagnostics_panel(),
         reward_dialog(),
     ]),

@@ -253,6 +253,26 @@ INSTANTIATE_TEST_SUITE_P(EveryShippedProfile, ShippedProfileTest,
                                            ProfileCase{"flaky", true, 2, 0}),
                          [](const auto& info) { return std::string(info.param.profile); });
 
+// The primary network's first ads load at about 45 s, after the fallback network's interstitial
+// at 31 s: its first interstitial still waits out the pause from that one.
+TEST_F(ShippedAdsTest, ResetsEveryTwoSecondsGetNoPrimaryInterstitialInsideThePauseOfTheFallbacks)
+{
+    TestSupport::LogCapture log;
+    AppRun run = Start({"--ads", DRESSUP_TEST_DIR "/ads/late_primary.json", "--platform", "android", "--replay",
+                        DRESSUP_TEST_DIR "/replays/resets_every_2s.txt"},
+                       dir + "/data");
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    const float fallback = OstraAdsInterstitial::timestampLastInterstitialShown;
+    const float primary = InterstitialAds::TimestampLastInterstitialShown();
+    EXPECT_NEAR(fallback, 31, 0.05) << "the first reset went to the fallback network";
+    EXPECT_GT(primary, fallback + 30);
+    EXPECT_LE(primary, fallback + 30 + 2.05) << "the first reset after the pause";
+    int primaryShown = 0;
+    for (const auto& l : log.All()) primaryShown += l.text == "AdMob Interstitial OnAdClosed";
+    EXPECT_EQ(primaryShown + (InterstitialAds::isShowing ? 1 : 0), 1);
+}
+
 TEST_F(ShippedAdsTest, EveryShippedProfileIsInTheTable)
 {
     std::set<std::string> shipped;

@@ -16,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screenshots/ScreenPopupLocalize.h"
+#include "shell/ParentalGate.h"
 
 using namespace Platform;
 using Tovi::Looks::LooksController;
@@ -198,6 +199,30 @@ TEST_F(ShippedTextFitTest, TheMessagesTheGameWritesFitInEveryLanguage)
                 ExpectAllFit("after " + what);
             }
             popup->CloseScreenshotStatusPopup();
+        }
+    }
+}
+
+// The parent's gate writes its question itself: every sum of the table, in every language.
+TEST_F(ShippedTextFitTest, EveryQuestionOfTheParentsGateFitsInEveryLanguage)
+{
+    auto* gate = game.world().FindObjectOfType<Tovi::ParentalGate>(true);
+    ASSERT_TRUE(gate);
+    const int sums = (Tovi::ParentalGate::LargestFactor - Tovi::ParentalGate::SmallestFactor + 1) *
+                     (Tovi::ParentalGate::LargestFactor - Tovi::ParentalGate::SmallestFactor + 1);
+    for (const std::string& language : texts.Languages()) {
+        ASSERT_TRUE(texts.SetCurrentLanguage(language));
+        for (auto [width, height] : Screens) {
+            Resize(width, height);
+            std::set<std::string> asked;
+            for (int tries = 0; int(asked.size()) < sums && tries < 100 * sums; ++tries) {
+                gate->Open([] {});
+                if (!asked.insert(gate->question).second) continue;
+                game.Frames(1);
+                ExpectAllFit("asking \"" + gate->question + "\"");
+            }
+            EXPECT_EQ(int(asked.size()), sums) << language;
+            gate->BtnClose();
         }
     }
 }
