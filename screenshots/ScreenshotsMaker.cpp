@@ -48,10 +48,13 @@ void ScreenshotsMaker::Update()
     World& world = GetWorld();
     if (instance.Get() != this || !world.input.GetKeyDown(KeyCode::P) || !world.app) return;
     std::string name = ScreenshotFileName();
+    // Told once the picture is on the disk: a full disk must not read as saved.
     world.app->CaptureScreenshotAtEndOfFrame(name, float(superSize), [name](const CaptureResult& result) {
-        if (!result.ok) Log::Warning("cannot write the screenshot " + name + ": " + result.error);
+        if (result.ok)
+            Log::Info("Screenshot saved to " + name);
+        else
+            Log::Warning("cannot write the screenshot " + name + ": " + result.error);
     });
-    Log::Info("Screenshot saved to " + name);
     Audio::Sound::Play(world.FindObjectOfType<AudioSource>(), audioMakeScreenshot, 1.0f);
 }
 
