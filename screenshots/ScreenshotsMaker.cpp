@@ -4,6 +4,7 @@
 
 #include "audio/Sound.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/runtime/DurableFile.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/app/AppServices.h"
@@ -31,6 +32,9 @@ void ScreenshotsMaker::Awake()
     }
     instance = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
+    // Pictures that a killed run was writing.
+    if (const AppServices* app = GetWorld().app; app && !app->persistentDataPath.empty())
+        RemoveStaleTemporaryFilesIn(app->persistentDataPath, ".png");
 }
 
 std::string ScreenshotsMaker::ScreenshotFileName() const

@@ -462,6 +462,22 @@ TEST_F(ScreenshotTest, PWritesTheScreenSizeAndLocalTimeNamedFileAndClicksOnlyWit
     EXPECT_EQ(TestSupport::ReadFile(expected), "picture 2") << "the same second's second press replaces the first";
 }
 
+TEST_F(ScreenshotTest, ScreenshotsAKilledRunWasWritingGoAtTheNextStart)
+{
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = game.dataDir + "/1080_1920_20240305140709.png.tmp." + std::to_string(ended) + ".0";
+    const std::string running = game.dataDir + "/1080_1920_20240305140710.png.tmp." + std::to_string(::getppid()) + ".0";
+    const std::string finished = game.dataDir + "/1080_1920_20240305140708.png";
+    for (const std::string& name : {dead, running, finished}) TestSupport::WriteFile(name, "a picture");
+    game.Load(MakerScene);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(finished));
+}
+
 TEST_F(ScreenshotTest, TheObjectsAfterTheMakerInItsSceneAreStillCreated)
 {
     // The maker leaves its scene for the kept-alive objects while the scene is being created.

@@ -215,27 +215,51 @@ bool OtherProcessIsRunning(long pid)
     return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
-void RemoveStaleTemporaryFiles(const std::string& path)
+namespace {
+
+// The process in TemporaryName's "<file>.tmp.<pid>.<n>" for `file`; -1 for other names, 0 for
+// the older fixed "<file>.tmp".
+long TemporaryOwner(const std::string& entry, const std::string& fileName)
+{
+    if (entry == fileName + ".tmp") return 0;
+    const std::string prefix = fileName + ".tmp.";
+    long owner = ProcessInName(entry, prefix, '.');
+    if (owner < 0) return -1;
+    // Only "<pid>.<digits>": the counter of TemporaryName.
+    std::string counter = entry.substr(entry.find('.', prefix.size()) + 1);
+    return counter.find_first_not_of("0123456789") == std::string::npos ? owner : -1;
+}
+
+template <typename Owner>
+void RemoveStale(const std::filesystem::path& folder, Owner owner)
 {
     namespace fs = std::filesystem;
-    const std::string fileName = fs::path(path).filename().string();
-    const std::string prefix = fileName + ".tmp.";
     std::error_code ec;
-    for (fs::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        long owner = entry == fileName + ".tmp" ? 0 : ProcessInName(entry, prefix, '.');
-        if (owner < 0) continue;
-        if (owner > 0) {
-            // Only "<pid>.<digits>": the counter of TemporaryName.
-            std::string counter = entry.substr(entry.find('.', prefix.size()) + 1);
-            if (counter.find_first_not_of("0123456789") != std::string::npos) continue;
-        }
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        long pid = owner(it->path().filename().string());
         // A save of another running copy may be under way; ours cannot be, so a file with
         // our id is a dead process's that had it before.
-        if (OtherProcessIsRunning(owner)) continue;
+        if (pid < 0 || OtherProcessIsRunning(pid)) continue;
         std::error_code typeError;
         if (it->is_regular_file(typeError)) (void)::unlink(it->path().c_str());
     }
+}
+
+} // namespace
+
+void RemoveStaleTemporaryFiles(const std::string& path)
+{
+    const std::string fileName = std::filesystem::path(path).filename().string();
+    RemoveStale(FolderOf(path), [&](const std::string& entry) { return TemporaryOwner(entry, fileName); });
+}
+
+void RemoveStaleTemporaryFilesIn(const std::string& folder, const std::string& extension)
+{
+    RemoveStale(folder, [&](const std::string& entry) -> long {
+        size_t tmp = entry.rfind(extension + ".tmp.");
+        if (tmp == std::string::npos || tmp == 0) return -1;
+        return TemporaryOwner(entry, entry.substr(0, tmp + extension.size()));
+    });
 }
 
 } // namespace Platform

@@ -59,6 +59,9 @@ KeptDamagedFile KeepDamagedFile(const std::string& path);
 // (TemporaryName's, and the older fixed "<path>.tmp").
 void RemoveStaleTemporaryFiles(const std::string& path);
 
+// The same for every file named "*<extension>" in `folder`, e.g. the pictures of one kind.
+void RemoveStaleTemporaryFilesIn(const std::string& folder, const std::string& extension);
+
 // The process id in a per-process name: `name` is `prefix` + "<pid>" + `separator` + the
 // rest; -1 when it is not such a name.
 long ProcessInName(const std::string& name, const std::string& prefix, char separator);
