@@ -27,13 +27,20 @@ CaptureResult AppServices::WriteCapture(const std::string&, float)
     return {false, 0, 0, "there is no picture to capture without a window"};
 }
 
+CaptureResult AppServices::WriteCaptureOf(const std::string& path, float scale, const CaptureView&)
+{
+    // An app that draws no views of its own has only the screen.
+    return WriteCapture(path, scale);
+}
+
 void AppServices::TakeRequestedCaptures()
 {
     // A `done` may ask for the next frame's capture.
     std::vector<RequestedCapture> captures = std::move(requestedCaptures_);
     requestedCaptures_.clear();
     for (RequestedCapture& capture : captures) {
-        CaptureResult result = WriteCapture(capture.path, capture.scale);
+        // Whole or not at all: the capture writes through the durable writer.
+        CaptureResult result = WriteCaptureOf(capture.path, capture.scale, capture.view);
         if (capture.done) capture.done(result);
     }
 }

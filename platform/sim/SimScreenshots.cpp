@@ -125,7 +125,7 @@ void SimScreenshots::RemoveStaleParts(const std::string& folder)
     }
 }
 
-void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done)
+void SimScreenshots::CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done)
 {
     auto fail = [&world, done](std::string why) {
         Log::Warning("cannot export the screenshot: " + why);
@@ -159,7 +159,7 @@ void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<v
         fs::remove(part, ignored);
         if (!result.ok) Log::Warning("cannot export the screenshot: " + result.error);
         world.executor.Post([done, result] { done(result); });
-    });
+    }, view);
 }
 
 } // namespace Platform
