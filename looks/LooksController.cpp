@@ -176,7 +176,7 @@ bool LooksController::Save()
     bool wasPending = savePending_;
     bool saved = Persist();
     // The player hears of a refused save once, not at every change while the disk stays full.
-    if (!saved && !wasPending) Say(Term("LooksNotSaved", "Your outfit could not be saved: the storage is full or cannot be written."));
+    if (!saved && !wasPending) Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
     return saved;
 }
 
@@ -347,7 +347,7 @@ void LooksController::BtnConfirm(bool yes)
     else if (saved)
         Say(Term("LooksDeleted", "Look deleted from slot {0}.", std::to_string(slot + 1)));
     else
-        Say(Term("LooksNotSaved", "Your outfit could not be saved: the storage is full or cannot be written."));
+        Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
 }
 
 void LooksController::BtnColour(int colour)

@@ -769,12 +769,13 @@ TEST_F(LooksControllerTest, ASaveTheDiskRefusesIsReportedAndWrittenOnceThereIsRo
         const std::string path = dataDir + "/looks.json";
         disk.Fill();
         log.Clear();
-        looks->BtnSaveLook(2);
-        EXPECT_EQ(looks->Message(), "The look could not be saved in slot 3: the storage is full or cannot be written.");
+        Toggle("hat_sun");
+        EXPECT_EQ(looks->Message(), "Your changes could not be saved: the storage is full or cannot be written.");
         EXPECT_TRUE(looks->SavePending());
         ASSERT_EQ(log.Errors().size(), 1u);
         EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
-        Toggle("hat_sun");
+        looks->BtnSaveLook(2);
+        EXPECT_EQ(looks->Message(), "The look could not be saved in slot 3: the storage is full or cannot be written.");
         EXPECT_EQ(log.Errors().size(), 1u) << "one error for as long as the disk stays full";
         EXPECT_FALSE(std::filesystem::exists(path));
         game->Frames(90);

@@ -125,8 +125,10 @@ std::optional<std::string> ParseValues(const std::string& text, std::map<std::st
             }
             auto number = ToInt(value);
             if (!number) {
-                dropped.push_back(Quoted(key) + " (" + value.dump(-1, ' ', false, Json::error_handler_t::replace) +
-                                  " is not a 32-bit integer)");
+                // A long value is cut short: the warning is one line.
+                std::string shown = value.dump(-1, ' ', true, Json::error_handler_t::replace); // ASCII: safe to cut
+                if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+                dropped.push_back(Quoted(key) + " (" + shown + " is not a 32-bit integer)");
                 continue;
             }
             values[key] = *number;
