@@ -170,13 +170,13 @@ void LooksController::Changed()
     Refresh();
 }
 
-bool LooksController::Save()
+bool LooksController::Save(bool tell)
 {
     stored_.current = history_.Current() ? *history_.Current() : wardrobe_.Worn();
     bool wasPending = savePending_;
     bool saved = Persist();
     // The player hears of a refused save once, not at every change while the disk stays full.
-    if (!saved && !wasPending) Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
+    if (!saved && !wasPending && tell) Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
     return saved;
 }
 
@@ -292,7 +292,7 @@ void LooksController::BtnSaveLook(int slot)
         return;
     }
     stored_.saved[size_t(slot)] = wardrobe_.Worn();
-    bool saved = Save();
+    bool saved = Save(false);
     Refresh();
     SaySlotSaved(saved, slot);
 }
@@ -340,7 +340,7 @@ void LooksController::BtnConfirm(bool yes)
         stored_.saved[size_t(slot)] = wardrobe_.Worn();
     else
         stored_.saved[size_t(slot)].reset();
-    bool saved = Save();
+    bool saved = Save(false);
     Refresh();
     if (what == Pending::Save)
         SaySlotSaved(saved, slot);

@@ -65,8 +65,9 @@ private:
     // After any change: a history step, the file, the buttons, the code.
     void Changed();
     void Wear(const Look& look, bool asStep);
-    // Writes the worn look and the saved ones; tells the player when that first fails.
-    bool Save();
+    // Writes the worn look and the saved ones; tells the player when that first fails, unless
+    // the caller says so itself.
+    bool Save(bool tell = true);
     bool Persist();
     void SaySlotSaved(bool saved, int slot);
     void Refresh();
