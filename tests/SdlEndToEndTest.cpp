@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -425,6 +426,29 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     Platform::Log::SetStandardErrorEnabled(true);
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(dir + "/missing/shot.png"), std::string::npos) << log.Errors()[0];
+
+    // A full disk: no picture cut short under the name, and an older one there stays whole.
+    {
+        TestSupport::FullableDisk disk;
+        TestSupport::WriteFile(disk.Path() + "/kept.png", "an older picture");
+        disk.Fill();
+        log.Clear();
+        Platform::Log::SetStandardErrorEnabled(false);
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/kept.png", 1));
+        Platform::Log::SetStandardErrorEnabled(true);
+        ASSERT_EQ(log.Errors().size(), 2u);
+        EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/shot.png"));
+        EXPECT_EQ(TestSupport::ReadFile(disk.Path() + "/kept.png"), "an older picture");
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        disk.MakeRoom();
+        ASSERT_TRUE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        PixelImage whole;
+        ASSERT_TRUE(Platform::ReadImage(disk.Path() + "/shot.png", whole, error)) << error;
+        EXPECT_EQ(whole.width, 720);
+    }
 
     world.app->Quit();
     EXPECT_FALSE(window.BeginFrame(world)) << "the game's quit ends the frame loop";
