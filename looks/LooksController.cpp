@@ -80,6 +80,7 @@ const ClassDescription& LooksController::Description()
         ClassBuilder<LooksController, CheckedScriptlet>("LooksController")
             .Field("dressUp", &LooksController::dressUp)
             .Field("sceneGroups", &LooksController::sceneGroups, CanBeEmpty)
+            .Field("outfitNeeds", &LooksController::outfitNeeds, CanBeEmpty)
             .Field("panelLooks", &LooksController::panelLooks)
             .Field("lookSlots", &LooksController::lookSlots)
             .Field("popupConfirm", &LooksController::popupConfirm)
@@ -120,7 +121,7 @@ void LooksController::OnAwake()
     std::vector<const EquippableItemGroup*> scene;
     for (const auto& g : sceneGroups)
         if (g) scene.push_back(g.Get());
-    wardrobe_.Bind(dressUp.Get(), scene);
+    wardrobe_.Bind(dressUp.Get(), scene, outfitNeeds);
     codes_.emplace(wardrobe_.Current());
     if (popupConfirm) popupConfirm->SetActive(false);
     if (messageBox) messageBox->SetActive(false);

@@ -79,6 +79,8 @@ private:
     // Configured in the scene.
     Platform::Ref<SlotDecorator::GameDressUp> dressUp;
     std::vector<Platform::Ref<SlotDecorator::EquippableItemGroup>> sceneGroups;
+    // Slots the dice always dresses, one or more of each row: a top, a bottom, shoes.
+    std::vector<std::vector<SlotDecorator::Slot>> outfitNeeds;
     Platform::Ref<Platform::SceneObject> panelLooks;
     std::vector<Platform::Ref<Platform::SceneObject>> lookSlots;
     Platform::Ref<Platform::SceneObject> popupConfirm;

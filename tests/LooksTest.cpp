@@ -320,6 +320,23 @@ TEST_F(ShippedLooksTest, TheDiceKeepsEveryRuleOverManySeeds)
             everSeen.insert(item.id);
         }
         EXPECT_EQ(scene, sceneBefore) << "seed " << seed << ": backgrounds and decorations stay";
+        // A whole outfit: one top and one bottom (or a dress for both) and shoes, never
+        // underwear or swimwear in their place.
+        ASSERT_FALSE(c.outfitNeeds.empty());
+        for (const std::vector<Slot>& need : c.outfitNeeds) {
+            std::vector<std::string> covering;
+            for (int index : chosen)
+                for (Slot t : c.items[size_t(index)].slots)
+                    if (std::find(need.begin(), need.end(), t) != need.end()) {
+                        covering.push_back(c.items[size_t(index)].id);
+                        break;
+                    }
+            ASSERT_EQ(covering.size(), 1u) << "seed " << seed << ": " << ::testing::PrintToString(covering) << " for slot "
+                                           << int(need[0]);
+            int index = c.Find(covering[0]);
+            for (Slot t : c.items[size_t(index)].slots)
+                EXPECT_FALSE(c.SlotCantBeEmpty(t)) << "seed " << seed << ": " << covering[0] << " stands in for clothes";
+        }
         for (Slot s : c.slotsThatCantBeEmpty) {
             bool filled = false;
             for (int index : chosen)

@@ -791,6 +791,47 @@ TEST_F(UiTest, AnAnimatorAtRestStillPlaysWhatComesLater)
     EXPECT_NEAR(image.color.a, 0, 1e-4) << "the longer clip ends too";
 }
 
+TEST_F(UiTest, ClipsMoveNamedPartsAndWaitTheirDelay)
+{
+    // One flag plays a lock's parts one after another: the badge pops at once, its shine
+    // fades only after the pop.
+    world.framesPerSecond = 64;
+    Load(CanvasScene(R"({"name": "Lock", "components": [{"type": "RectTransform"},
+        {"type": "Animator", "clips": [
+            {"flag": "exit", "property": "scale", "from": 1, "to": [2, 2, 1], "duration": 0.25, "path": "Badge"},
+            {"flag": "exit", "property": "alpha", "from": 1, "to": 0, "duration": 0.25, "delay": 0.25, "path": "Badge/Shine"},
+            {"flag": "exit", "property": "rotation", "from": 0, "to": 90, "duration": 0.5, "delay": 0.25, "loop": true},
+            {"flag": "exit", "property": "scale", "from": 1, "to": 3, "path": "NoSuchPart"}]}],
+        "children": [{"name": "Badge", "components": [{"type": "RectTransform"}], "children": [
+            {"name": "Shine", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})"));
+    SceneObject& lock = *world.Find("Lock");
+    SceneObject& badge = *lock.GetChild(0);
+    auto& shine = *badge.GetChild(0)->GetComponent<Image>();
+    world.RunFrame();
+    Get<Animator>("Lock").SetBool("exit", true);
+    struct Step {
+        int frames;
+        float badgeScale, shineAlpha, lockRotation;
+    };
+    // 16 frames are a quarter second.
+    for (auto [frames, scale, alpha, rotation] : {Step{8, 1.5f, 1, 0}, {8, 2, 1, 0}, {8, 2, 0.5f, 22.5f}, {8, 2, 0, 45},
+                                                  {32, 2, 0, 45}}) {
+        for (int i = 0; i < frames; ++i) world.RunFrame();
+        EXPECT_NEAR(badge.localScale.x, scale, 1e-3f) << world.time.time;
+        EXPECT_NEAR(shine.color.a, alpha, 1e-3f) << world.time.time;
+        EXPECT_NEAR(lock.localRotation, rotation, 1e-3f) << world.time.time << ": a delayed loop goes back and forth after it";
+    }
+    EXPECT_EQ(lock.localScale, (Vector3{1, 1, 1})) << "a part that is not there moves nothing";
+    Get<Animator>("Lock").SetBool("exit", false);
+    world.RunFrame();
+    EXPECT_EQ(badge.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(shine.color.a, 1);
+
+    std::string error = LoadError(CanvasScene(R"({"name": "Bad", "components": [{"type": "Animator", "clips": [
+        {"flag": "open", "property": "scale", "from": 0, "to": 1, "delay": -1}]}]})"));
+    EXPECT_NE(error.find(R"("delay": expected 0 or more seconds, got -1)"), std::string::npos) << error;
+}
+
 TEST(UiImageTest, KeepingProportionsFitsTheSpriteCentredInTheRectangle)
 {
     struct Case {
