@@ -977,6 +977,32 @@ def piece(name, order, origin, tap_down_to=None):
         {"type": "SpriteRenderer", "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to), dynamic_sprite(name)]
 
 
+# ---- the doll's life: blinks and a hop when something goes on (DollLife) -----------------------
+# Each eyes item carries its closed lids, drawn white and hidden; a blink tints them with the
+# skin's colour. They sit over the eyes and irises and take no taps.
+LID_ORDER = ORDER["Irises"] + 1
+HOP_SECONDS, HOP_HEIGHT = 0.36, 0.14
+
+
+def eyelids(iid, origin):
+    lids = []
+    for suffix, label in (("_lid", "Lid"), ("_lid_r", "Lid R")):
+        x, y = doll_position(iid + suffix)
+        lids.append({"name": label, "position": [x - origin[0], y - origin[1], 0], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": LID_ORDER, "color": [1, 1, 1, 0]}, dynamic_sprite(iid + suffix)]})
+    return lids
+
+
+def doll_life():
+    skins = [r[0] for g in LOOKS if g[0] == "skin" for r in g[4]]
+    colours = [COLOUR_AREAS[s][0][0] for s in skins]  # the colour that covers most of the skin
+    return [{"type": "Animator", "clips": [
+                {"flag": "hop", "property": "position", "from": [0, 0, 0], "to": [0, HOP_HEIGHT, 0],
+                 "duration": HOP_SECONDS / 2, "loop": True}]},
+            {"type": "DollLife", "dressUp": "camera", "animator": "doll", "hopFlag": "hop", "lidName": "Lid",
+             "skins": skins, "skinColours": colours, "hopSec": HOP_SECONDS}]
+
+
 def template(iid, name, slots, flags):
     slots = slots.split()
     order = ORDER[slots[0]]
@@ -992,6 +1018,8 @@ def template(iid, name, slots, flags):
         if art_exists(iid + suffix):
             pos, components = piece(iid + suffix, order if extra_order is None else extra_order, origin)
             children.append({"name": name + suffix.replace("_", " ").title(), "position": pos, "components": components})
+    if slots[0] == "Eyes":
+        children += eyelids(iid, origin)
     if children:
         t["children"] = children
     return t
@@ -1170,7 +1198,7 @@ scene = {
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
             {"type": "BackGroundScaler"}]},
-        {"id": "doll", "name": "Doll"},
+        {"id": "doll", "name": "Doll", "components": doll_life()},
         {"name": "Catalogue", "children": lists + groups},
         {"name": "Music", "components": [
             {"type": "AudioSource", "loop": True},
