@@ -567,6 +567,9 @@ BANNER_STRIP = 112
 # moves in with it.
 SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
 FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+# Sideways the tabs and the round buttons keep to the screen's ends, so the doll may stand
+# up to the group panel's lower edge: a taller doll on a low screen.
+FREE_TOP_LANDSCAPE = 150
 
 # ---- windows over the game: the looks panel and the menu -------------------------------------
 # Low enough to fit above a landscape phone's banner (a seventh of the screen's height) without
@@ -888,6 +891,8 @@ canvas = ui("Canvas", [
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
+        ui("FramingAreaLandscape", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP_LANDSCAPE + FREE_BOTTOM)),
+                                         pos=(0, (FREE_BOTTOM - FREE_TOP_LANDSCAPE) / 2))], oid="framing_area_landscape"),
         # The round buttons share the tab row, at its right end.
         ui("BtnReset", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("ui_reset"), button(call("OnBtnResetPressed")),
                         click()]),
@@ -1192,7 +1197,7 @@ scene = {
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
              "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
-             "framingArea": "framing_area",
+             "framingArea": "framing_area", "framingAreaLandscape": "framing_area_landscape",
              "sfxSource": "sounds", "sfxItemOn": "sfx_pop", "sfxItemOff": "sfx_unpop", "sfxPopup": "sfx_chime",
              "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
