@@ -119,6 +119,11 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
+        // Advertisements are drawn only in the window: headless there is nothing to close.
+        if (int line = replay_->LinePressing("AdClose"); line > 0 && options_.headless && error_.empty()) {
+            error_ = options_.replay + ":" + std::to_string(line) + ": AdClose needs the window: it cannot go with --headless";
+            usageError_ = true;
+        }
         replay_->AddTarget("AdClose", [this](const Platform::World& world, Platform::Vector2& at) {
             if (!adScreen_.IsShowing()) return false;
             Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
@@ -138,6 +143,7 @@ std::string GameApp::ChooseLanguage()
     if (!options_.language.empty()) {
         if (known(options_.language)) return options_.language;
         error_ = "--language " + options_.language + ": there are no texts in that language; there are";
+        usageError_ = true;
         for (const std::string& language : localization_.Languages()) error_ += " " + language;
         return "";
     }

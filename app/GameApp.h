@@ -41,6 +41,8 @@ public:
     ~GameApp();
 
     const std::string& Error() const { return error_; }
+    // The error is about the options given (exit status 2, as for a malformed option).
+    bool ErrorIsUsage() const { return usageError_; }
     // Loads the scene and creates its components. False (and Error()) on bad input.
     bool LoadScene();
     // Runs frames until the app quits, the window closes, the frame limit is reached or the
@@ -63,6 +65,7 @@ private:
 
     Options options_;
     std::string error_;
+    bool usageError_ = false;
     std::unique_ptr<Platform::Backend> backend_;
     // After the backend, before the World: sources stop on it as the World goes, and it
     // closes before the window shuts SDL down.

@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <limits>
 
 #include "platform/sdk/Localization.h"
 
@@ -91,13 +93,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             out = args[++i];
             return true;
         };
+        // A file option given a folder: opening it would read nothing, or a parse error.
+        auto file = [&](std::string& out, const char* what) -> bool {
+            if (!value(out)) return false;
+            std::error_code ec;
+            if (std::filesystem::is_directory(out, ec)) {
+                parsed.error = arg + " " + out + ": is a folder, not " + what;
+                return false;
+            }
+            return true;
+        };
         std::string text;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--scene") {
-            if (!value(o.scene)) return parsed;
+            if (!file(o.scene, "a scene file")) return parsed;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return parsed;
         } else if (arg == "--log") {
@@ -105,9 +117,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         } else if (arg == "--dump-state") {
             if (!value(o.dumpState)) return parsed;
         } else if (arg == "--replay") {
-            if (!value(o.replay)) return parsed;
+            if (!file(o.replay, "a replay file")) return parsed;
         } else if (arg == "--ads") {
-            if (!value(o.ads)) return parsed;
+            // A bare name is a shipped profile, whatever folders the current one holds.
+            if (i + 1 < args.size() && args[i + 1].find('/') == std::string::npos && !args[i + 1].ends_with(".json")) {
+                if (!value(o.ads)) return parsed;
+            } else if (!file(o.ads, "an advertising profile")) {
+                return parsed;
+            }
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return parsed;
         } else if (arg == "--gallery-dir") {
@@ -148,6 +165,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(text)) return parsed;
             long n = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
+                parsed.error = "--frames " + text + " is out of range: 0 to " + std::to_string(std::numeric_limits<long>::max()) + " frames";
+                return parsed;
+            }
             if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
                 parsed.error = "--frames needs a whole number of frames, 0 or more, not \"" + text + "\"";
                 return parsed;

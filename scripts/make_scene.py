@@ -385,8 +385,10 @@ def button(*calls):
     return {"type": "Button", "onClick": list(calls)}
 
 
-def ui(name, components, children=(), oid=None, active=True):
+def ui(name, components, children=(), oid=None, active=True, scale=None):
     o = {"name": name, "components": components}
+    if scale is not None:
+        o["scale"] = [scale, scale, 1]
     if oid:
         o["id"] = oid
     if not active:
@@ -427,15 +429,39 @@ def locking_call(method, argument=None):
 
 
 def lock_icon():
-    """Child 1 of the item button: a padlock badge over the button's corner; pressing it opens
-    the reward dialog for this icon. "StarExit" pops it up and fades it out."""
+    """Child 1 of the item button. While the item is locked it lies over the whole button and
+    takes every press on it (the item button's own press never comes), opening the reward
+    dialog for this icon; what shows of it is a padlock badge in the corner. "StarExit" is the
+    unlock: the badge pops and fades, a sparkle bursts over the item and stars fly out."""
+    def exit_clip(part, prop, frm, to, duration, delay=0.0):
+        c = {"flag": "StarExit", "property": prop, "from": frm, "to": to, "duration": duration, "path": part}
+        if delay:
+            c["delay"] = delay
+        return c
+    stars = [("StarA", (-62, 58)), ("StarB", (62, 58)), ("StarC", (-58, -60)), ("StarD", (60, -56))]
+    clips = [
+        # Within the button: the panel's viewport cuts what reaches past it.
+        exit_clip("Sparkle", "scale", [0, 0, 1], [1.05, 1.05, 1], 0.4),
+        exit_clip("Sparkle", "alpha", 1, 0, 0.5, 0.7),
+        exit_clip("Badge", "scale", 1, [1.8, 1.8, 1], 0.3),
+        exit_clip("Badge", "alpha", 1, 0, 0.35, 0.35),
+    ]
+    for name, (x, y) in stars:
+        clips += [exit_clip(name, "position", [0, 0, 0], [x, y, 0], 0.55),
+                  exit_clip(name, "scale", [0, 0, 1], 1, 0.3),
+                  exit_clip(name, "alpha", 1, 0, 0.4, 0.8)]
+    # Hidden at rest: scale 0 as authored and as the animator rests them.
+    burst = [ui("Sparkle", [rect(size=(150, 150)), image("fx_sparkle", raycast=False)], scale=0)]
+    burst += [ui(name, [rect(size=(40, 40)), image("fx_star", raycast=False)], scale=0) for name, _ in stars]
     return ui("LockIcon", [
-        rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"),
+        # The invisible cover that takes the press.
+        rect((0, 0), (1, 1), size=(0, 0)), image(colour=[1, 1, 1, 0]),
         button(locking_call("BtnLock", "lock_stub")),
         {"type": "LockIcon"},
-        {"type": "Animator", "clips": [
-            {"flag": "StarExit", "property": "scale", "from": [1, 1, 1], "to": [1.6, 1.6, 1], "duration": 0.35},
-            {"flag": "StarExit", "property": "alpha", "from": 1, "to": 0, "duration": 0.5}]}], oid="lock_stub", active=False)
+        {"type": "Animator", "clips": clips}], [
+        *burst,
+        ui("Badge", [rect((1, 1), None, (0.5, 0.5), (64, 64), (-36, -36)), image("ui_lock", raycast=False)]),
+    ], oid="lock_stub", active=False)
 
 
 def reward_dialog():
@@ -445,8 +471,12 @@ def reward_dialog():
         {"type": "LoadingReward", "fillLoading": "reward_fill", "btnNo": "reward_no", "btnYes": "reward_yes",
          "dialog": "dialog_reward"}], [
         ui("Window", [rect(size=(580, 600)), image("ui_popup")], [
-            ui("Video", [rect(size=(160, 130), pos=(0, 185)), image("ui_reward_video", raycast=False)]),
-            ui("Question", [rect(size=(500, 110), pos=(0, 55)), *localized("RewardQuestion", 36)]),
+            # What the video unlocks: Locking puts the item's picture here when the dialog opens.
+            ui("Prize", [rect(size=(156, 156), pos=(-80, 196)), image("ui_btn_item", raycast=False)], [
+                ui("ItemImage", [*icon((132, 132))], oid="reward_item_image"),
+            ]),
+            ui("Video", [rect(size=(128, 104), pos=(108, 196)), image("ui_reward_video", raycast=False)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 48)), *localized("RewardQuestion", 36)]),
             # Scale 0 while idle; "inDownload" pops it in for the wait.
             ui("Loading", [rect(size=(440, 120), pos=(0, -70)),
                            {"type": "Animator", "clips": [
@@ -551,7 +581,8 @@ def tab(index, label, icon_name):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (16 + (TAB_W + 6) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
         ui("Icon", [*icon((46, 46), (-TAB_W / 2 + 29, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 56, TAB_H - 8), pos=(24, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
+        # Between the icon and the tab's thick rim, clear of both.
+        ui("Label", [rect(size=(TAB_W - 68, TAB_H - 8), pos=(22, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
@@ -722,7 +753,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
 
 def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
     return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
-              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+              [ui("Label", [rect(size=(w - 16, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
 
 
 GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
@@ -736,8 +767,9 @@ def look_slot(i):
     return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
         ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
-        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
+        # A little wider than the slot: German and French labels need the room.
+        pill("BtnSave", -49, below, 94, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 49, below, 94, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
 
 
@@ -833,7 +865,8 @@ def screenshot_popup():
 
 
 screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
-    {"type": "ScreenshotManager"},
+    # The gallery photo is the look: the camera's view of the doll and her background, no UI.
+    {"type": "ScreenshotManager", "captureCamera": "camera"},
     {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
     {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
 
@@ -859,7 +892,7 @@ def menu_panel():
     # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
     rows = ui("Rows", [rect(size=(440, 408), pos=(0, 125)), {"type": "VerticalLayoutGroup", "spacing": 12}], [
         ui(name, [rect(size=(440, 72)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-           [ui("Label", [rect(size=(420, 64)), *localized(term, 32)])])
+           [ui("Label", [rect(size=(392, 60)), *localized(term, 32)])])
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
@@ -885,7 +918,8 @@ canvas = ui("Canvas", [
     {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.8},
     {"type": "GraphicRaycaster"},
     {"type": "SafeArea"},
-    {"type": "Locking", "dialogReward": "dialog_reward"}], [
+    {"type": "Locking", "dialogReward": "dialog_reward", "itemImage": "reward_item_image", "audioSource": "sounds",
+     "audioUnlocked": "sfx_chime"}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
         panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
@@ -1221,7 +1255,21 @@ scene = {
     ],
     "templates": templates,
 }
+
+
+def fit_texts(objects):
+    """Every text shrinks to fit its box (best fit), down to three fifths of its size: German
+    and French run longer than English, and a text set later (a message, a name) may too."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Text":
+                c.setdefault("bestFit", True)
+                c.setdefault("minFontSize", max(12, round(c["fontSize"] * 0.6)))
+        fit_texts(o.get("children", []))
+
+
 add_star_effects(scene)
+fit_texts(scene["objects"] + scene["templates"])
 scene["sprites"] = list(sprites.values())
 
 with open(os.path.join(ROOT, "scenes", "dressup.json"), "w") as out:

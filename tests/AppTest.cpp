@@ -81,27 +81,36 @@ TEST_F(AppTest, TheStateDumpIsWrittenWholeWhateverTheSettingsHold)
 
 TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
 {
+    // A wrong option exits with 2, a bad file with 1.
     struct Case {
         std::string args;
         std::string message;
+        int exitCode;
     };
     std::string broken = Scene("broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    std::string headless = "--headless --data-dir '" + dir + "' ";
+    std::string closing = dir + "/closing.txt";
+    TestSupport::WriteFile(closing, "# an interstitial\nwait 10\n\ntap AdClose\n");
     const std::vector<Case> cases = {
-        {"--frams 3", "dressup: unknown option \"--frams\""},
-        {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\""},
-        {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\""},
-        {"--scene", "dressup: option --scene needs a value"},
-        {"--language ES", "dressup: --language needs a language code of lower-case letters, like es, not \"ES\""},
-        {"--headless --data-dir '" + dir + "' --language xx", "dressup: --language xx: there are no texts in that language; there are en de es fr pt"},
-        {"--permission-answer maybe", "dressup: --permission-answer must be allow or deny, not \"maybe\""},
-        {"--headless --data-dir '" + dir + "' --scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file"},
-        {"--headless --data-dir '" + dir + "' --scene '" + broken + "'",
-         "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\""},
+        {"--frams 3", "dressup: unknown option \"--frams\"", 2},
+        {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\"", 2},
+        {"--frames 99999999999999999999", "dressup: --frames 99999999999999999999 is out of range: 0 to 9223372036854775807 frames", 2},
+        {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\"", 2},
+        {"--scene", "dressup: option --scene needs a value", 2},
+        {"--language ES", "dressup: --language needs a language code of lower-case letters, like es, not \"ES\"", 2},
+        {headless + "--language xx", "dressup: --language xx: there are no texts in that language; there are en de es fr pt", 2},
+        {"--permission-answer maybe", "dressup: --permission-answer must be allow or deny, not \"maybe\"", 2},
+        {headless + "--scene '" + dir + "'", "dressup: --scene " + dir + ": is a folder, not a scene file", 2},
+        {headless + "--ads '" + dir + "'", "dressup: --ads " + dir + ": is a folder, not an advertising profile", 2},
+        {headless + "--replay '" + dir + "'", "dressup: --replay " + dir + ": is a folder, not a replay file", 2},
+        {headless + "--replay '" + closing + "'", "dressup: " + closing + ":4: AdClose needs the window: it cannot go with --headless", 2},
+        {headless + "--scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file", 1},
+        {headless + "--scene '" + broken + "'", "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         RunResult run = Dressup(c.args);
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     }
     RunResult noHome = Dressup("--headless --frames 1", "env -u HOME -u XDG_DATA_HOME");

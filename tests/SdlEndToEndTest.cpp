@@ -13,7 +13,7 @@
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/TextMarkup.h"
+#include "platform/graphics/TextMarkup.h"
 
 namespace {
 
@@ -428,7 +428,7 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     EXPECT_FALSE(window.BeginFrame(world)) << "the game's quit ends the frame loop";
 }
 
-TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThePlayersLanguage)
+TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAndSaysSoInThePlayersLanguage)
 {
     struct Case {
         const char* language;
@@ -461,14 +461,76 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThe
         ASSERT_TRUE(Platform::ReadImage(pictures[0], saved, error)) << error;
         ASSERT_EQ(saved.width, closed.shot.width);
         ASSERT_EQ(saved.height, closed.shot.height);
-        // With the popup closed the screen is back to what was saved: the dressed doll and the UI.
+        // The look at the screen's size, without the panels and buttons the screen has over it
+        // (what exactly the photo takes is the next test's).
         int differing = 0;
         for (int y = 0; y < saved.height; ++y)
             for (int x = 0; x < saved.width; ++x) {
                 Pixel a = saved.At(x, y), b = closed.shot.At(x, y);
                 differing += std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16;
             }
-        EXPECT_LT(differing, saved.width * saved.height / 200) << "the saved picture is the screen";
+        EXPECT_GT(differing, saved.width * saved.height / 10) << "the photo is not the screen with its UI";
+    }
+}
+
+TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTheBanner)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Platform::SdlBackendSettings settings;
+        settings.windowWidth = width;
+        settings.windowHeight = height;
+        settings.contentDir = DRESSUP_CONTENT_DIR;
+        settings.cacheDir = dir + "/cache";
+        auto backend = std::make_unique<Platform::SdlBackend>(settings);
+        ASSERT_EQ(backend->Error(), "");
+        Platform::SdlBackend& window = *backend;
+        DressUpApp::Options options;
+        options.dataDir = dir + "/data";
+        options.galleryDir = dir + "/gallery" + std::to_string(width);
+        options.ads = "no_fill";
+        DressUpApp::GameApp game(options, std::move(backend));
+        window.Attach(game.World());
+        window.ShowAdvertising(game.AdScreen());
+        ASSERT_TRUE(game.LoadScene()) << game.Error();
+        Platform::World& world = game.World();
+        while (world.time.time < 0.8) { // the opening glide has come to rest
+            ASSERT_TRUE(window.BeginFrame(world));
+            world.RunFrame(window.FrameDelta());
+            window.EndFrame(world);
+        }
+        // A banner over the game as the photo is taken.
+        game.AdScreen().Banner(0) = {"AdMob", width, 112, true, false};
+        world.FindObjectOfType<Platform::ScreenshotManager>()->Capture();
+        world.app->TakeRequestedCaptures();
+        ASSERT_TRUE(world.app->CaptureScreenshot(dir + "/screen.png", 1));
+        std::vector<std::string> pictures;
+        for (const auto& entry : std::filesystem::directory_iterator(options.galleryDir)) pictures.push_back(entry.path().string());
+        ASSERT_EQ(pictures.size(), 1u);
+        PixelImage photo, screen, scene;
+        std::string error;
+        ASSERT_TRUE(Platform::ReadImage(pictures[0], photo, error)) << error;
+        ASSERT_TRUE(Platform::ReadImage(dir + "/screen.png", screen, error)) << error;
+        // What the camera shows: the same frame with every panel and button hidden.
+        game.World().Find("Canvas")->SetActive(false);
+        ASSERT_TRUE(window.ReadFrame(world, scene));
+        ASSERT_EQ(photo.width, width);
+        ASSERT_EQ(photo.height, height);
+        ASSERT_EQ(scene.width, width);
+        auto differing = [&](const PixelImage& a, const PixelImage& b) {
+            int n = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x) {
+                    Pixel p = a.At(x, y), q = b.At(x, y);
+                    n += std::abs(p.r - q.r) > 8 || std::abs(p.g - q.g) > 8 || std::abs(p.b - q.b) > 8;
+                }
+            return n;
+        };
+        EXPECT_EQ(differing(photo, scene), 0) << "the photo is the scene alone";
+        EXPECT_GT(differing(photo, screen), width * height / 10) << "the screen had its panels, buttons and banner";
+        EXPECT_TRUE(Near(screen.At(width / 2, height - 50), 0xffffff, 4)) << "the banner was on the screen";
     }
 }
 

@@ -28,6 +28,12 @@ CaptureResult AppServices::WriteCapture(const std::string&, float)
     return {false, 0, 0, "there is no picture to capture without a window"};
 }
 
+CaptureResult AppServices::WriteCaptureOf(const std::string& path, float scale, const CaptureView&)
+{
+    // An app that draws no views of its own has only the screen.
+    return WriteCapture(path, scale);
+}
+
 void AppServices::TakeRequestedCaptures()
 {
     // A `done` may ask for the next frame's capture.
@@ -37,7 +43,7 @@ void AppServices::TakeRequestedCaptures()
         // Written beside its place and renamed into it, so that no reader sees half a picture
         // and a failed capture leaves whatever was there before.
         std::string part = capture.path + ".part";
-        CaptureResult result = WriteCapture(part, capture.scale);
+        CaptureResult result = WriteCaptureOf(part, capture.scale, capture.view);
         std::error_code ec;
         if (result.ok) {
             std::filesystem::rename(part, capture.path, ec);

@@ -103,7 +103,7 @@ std::string Publish(const fs::path& part, const fs::path& folder, const std::str
 
 } // namespace
 
-void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done)
+void SimScreenshots::CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done)
 {
     auto fail = [&world, done](std::string why) {
         Log::Warning("cannot export the screenshot: " + why);
@@ -136,7 +136,7 @@ void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<v
             Log::Warning("cannot export the screenshot: " + result.error);
         }
         world.executor.Post([done, result] { done(result); });
-    });
+    }, view);
 }
 
 } // namespace Platform

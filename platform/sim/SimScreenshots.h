@@ -22,7 +22,7 @@ public:
     //   XDG_PICTURES_DIR="$HOME/Pictures"    (an absolute path, or one from $HOME)
     static std::string PicturesDirFromUserDirs(std::string_view text, const std::string& home);
 
-    void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) override;
+    void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) override;
     const std::string& GalleryDir() const { return galleryDir_; }
 
 private:
