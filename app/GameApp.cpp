@@ -17,6 +17,7 @@
 #include "shell/ButtonLanguage.h"
 #include "platform/app/PlatformRegistration.h"
 #include "unlock/UnlockComponents.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/sdk/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
@@ -72,6 +73,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = "cannot use the data folder " + dataDir + ": " + (ec ? ec.message() : "not a folder");
         return;
     }
+    if (!LockDataFolder(dataDir)) return;
     app_.platform = options_.platform;
     app_.persistentDataPath = dataDir;
     if (std::string problem = app_.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
@@ -131,6 +133,20 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
             return true;
         });
     }
+}
+
+bool GameApp::LockDataFolder(const std::string& dataDir)
+{
+    Platform::FolderLock::Outcome outcome;
+    std::string why;
+    dataLock_ = Platform::FolderLock::Take(dataDir, outcome, why);
+    if (outcome == Platform::FolderLock::Outcome::HeldByAnother) {
+        error_ = "the game is already running with the data folder " + dataDir;
+        return false;
+    }
+    if (outcome == Platform::FolderLock::Outcome::NotAvailable)
+        Platform::Log::Warning("cannot lock the data folder " + dataDir + ": " + why + "; another copy of the game could use it at the same time");
+    return true;
 }
 
 std::string GameApp::ChooseLanguage()

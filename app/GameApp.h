@@ -11,6 +11,7 @@
 #include "platform/backends/headless/HeadlessClipboard.h"
 #include "platform/backends/headless/HeadlessTextInput.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimAdScreen.h"
@@ -62,10 +63,13 @@ public:
 private:
     // The language of the texts: the option's, the player's stored choice, the system's.
     std::string ChooseLanguage();
+    // One running copy per data folder; false (and Error()) when another has it.
+    bool LockDataFolder(const std::string& dataDir);
 
     Options options_;
     std::string error_;
     bool usageError_ = false;
+    std::unique_ptr<Platform::FolderLock> dataLock_; // held to the end of the run
     std::unique_ptr<Platform::Backend> backend_;
     // After the backend, before the World: sources stop on it as the World goes, and it
     // closes before the window shuts SDL down.

@@ -398,19 +398,19 @@ def ui(name, components, children=(), oid=None, active=True, scale=None):
     return o
 
 
-def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
+def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right, keep_right=0):
     """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
-    bottom it sits on the banner strip."""
+    bottom it sits on the banner strip. `keep_right`: room left free at the right end."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
         rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
-        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10, 0)), image("ui_arrow_right"), button(call(right)),
-                              click()]),
+        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10 - keep_right, 0)), image("ui_arrow_right"),
+                              button(call(right)), click()]),
         ui(prefix + "Scroll", [
-            rect((0, 0), (1, 1), (0.5, 0.5), (-160, -20)),
+            rect((0, 0), (1, 1), (0.5, 0.5), (-160 - keep_right, -20), (-keep_right / 2, 0)),
             image(colour=[1, 1, 1, 0]),
             {"type": "ScrollRect", "content": content_id, "horizontal": True, "vertical": False}], [
             ui(prefix + "Content", [
@@ -598,6 +598,8 @@ BANNER_STRIP = 112
 # moves in with it.
 SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
 FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+# The item panel's strip keeps room at its right end for the reset button, a gap from the arrow.
+RESET_ROOM = 72 + 14 + 18
 
 # ---- windows over the game: the looks panel and the menu -------------------------------------
 # Low enough to fit above a landscape phone's banner (a seventh of the screen's height) without
@@ -742,7 +744,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
     """A round button of the side columns, with a small label (a localisation term) under it, on
     a light pill: close framings put the doll's hair and face behind it."""
     children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
-        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
+        ui("Text", [rect(size=(label_w - 10, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -893,7 +895,7 @@ def menu_panel():
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
-                    [ui("Label", [rect(size=(150, 56)),
+                    [ui("Label", [rect(size=(140, 56)),
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
@@ -907,6 +909,38 @@ def menu_panel():
     ], oid="menu_panel", active=False)
 
 
+# --- The parent's gate: a sum in words before any page outside the game --------------------
+# ParentalGate on the canvas writes the question and the four answers; a press beside the window
+# and the close button shut it, as a wrong answer does.
+GATE_ANSWERS = 4
+
+
+def gate_call(method, argument=None):
+    c = {"target": "canvas", "component": "ParentalGate", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def parental_gate():
+    answers = [ui(f"Answer{i}", [rect(size=(112, 96), pos=(-189 + 126 * i, -105)), image("ui_lang"), button(gate_call("BtnAnswer", i)),
+                                 click()],
+                  [ui("Label", [rect(size=(104, 88)), text("", 42)], oid=f"gate_answer_{i}")])
+               for i in range(GATE_ANSWERS)]
+    # The dim beside the window shuts it: a sibling behind the window, not its parent, for a
+    # press on the window goes up to the nearest button.
+    return ui("ParentalGate", [rect((0, 0), (1, 1), size=(0, 0))], [
+        ui("Outside", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(gate_call("BtnClose"))]),
+        ui("Window", [rect(size=(560, 420)), image("ui_popup")], [
+            # Clear of the close button in the corner.
+            ui("Title", [rect(size=(380, 56), pos=(0, 142)), *localized("GateTitle", 30)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 45)), text("", 36)], oid="gate_question"),
+            *answers,
+            ui("BtnClose", [rect(size=(70, 70), pos=(222, 158)), image("ui_close_round"), button(gate_call("BtnClose")), click()]),
+        ]),
+    ], oid="parental_gate", active=False)
+
+
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
@@ -916,21 +950,28 @@ canvas = ui("Canvas", [
     {"type": "GraphicRaycaster"},
     {"type": "SafeArea"},
     {"type": "Locking", "dialogReward": "dialog_reward", "itemImage": "reward_item_image", "audioSource": "sounds",
-     "audioUnlocked": "sfx_chime"}], [
+     "audioUnlocked": "sfx_chime"},
+    {"type": "ParentalGate", "gatePopup": "parental_gate", "questionText": "gate_question",
+     "answerLabels": [f"gate_answer_{i}" for i in range(GATE_ANSWERS)]}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
+        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList",
+              keep_right=RESET_ROOM),
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
-        # The round buttons share the tab row, at its right end.
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("ui_reset"), button(call("OnBtnResetPressed")),
-                        click()]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_music_on"),
+        # Reset wipes the look in one tap: it sits where no window over the game has a button
+        # (a tap that closes one, and the next at the same spot, would wipe it), at the right
+        # end of the item panel's strip, apart from its arrow and far from the music. Windows
+        # stay above the banner's share of the screen, and in landscape between the sides.
+        ui("BtnReset", [rect((1, 0), None, (1, 0.5), (ROUND_BUTTON, ROUND_BUTTON), (-14, BANNER_STRIP + 10 + 95)),
+                        image("ui_reset"), button(call("OnBtnResetPressed")), click()]),
+        # The sound switches share the tab row, at its right end.
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
            oid="btn_music"),
-        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 2, TAB_TOP)), image("icon_sound_on"),
+        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_sound_on"),
                         {"type": "ButtonToggleSound", "soundOn": sprite("icon_sound_on"), "soundOff": sprite("icon_sound_off")},
                         {"type": "Button", "onClick": [{"target": "btn_sound", "component": "ButtonToggleSound", "method": "ToggleSound"}]},
                         click()],
@@ -946,6 +987,8 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        # Over the menu that opens it.
+        parental_gate(),
         *diagnostics_panel(),
         reward_dialog(),
     ]),

@@ -1,5 +1,7 @@
 // The `dressup` executable end to end: options, the shipped scene, bad scenes, logged checks.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -7,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/SafeArea.h"
 
@@ -50,6 +53,44 @@ TEST_F(AppTest, ShippedSceneRunsHeadlessWithoutErrorsAndDumpsItsState)
         if (o["path"] == "Doll/Skin Peach(Clone)") dressed = true;
     EXPECT_TRUE(dressed) << "the default outfit is on the doll";
     EXPECT_TRUE(dump["settings"].is_object());
+}
+
+// One running copy per data folder: a second start on it says so in one line and fails; the
+// lock goes with the first copy, even killed; a copy on a folder of its own is unaffected.
+TEST_F(AppTest, ASecondCopyOnTheSameDataFolderRefusesToStartUntilTheFirstIsGone)
+{
+    const std::string data = dir + "/data";
+    std::string scene = Scene("empty.json", R"({"objects": [{"name": "A"}]})");
+    pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::execl(DRESSUP_BINARY, DRESSUP_BINARY, "--headless", "--scene", scene.c_str(), "--frames", "100000000", "--data-dir",
+                data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Waits until the first copy holds the lock: then this process cannot have it either.
+    bool held = false;
+    for (int tries = 0; tries < 400 && !held; ++tries) {
+        Platform::FolderLock::Outcome outcome;
+        std::string why;
+        held = !Platform::FolderLock::Take(data, outcome, why) && outcome == Platform::FolderLock::Outcome::HeldByAnother;
+        if (!held) ::usleep(25000);
+    }
+    ASSERT_TRUE(held) << "the first copy never locked " << data;
+
+    const std::string common = "--headless --frames 2 --scene '" + scene + "' --data-dir ";
+    RunResult second = Dressup(common + "'" + data + "'");
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_EQ(second.err, "dressup: the game is already running with the data folder " + data + "\n");
+    RunResult elsewhere = Dressup(common + "'" + dir + "/other'");
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first copy ended by itself, status " << status;
+    RunResult after = Dressup(common + "'" + data + "'");
+    EXPECT_EQ(after.exitCode, 0) << after.err;
 }
 
 // Keys that are not UTF-8 are the store's to keep; the dump must carry them too, and a dump

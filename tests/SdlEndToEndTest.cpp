@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -14,6 +15,8 @@
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/graphics/TextMarkup.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -424,6 +427,29 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(dir + "/missing/shot.png"), std::string::npos) << log.Errors()[0];
 
+    // A full disk: no picture cut short under the name, and an older one there stays whole.
+    {
+        TestSupport::FullableDisk disk;
+        TestSupport::WriteFile(disk.Path() + "/kept.png", "an older picture");
+        disk.Fill();
+        log.Clear();
+        Platform::Log::SetStandardErrorEnabled(false);
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/kept.png", 1));
+        Platform::Log::SetStandardErrorEnabled(true);
+        ASSERT_EQ(log.Errors().size(), 2u);
+        EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/shot.png"));
+        EXPECT_EQ(TestSupport::ReadFile(disk.Path() + "/kept.png"), "an older picture");
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        disk.MakeRoom();
+        ASSERT_TRUE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        PixelImage whole;
+        ASSERT_TRUE(Platform::ReadImage(disk.Path() + "/shot.png", whole, error)) << error;
+        EXPECT_EQ(whole.width, 720);
+    }
+
     world.app->Quit();
     EXPECT_FALSE(window.BeginFrame(world)) << "the game's quit ends the frame loop";
 }
@@ -471,6 +497,34 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAndSaysSoInThePlayersLa
             }
         EXPECT_GT(differing, saved.width * saved.height / 10) << "the photo is not the screen with its UI";
     }
+}
+
+TEST_F(SdlEndToEndTest, TheWindowShowsTheGamesColoursAndNameBeforeTheSceneLoads)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Platform::SdlBackendSettings settings;
+    settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = dir + "/cache";
+    Platform::SdlBackend window(settings);
+    ASSERT_EQ(window.Error(), "");
+    // The one window alive: the others of this process are gone.
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 10000 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(shown);
+    SDL_Renderer* renderer = SDL_GetRenderer(shown);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+    PixelImage splash;
+    splash.width = w;
+    splash.height = h;
+    splash.pixels.assign(size_t(w) * size_t(h), Pixel{});
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, splash.pixels.data(), w * 4), 0) << SDL_GetError();
+    EXPECT_TRUE(Near(splash.At(5, 5), 0xfde4ef, 3)) << Describe(splash.At(5, 5)) << ": the game's pink, not black";
+    int name = 0;
+    for (int y = h / 3; y < 2 * h / 3; ++y)
+        for (int x = 0; x < w; ++x) name += Near(splash.At(x, y), 0x7a4de0, 40);
+    EXPECT_GT(name, 500) << "the game's name in its purple";
 }
 
 TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTheBanner)

@@ -1,6 +1,7 @@
 // Every text of the shipped scene stays inside its box in every shipped language and on
 // upright and sideways screens, laid out as the window lays it out and measured with the
 // font it draws with (no window needed).
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screenshots/ScreenPopupLocalize.h"
+#include "shell/ParentalGate.h"
 
 using namespace Platform;
 using Tovi::Looks::LooksController;
@@ -111,14 +113,17 @@ protected:
                 std::ostringstream why;
                 if (!block.fits)
                     why << block.width << "x" << block.height << " at " << block.pixelSize << " px in " << fit.width << "x" << fit.height;
-                // A label keeps inside the pill or button it is written on.
+                // A label keeps inside the pill or button it is written on, off its rim and out of
+                // its round ends: a text may fill its box, so the box keeps that far in.
                 SceneObject* parent = o.GetParent();
                 if (parent && parent->GetComponent<Image>() && parent->GetComponent<RectTransform>()) {
                     Rect box = text->GetScreenRect(), picture = parent->GetComponent<RectTransform>()->GetScreenRect();
                     const float slack = 0.5f;
-                    if (box.x < picture.x - slack || box.y < picture.y - slack || box.x + box.width > picture.x + picture.width + slack ||
+                    const float scale = text->fontSize > 0 ? float(fit.fontSize) / float(text->fontSize) : 1.0f;
+                    const float side = std::min({0.15f * picture.height, 0.05f * picture.width, 12 * scale}) - slack;
+                    if (box.x < picture.x + side || box.x + box.width > picture.x + picture.width - side || box.y < picture.y - slack ||
                         box.y + box.height > picture.y + picture.height + slack)
-                        why << " its box reaches past the picture it is on";
+                        why << (why.str().empty() ? "" : "; ") << "its box comes closer than " << side + slack << " px to the sides of the picture it is on, or past its top or bottom";
                 }
                 if (!why.str().empty()) found.push_back(o.Path() + " \"" + text->text + "\": " + why.str());
             }
@@ -194,6 +199,30 @@ TEST_F(ShippedTextFitTest, TheMessagesTheGameWritesFitInEveryLanguage)
                 ExpectAllFit("after " + what);
             }
             popup->CloseScreenshotStatusPopup();
+        }
+    }
+}
+
+// The parent's gate writes its question itself: every sum of the table, in every language.
+TEST_F(ShippedTextFitTest, EveryQuestionOfTheParentsGateFitsInEveryLanguage)
+{
+    auto* gate = game.world().FindObjectOfType<Tovi::ParentalGate>(true);
+    ASSERT_TRUE(gate);
+    const int sums = (Tovi::ParentalGate::LargestFactor - Tovi::ParentalGate::SmallestFactor + 1) *
+                     (Tovi::ParentalGate::LargestFactor - Tovi::ParentalGate::SmallestFactor + 1);
+    for (const std::string& language : texts.Languages()) {
+        ASSERT_TRUE(texts.SetCurrentLanguage(language));
+        for (auto [width, height] : Screens) {
+            Resize(width, height);
+            std::set<std::string> asked;
+            for (int tries = 0; int(asked.size()) < sums && tries < 100 * sums; ++tries) {
+                gate->Open([] {});
+                if (!asked.insert(gate->question).second) continue;
+                game.Frames(1);
+                ExpectAllFit("asking \"" + gate->question + "\"");
+            }
+            EXPECT_EQ(int(asked.size()), sums) << language;
+            gate->BtnClose();
         }
     }
 }

@@ -73,8 +73,8 @@ public:
     }
 
     // Writes the frame as PNG once everything in it has run (the frame loop calls
-    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole or not at
-    // all; a failed capture leaves what was at `path` before.
+    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole, flushed to
+    // the disk, or not at all; a failed capture (a full disk too) leaves what was at `path`.
     using CaptureDone = std::function<void(const CaptureResult&)>;
     void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done, CaptureView view = {})
     {
@@ -84,7 +84,8 @@ public:
     bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
 
 protected:
-    // One capture into `path`, `scale` times the screen's size. Headless runs have no picture.
+    // One capture into `path`, `scale` times the screen's size, whole or not at all (the
+    // durable writer's way). Headless runs have no picture.
     virtual CaptureResult WriteCapture(const std::string& path, float scale);
     // The same for what `view` takes; the whole screen is WriteCapture's.
     virtual CaptureResult WriteCaptureOf(const std::string& path, float scale, const CaptureView& view);

@@ -44,10 +44,28 @@ struct SdlBackend::Impl {
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
         textInput = std::make_unique<SdlTextInput>(window);
+        ShowSplash();
         services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale, const CaptureView& view) {
             if (!world) return CaptureResult{false, 0, 0, "the window shows no game yet"};
             return Capture(*world, path, scale, view);
         });
+    }
+
+    // The game's colours and name while the scene loads and its first pictures are drawn,
+    // rather than a black window.
+    void ShowSplash()
+    {
+        SDL_Renderer* renderer = window.Renderer();
+        SDL_SetRenderDrawColor(renderer, 253, 228, 239, 255);
+        SDL_RenderClear(renderer);
+        SDL_Point size = window.PixelSize();
+        const int fontSize = std::max(16, std::min(size.x, size.y) / 8);
+        TextTexture name = texts->Get("Pindora", TextFit{fontSize, fontSize, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
+        if (name.texture) {
+            SDL_Rect at{(size.x - name.width) / 2, (size.y - name.height) / 2, name.width, name.height};
+            SDL_RenderCopy(renderer, name.texture, nullptr, &at);
+        }
+        SDL_RenderPresent(renderer);
     }
 
     void UpdateScreen(Screen& screen) const
