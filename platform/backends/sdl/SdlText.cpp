@@ -154,6 +154,7 @@ TextTexture TextCache::Render(const std::string& text, int pixelSize, Rgba8 colo
         }
     }
     TextTexture result{SDL_CreateTextureFromSurface(renderer_, canvas), width, height};
+    ++made_;
     SDL_FreeSurface(canvas);
     if (result.texture) {
         SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);

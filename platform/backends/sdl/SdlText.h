@@ -33,6 +33,7 @@ public:
     // Forgets textures that were not asked for during the last few hundred frames.
     void EndFrame();
     size_t Size() const { return textures_.size(); }
+    size_t MadeCount() const { return made_; } // textures made so far
 
 private:
     using Key = std::tuple<std::string, int, uint32_t, int, int>;
@@ -51,6 +52,7 @@ private:
     std::map<int, TTF_Font*> fonts_;
     std::map<Key, Entry, std::less<>> textures_;
     uint64_t frame_ = 0;
+    size_t made_ = 0;
 };
 
 } // namespace Platform
