@@ -16,9 +16,20 @@ stage="the suite under address and undefined-behaviour sanitizers (cd build/asan
 
 stage="the executor, advertising and picture-worker stress tests under the thread sanitizer (scripts/setup.sh tsan)"
 scripts/setup.sh tsan
-TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/executor_stress_test
-TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/ads_stress_test
-TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/raster_stress_test
+# A stress test's log (thousands of lines) goes to build/tsan/<test>.log, shown only when it fails.
+stress() {
+  local log="build/tsan/$1.log"
+  if TSAN_OPTIONS="halt_on_error=1" "build/tsan/tests/$1" >"$log" 2>&1; then
+    echo "test: $1 passed ($(grep -c '^\[       OK \]' "$log") tests; its log is $log)"
+  else
+    cat "$log"
+    echo "test: $1 failed; its log is $log" >&2
+    return 1
+  fi
+}
+stress executor_stress_test
+stress ads_stress_test
+stress raster_stress_test
 
 # The phone toolchain: clang and libc++ catch missing includes, g++-only extensions and
 # library differences that the g++ build lets through.

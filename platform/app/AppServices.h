@@ -8,6 +8,7 @@
 #include "platform/app/DeploymentConfig.h"
 #include "platform/app/LocalClock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/Object.h"
 
 namespace Platform {
 
@@ -16,12 +17,19 @@ class FallbackAdsSdk;
 class Localization;
 class Permissions;
 class ScreenshotExport;
+class Camera;
 
 // What came of a capture: the size of the written picture, or why there is none.
 struct CaptureResult {
     bool ok = false;
     int width = 0, height = 0;
     std::string error;
+};
+
+// What a capture takes: the whole screen as it shows, or one camera's view alone, at the
+// screen's size, without the UI, the banner or a card drawn over it.
+struct CaptureView {
+    Ref<Camera> camera; // unset: the whole screen
 };
 
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
@@ -65,25 +73,29 @@ public:
     }
 
     // Writes the frame as PNG once everything in it has run (the frame loop calls
-    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole or not at
-    // all; a failed capture leaves what was at `path` before.
+    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole, flushed to
+    // the disk, or not at all; a failed capture (a full disk too) leaves what was at `path`.
     using CaptureDone = std::function<void(const CaptureResult&)>;
-    void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done)
+    void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done, CaptureView view = {})
     {
-        requestedCaptures_.push_back({std::move(path), scale, std::move(done)});
+        requestedCaptures_.push_back({std::move(path), scale, std::move(done), std::move(view)});
     }
     void TakeRequestedCaptures();
     bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
 
 protected:
-    // One capture into `path`, `scale` times the screen's size. Headless runs have no picture.
+    // One capture into `path`, `scale` times the screen's size, whole or not at all (the
+    // durable writer's way). Headless runs have no picture.
     virtual CaptureResult WriteCapture(const std::string& path, float scale);
+    // The same for what `view` takes; the whole screen is WriteCapture's.
+    virtual CaptureResult WriteCaptureOf(const std::string& path, float scale, const CaptureView& view);
 
 private:
     struct RequestedCapture {
         std::string path;
         float scale;
         CaptureDone done;
+        CaptureView view;
     };
     bool quitRequested_ = false;
     std::vector<RequestedCapture> requestedCaptures_;

@@ -13,6 +13,7 @@ const ClassDescription& ScreenshotManager::Description()
 {
     static const ClassDescription d{ClassBuilder<ScreenshotManager, Behaviour>("ScreenshotManager")
                                         .Field("captureScale", &ScreenshotManager::captureScale)
+                                        .Field("captureCamera", &ScreenshotManager::captureCamera, CanBeNull)
                                         .Operation("Capture", &ScreenshotManager::Capture)};
     return d;
 }
@@ -26,7 +27,13 @@ void ScreenshotManager::Capture()
         world.executor.Post([&world] { onExportFailure.Raise(world, {}); });
         return;
     }
-    gallery->CaptureAndExport(world, captureScale, [&world](const ExportResult& result) {
+    if (!captureCamera.IsUnset() && !captureCamera) {
+        // The camera it was set to take is gone: no picture rather than one of something else.
+        Log::Warning("cannot export the screenshot: the camera to capture is gone");
+        world.executor.Post([&world] { onExportFailure.Raise(world, {}); });
+        return;
+    }
+    gallery->CaptureAndExport(world, captureScale, CaptureView{captureCamera}, [&world](const ExportResult& result) {
         if (result.ok)
             onExportSuccess.Raise(world, result.resolution);
         else

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/app/AppServices.h"
+#include "platform/graphics/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 
@@ -30,9 +32,9 @@ struct ExportResult {
 class ScreenshotExport {
 public:
     virtual ~ScreenshotExport() = default;
-    // Captures `world`'s frame at its end, `scale` times the screen, and saves it. `done` runs
-    // later on the frame thread (never inside this call).
-    virtual void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) = 0;
+    // Captures `world`'s frame at its end, `scale` times the screen, as `view` takes it, and
+    // saves it. `done` runs later on the frame thread (never inside this call).
+    virtual void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) = 0;
 };
 
 class ScreenshotManager : public Behaviour {
@@ -40,6 +42,9 @@ class ScreenshotManager : public Behaviour {
 public:
     // The package's setting in the scene: the picture's size over the screen's.
     float captureScale = 1;
+    // The camera whose view alone is captured: the scene at the screen's size, without the UI
+    // or the advertising over it. None: the whole screen as it shows.
+    Ref<Camera> captureCamera;
 
     // Captures and exports; one of the notifications follows.
     void Capture();

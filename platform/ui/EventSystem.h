@@ -18,7 +18,7 @@ class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10; // screen pixels from the press point before a drag begins
 
-    // The first active and enabled event system, or none.
+    // The first event system enabled among those active and enabled now, or none.
     static EventSystem* Current(const World& world);
 
     // Every active canvas's hits, the canvas with the highest sortingOrder first (the later
@@ -36,6 +36,8 @@ protected:
     void Update() override;
     // Presses come as input; one held down keeps frames coming by itself.
     FrameDue NextFrameDue() const override { return FrameDue::Never(); }
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void PointerDown(int id, Vector2 position);
