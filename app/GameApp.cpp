@@ -209,6 +209,16 @@ bool GameApp::Run()
         else
             world.RunFrame(backend_->FrameDelta());
         backend_->EndFrame(world);
+        if (afterFrame) afterFrame(world);
+        // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
+        // coming at the display's pace; the fixed step never sleeps.
+        if (!backend_->UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
+            Platform::FrameDue due = world.NextDue();
+            // A replay that has just ended ends the loop at once.
+            if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
+            if (permissions_ && permissions_->OpenDialog() && permissions_->autoAnswer) due = Platform::FrameDue::Now();
+            backend_->IdleUntilDue(due.RealSecondsFrom(world.time));
+        }
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // One run of the game: the World, its services, the scene and the frame loop.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -59,6 +60,8 @@ public:
     Platform::SimFallbackAds* FallbackAds() { return fallbackAds_.get(); }
     Platform::SimPermissions* Permissions() { return permissions_.get(); }
     Platform::SimScreenshots* Screenshots() { return screenshots_.get(); }
+    // For tests and measurements: called after each frame is drawn (or found unchanged).
+    std::function<void(const Platform::World&)> afterFrame;
 
 private:
     // The language of the texts: the option's, the player's stored choice, the system's.

@@ -98,6 +98,7 @@ public:
         Platform::Log::SetStandardErrorEnabled(false);
         Platform::SdlBackendSettings settings;
         settings.vsync = false;
+        settings.presentEveryFrame = true; // what a frame costs to draw, moving or not
         settings.contentDir = DRESSUP_CONTENT_DIR;
         settings.cacheDir = dataDir_ + "/cache";
         auto backend = std::make_unique<Platform::SdlBackend>(settings);

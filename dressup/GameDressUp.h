@@ -89,6 +89,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    // Keys, the screen and the scroll it follows all change in frames that come for a reason.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     // Outfit rules.

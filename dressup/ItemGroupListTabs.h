@@ -28,6 +28,8 @@ public:
 protected:
     void OnAwake() override;
     void Update() override;
+    // Follows the list on view, which changes in frames that come for a reason.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     void Show(int selected);

@@ -26,6 +26,8 @@ protected:
     // Replaces the checked creation step: it only scales the tolerance.
     void Awake() override;
     void Update() override;
+    // Follows the pointer: moves come as input.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     void FollowTouch(const Platform::Touch& touch);

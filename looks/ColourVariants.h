@@ -33,6 +33,8 @@ public:
 
 protected:
     void Update() override;
+    // Follows pictures others put on its renderers, in frames that come for a reason.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     void Apply(bool force);

@@ -57,6 +57,8 @@ protected:
     void OnAwake() override;
     void OnDestroy() override;
     void Update() override;
+    // The swatches follow changes made in frames that come for a reason.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     enum class Pending { None, Save, Delete };

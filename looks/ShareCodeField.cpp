@@ -1,6 +1,7 @@
 #include "looks/ShareCodeField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "looks/ShareCode.h"
 #include "platform/app/Clipboard.h"
@@ -91,6 +92,13 @@ bool ShareCodeField::PressedElsewhere() const
     auto* rect = GetSceneObject().GetComponent<RectTransform>();
     Rect area = rect ? rect->GetScreenRect() : Rect{};
     return std::any_of(presses.begin(), presses.end(), [&](Vector2 p) { return !area.Contains(p); });
+}
+
+FrameDue ShareCodeField::NextFrameDue() const
+{
+    if (!focused) return FrameDue::Never();
+    const double next = (std::floor(double(blink_) / BlinkSeconds) + 1) * BlinkSeconds;
+    return FrameDue::AtRealTime(GetWorld().time.realtimeSinceStartup + std::max(0.0, next - double(blink_)));
 }
 
 void ShareCodeField::Update()

@@ -35,6 +35,8 @@ public:
 protected:
     void OnAwake() override;
     void Update() override;
+    // While focused, the caret's next blink.
+    Platform::FrameDue NextFrameDue() const override;
     void OnDisable() override;
 
 private:

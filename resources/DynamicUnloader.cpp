@@ -21,6 +21,13 @@ void DynamicUnloader::Start()
     GetWorld().DontDestroyOnLoad(GetSceneObject());
 }
 
+FrameDue DynamicUnloader::NextFrameDue() const
+{
+    if (!needUnload) return FrameDue::Never();
+    // Update runs once the clock is past this; a little after it is due is soon enough.
+    return FrameDue::AtGameTime(double(lastCheck + checkDelay) + 1e-3);
+}
+
 void DynamicUnloader::Update()
 {
     double now = GetWorld().time.time;

@@ -16,6 +16,8 @@ public:
 
 protected:
     void Update() override;
+    // The next clean-up, when one is asked for.
+    Platform::FrameDue NextFrameDue() const override;
 
 private:
     static inline bool needUnload = false;

@@ -23,6 +23,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The P key.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     static Platform::Ref<ScreenshotsMaker> instance;

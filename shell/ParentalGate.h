@@ -60,6 +60,8 @@ public:
 protected:
     void OnAwake() override;
     void Update() override;
+    // A back press is seen in the next frame; otherwise it waits for input.
+    Platform::FrameDue NextFrameDue() const override { return backPressed_ ? Platform::FrameDue::Now() : Platform::FrameDue::Never(); }
     void OnDestroy() override;
 
 private:

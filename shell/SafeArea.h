@@ -25,6 +25,8 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    // The screen changes with the window, which wakes the loop.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
     void OnDestroy() override;
 
 private:

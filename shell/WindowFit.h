@@ -19,4 +19,6 @@ public:
 protected:
     void OnEnable() override { Fit(); }
     void Update() override { Fit(); }
+    // The screen changes with the window, which wakes the loop.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 };

@@ -34,6 +34,12 @@ void starFxController::Reset()
     currentDelay = delay;
 }
 
+FrameDue starFxController::NextFrameDue() const
+{
+    if (isEnd) return FrameDue::Never();
+    return FrameDue::AtGameTime(GetWorld().time.time + std::max(0.0f, currentDelay));
+}
+
 void starFxController::Update()
 {
     World& world = GetWorld();

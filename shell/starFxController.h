@@ -28,4 +28,6 @@ protected:
     void Awake() override;
     void Start() override;
     void Update() override;
+    // The next star lights when the delay runs out.
+    Platform::FrameDue NextFrameDue() const override;
 };

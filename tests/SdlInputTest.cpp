@@ -36,7 +36,7 @@ TEST(SdlInputTest, KeysAreShortcutsUntilAFieldTakesTextThenTheyType)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    SdlWindow window(WindowRequest{360, 640, false, "input"});
+    SdlWindow window(WindowRequest{360, 640, false, "input", ""});
     ASSERT_EQ(window.Error(), "");
     SdlInput events(window);
     SdlTextInput keyboard(window);

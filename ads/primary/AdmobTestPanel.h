@@ -27,6 +27,8 @@ public:
 
 protected:
     void Update() override;
+    // The status line changes with the SDK's reports, which come in frames of their own.
+    Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
     int clicks() const;

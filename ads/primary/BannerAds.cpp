@@ -54,8 +54,9 @@ void BannerAds::OnDestroy()
 
 FrameRoutine BannerAds::WaitForAdmobInit()
 {
-    co_await WaitForNextFrame{};
-    while (CarefulAdmobIniter::state != CarefulAdmobIniter::InitState::Finish) co_await WaitForNextFrame{};
+    // Looked at once a frame from the next one on, as a loop of frame waits would.
+    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    co_await initialised;
     CreateBanner();
 }
 

@@ -88,22 +88,27 @@ void CarefulAdmobIniter::StartFallback()
 FrameRoutine CarefulAdmobIniter::CorWait(float time, std::function<void()> onFinish)
 {
     float elapsed = 0;
-    for (;;) {
-        if (!(elapsed < time)) {
-            Log::Info("Admob init. No Ads. Init OstraAds");
-            if (onFinish) onFinish();
-            co_return;
-        }
-        if (admobAdsWorking == -1) {
-            Log::Info("Admob not init. Init OstraAds");
-            if (onFinish) onFinish();
-            co_return;
-        }
-        elapsed += float(GetWorld().time.deltaTime);
-        if (admobAdsWorking == 1) {
-            Log::Info("Admob init.");
-            co_return;
-        }
-        co_await WaitForNextFrame{};
+    enum class Outcome { Waiting, TimedOut, NotInited, Inited } outcome = Outcome::Waiting;
+    // One look a frame, the time waited summed frame by frame.
+    auto look = [&] {
+        if (!(elapsed < time))
+            outcome = Outcome::TimedOut;
+        else if (admobAdsWorking == -1)
+            outcome = Outcome::NotInited;
+        else if (elapsed += float(GetWorld().time.deltaTime); admobAdsWorking == 1)
+            outcome = Outcome::Inited;
+        return outcome != Outcome::Waiting;
+    };
+    // A window asleep looks again when the time is up; the answer comes as posted work.
+    if (!look()) {
+        WaitUntil decided(look, FrameDue::AtGameTime(GetWorld().time.time + double(time - elapsed)));
+        co_await decided;
     }
+    switch (outcome) {
+    case Outcome::TimedOut: Log::Info("Admob init. No Ads. Init OstraAds"); break;
+    case Outcome::NotInited: Log::Info("Admob not init. Init OstraAds"); break;
+    case Outcome::Inited: Log::Info("Admob init."); co_return;
+    case Outcome::Waiting: co_return;
+    }
+    if (onFinish) onFinish();
 }

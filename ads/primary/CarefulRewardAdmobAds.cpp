@@ -90,10 +90,12 @@ std::shared_ptr<RewardedAd> CarefulRewardAdmobAds::RequestAd()
 
 FrameRoutine CarefulRewardAdmobAds::CorLoop()
 {
-    co_await WaitForNextFrame{};
-    while (CarefulAdmobIniter::state != CarefulAdmobIniter::InitState::Finish) co_await WaitForNextFrame{};
+    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    co_await initialised;
     for (;;) {
-        co_await WaitForNextFrame{};
+        // Looked at once a frame, as a wait of a frame would be, without keeping frames coming.
+        WaitUntil somethingToDo([this] { return !rewardedAd || needReloadAfter != NoReloadNeeded || CarefulAdmobIniter::offAdmob; });
+        co_await somethingToDo;
         if (!rewardedAd) {
             rewardedAd = RequestAd();
             AdmobTestPanel::text = "rq, ";

@@ -75,8 +75,9 @@ void InterstitialAds::OnDestroy()
 
 FrameRoutine InterstitialAds::WaitForAdmobInit()
 {
-    co_await WaitForNextFrame{};
-    while (CarefulAdmobIniter::state != CarefulAdmobIniter::InitState::Finish) co_await WaitForNextFrame{};
+    // Looked at once a frame from the next one on, as a loop of frame waits would.
+    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    co_await initialised;
     // The Android unit on every platform, as the shipped game has it.
     InitInterstitial(ADMOB_INTERSTITIAL_ID_ANDROID);
 }

@@ -16,6 +16,10 @@ public:
     virtual bool UsesFixedStep() const = 0;
     // Seconds since the previous frame, for backends without a fixed step.
     virtual double FrameDelta() { return 0; }
+    // After a frame: when the screen has settled, sleeps until input or posted work arrives or
+    // `seconds` of real time pass (infinity: only for those), and returns at once otherwise.
+    // The next FrameDelta counts the sleep in full. Backends without a window never sleep.
+    virtual void IdleUntilDue(double seconds) { (void)seconds; }
 };
 
 } // namespace Platform

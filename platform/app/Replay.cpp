@@ -241,6 +241,14 @@ bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
     return false;
 }
 
+FrameDue Replay::NextDue() const
+{
+    if (Finished() || !error_.empty()) return FrameDue::Never();
+    const std::vector<Event>& frame = frames_[next_];
+    if (frame.size() == 1 && frame[0].kind == Event::Kind::Until) return FrameDue::AtGameTime(frame[0].seconds);
+    return FrameDue::Now();
+}
+
 void Replay::Apply(World& world)
 {
     if (Finished() || !error_.empty()) return;

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FrameDue.h"
 #include "platform/runtime/Math.h"
 
 namespace Platform {
@@ -45,6 +46,9 @@ public:
     // that cannot be found ends the replay with Error() set.
     void Apply(World& world);
     bool Finished() const { return next_ >= frames_.size(); }
+    // When the replay next gives input: at the game time an "until" waits for, else every
+    // frame, since its waits are counted in frames.
+    FrameDue NextDue() const;
     // A NAME that is no scene object but something the app draws over the scene (the close
     // button of an advertisement): `where` gives its centre in screen pixels from the bottom
     // left, or false when it is not on the screen.

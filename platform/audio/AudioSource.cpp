@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
@@ -96,6 +97,24 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
 void AudioSource::OnEnable()
 {
     if (playOnAwake) Play();
+}
+
+FrameDue AudioSource::NextFrameDue() const
+{
+    if (paused) return FrameDue::Never();
+    const Time& clock = GetWorld().time;
+    // Started this frame: counted from the next one.
+    if ((playing && clock.frameCount == startFrame) ||
+        std::any_of(oneShots.begin(), oneShots.end(), [&](const Voice& v) { return v.startFrame == clock.frameCount; }))
+        return FrameDue::Now();
+    if (playing && OutputVolume() != sentVolume) return FrameDue::Now();
+    double left = std::numeric_limits<double>::infinity();
+    // A looping clip wraps without anyone seeing it.
+    if (playing && clip && !loop) left = clip->length - EndTolerance - time;
+    if (playing && !clip) left = 0;
+    for (const Voice& voice : oneShots) left = std::min(left, voice.clip->length - EndTolerance - voice.time);
+    if (left == std::numeric_limits<double>::infinity()) return FrameDue::Never();
+    return FrameDue::AtRealTime(clock.realtimeSinceStartup + std::max(0.0, left));
 }
 
 void AudioSource::Update()

@@ -39,6 +39,8 @@ public:
 protected:
     void OnEnable() override;
     void Update() override;
+    // The end of the clip or of a sound playing: the next track starts there.
+    FrameDue NextFrameDue() const override;
     void OnDisable() override;
     void OnDestroy() override;
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/ClassDescription.h"
+#include "platform/runtime/FrameDue.h"
 #include "platform/runtime/FrameRoutine.h"
 
 namespace Platform {
@@ -50,6 +51,10 @@ protected:
     virtual void Start() {}
     // Not overridden: called once, then left out of the frame's update walk.
     virtual void Update() { withoutUpdate_ = true; }
+    // When this component's Update next has something to do on its own, that is without input,
+    // posted work or another component changing what it looks at: a window with nothing due
+    // sleeps. Every frame unless a class says otherwise; asked only of those with an Update.
+    virtual FrameDue NextFrameDue() const { return FrameDue::Now(); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 

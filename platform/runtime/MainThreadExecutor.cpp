@@ -17,12 +17,20 @@ void MainThreadExecutor::Post(std::function<void()> work)
 {
     std::lock_guard lock(mutex_);
     queue_.push_back({nullptr, false, std::move(work)});
+    if (wake_) wake_();
 }
 
 void MainThreadExecutor::Post(Ref<Object> owner, std::function<void()> work)
 {
     std::lock_guard lock(mutex_);
     queue_.push_back({owner, true, std::move(work)});
+    if (wake_) wake_();
+}
+
+void MainThreadExecutor::SetWake(std::function<void()> wake)
+{
+    std::lock_guard lock(mutex_);
+    wake_ = std::move(wake);
 }
 
 size_t MainThreadExecutor::Drain()

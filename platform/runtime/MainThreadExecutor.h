@@ -27,6 +27,9 @@ public:
     // or from another thread is refused with an error and runs nothing.
     size_t Drain();
     size_t Pending() const;
+    // Called on the posting thread after each Post, under the queue's lock: a frame loop that
+    // sleeps while nothing is due wakes for the work. Frame thread; none to unset.
+    void SetWake(std::function<void()> wake);
 
 private:
     struct Work {
@@ -36,6 +39,7 @@ private:
     };
     mutable std::mutex mutex_;
     std::vector<Work> queue_;
+    std::function<void()> wake_;
     std::vector<Work> draining_; // reused between drains to avoid reallocating
     bool drainingActive_ = false;
     std::thread::id frameThread_;

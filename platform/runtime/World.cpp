@@ -512,6 +512,7 @@ void World::ScheduleWake(FrameRoutine::State& state)
     case RoutineWait::Kind::Frame: state.wakeAt = 0; break;
     case RoutineWait::Kind::GameSeconds: state.wakeAt = time.time + state.wait.seconds; break;
     case RoutineWait::Kind::RealSeconds: state.wakeAt = time.realtimeSinceStartup + state.wait.seconds; break;
+    case RoutineWait::Kind::Condition: state.wakeAt = 0; break;
     }
 }
 
@@ -522,6 +523,46 @@ void World::RescheduleAfterManualStep(FrameRoutine::State& state)
 }
 
 // ---- the frame -----------------------------------------------------------------------------
+
+FrameDue World::NextDue(std::string* by) const
+{
+    FrameDue earliest = FrameDue::Never();
+    double earliestIn = earliest.RealSecondsFrom(time);
+    auto consider = [&](FrameDue due, auto&& name) {
+        double in = due.RealSecondsFrom(time);
+        if (!(in < earliestIn)) return false;
+        earliest = due;
+        earliestIn = in;
+        if (by) *by = name();
+        return in <= 0;
+    };
+    auto now = [&](const char* what) { return consider(FrameDue::Now(), [&] { return std::string(what); }); };
+    if (executor.Pending() > 0 && now("posted work")) return earliest;
+    if (!startPending_.empty() && now("a component to start")) return earliest;
+    if ((!destroyObjects_.empty() || !destroyComponents_.empty()) && now("an object to destroy")) return earliest;
+    // A press held down is an interaction under way: drags and holds follow it frame by frame.
+    if ((!input.touches.empty() || input.mouseButtonHeld) && now("a press held down")) return earliest;
+    for (const auto& state : routines_) {
+        if (state->finished || !state->owner) continue;
+        FrameDue due = FrameDue::Now();
+        const RoutineWait& wait = state->wait;
+        if (wait.kind == RoutineWait::Kind::GameSeconds && wait.seconds > 0)
+            due = FrameDue::AtGameTime(state->wakeAt);
+        else if (wait.kind == RoutineWait::Kind::RealSeconds && wait.seconds > 0)
+            due = FrameDue::AtRealTime(state->wakeAt);
+        else if (wait.kind == RoutineWait::Kind::Condition)
+            due = wait.wakeBy; // else looked at in the frames that come for other reasons
+        if (consider(due, [&] { return "a routine of " + state->owner->Class().shortName + " on " + state->owner->GetSceneObject().GetName(); })) return earliest;
+    }
+    for (const Component* c : updateOrder_) {
+        if (!c || !c->enabled_ || !c->object_->activeInHierarchy_) continue;
+        if (consider(c->NextFrameDue(), [&] { return c->Class().shortName + " on " + c->object_->GetName(); }))
+            return earliest;
+    }
+    for (const FrameService* service : frameServices_)
+        if (consider(service->NextDue(*this), [] { return std::string("a frame service"); })) return earliest;
+    return earliest;
+}
 
 void World::SetTimeScale(double scale)
 {
@@ -607,6 +648,8 @@ void World::RunFrameBody()
             due = time.time >= state->wakeAt;
         else if (state->wait.kind == RoutineWait::Kind::RealSeconds && state->wait.seconds > 0)
             due = time.realtimeSinceStartup >= state->wakeAt;
+        else if (state->wait.kind == RoutineWait::Kind::Condition)
+            due = !state->wait.condition || state->wait.condition();
         if (!due) continue;
         StepRoutine(*state);
         if (!state->finished) ScheduleWake(*state);

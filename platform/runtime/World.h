@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/FrameDue.h"
 #include "platform/runtime/FrameRoutine.h"
 #include "platform/runtime/Input.h"
 #include "platform/runtime/MainThreadExecutor.h"
@@ -64,6 +65,9 @@ class FrameService {
 public:
     virtual ~FrameService() = default;
     virtual void BeforeDrain(World& world) = 0;
+    // When the service next has something for a frame (a report due); every frame unless it
+    // says otherwise.
+    virtual FrameDue NextDue(const World&) const { return FrameDue::Now(); }
 };
 
 class World {
@@ -151,6 +155,11 @@ public:
     void RunFrame();                      // one fixed step of 1 / framesPerSecond
     void RunFrame(double realDelta);      // a measured step (windowed backends)
     void SetTimeScale(double scale);
+    // The earliest that anything of the World needs a frame, asked after a frame: posted work,
+    // components to start or destroy, a held press, routines by their waits, the components
+    // with an Update and the frame services by their own word. `by`, when given, names what
+    // is due first (for tests and logs).
+    FrameDue NextDue(std::string* by = nullptr) const;
 
     // Routines (components call these through StartRoutine / StopAllRoutines).
     FrameRoutine StartRoutine(Component& owner, FrameRoutine routine);

@@ -1,6 +1,7 @@
 #include "platform/sim/SimAdScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Platform {
 
@@ -46,6 +47,14 @@ size_t SimAdScheduler::PendingCount() const
 {
     std::lock_guard lock(mutex_);
     return pending_.size();
+}
+
+double SimAdScheduler::NextDue() const
+{
+    std::lock_guard lock(mutex_);
+    double earliest = std::numeric_limits<double>::infinity();
+    for (const Work& w : pending_) earliest = std::min(earliest, w.due);
+    return earliest;
 }
 
 void SimAdScheduler::Run()

@@ -29,6 +29,8 @@ public:
     double Now() const;
     std::thread::id ThreadId() const { return thread_.get_id(); }
     size_t PendingCount() const;
+    // The clock time of the earliest work not yet fired; infinity when there is none.
+    double NextDue() const;
 
 private:
     struct Work {

@@ -63,6 +63,8 @@ public:
 
     // Before the executor drains: the viewer acts, presses reach the card and not the game.
     void BeforeDrain(World& world) override;
+    // A card counts down on screen; banners come and go with the networks' reports.
+    FrameDue NextDue(const World&) const override { return showing_ ? FrameDue::Now() : FrameDue::Never(); }
 
 private:
     bool showing_ = false;

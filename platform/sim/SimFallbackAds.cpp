@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace Platform {
 
@@ -222,6 +223,13 @@ void SimFallbackAds::BannerHide(bool destroy)
         Deliver(nullptr, nullptr, [hide = bannerHideCallback_] {
             if (hide) hide();
         });
+}
+
+FrameDue SimFallbackAds::NextDue(const World&) const
+{
+    if (screen_.Banners()[1].visible != bannerVisible_) return FrameDue::Now();
+    double due = scheduler_.NextDue();
+    return std::isfinite(due) ? FrameDue::AtRealTime(due) : FrameDue::Never();
 }
 
 void SimFallbackAds::BeforeDrain(World& world)

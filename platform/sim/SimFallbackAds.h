@@ -35,6 +35,8 @@ public:
     void BannerHide(bool destroy) override;
 
     void BeforeDrain(World& world) override;
+    // The next report due, or now while the banner's place is behind its view.
+    FrameDue NextDue(const World& world) const override;
 
     // What tests look at.
     struct Start {

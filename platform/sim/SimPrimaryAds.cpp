@@ -330,6 +330,16 @@ void SimPrimaryAds::BeforeDrain(World& world)
     scheduler_.Advance(frameNow_);
 }
 
+FrameDue SimPrimaryAds::NextDue(const World&) const
+{
+    if (!banners_.empty()) {
+        const Banner& b = *banners_.back();
+        if (b.destroyed.load() || screen_.Banners()[0].visible != (b.loaded.load() && !b.hidden)) return FrameDue::Now();
+    }
+    double due = scheduler_.NextDue();
+    return std::isfinite(due) ? FrameDue::AtRealTime(due) : FrameDue::Never();
+}
+
 void SimPrimaryAds::ReportLate(const std::shared_ptr<FullScreenAd>& ad, const std::string& event, double delay)
 {
     scheduler_.At(frameNow_ + delay, [ad, event] {

@@ -34,6 +34,8 @@ public:
     AdSize CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(int32_t width) override;
 
     void BeforeDrain(World& world) override;
+    // The next report due, or now while the banner's place is behind its view.
+    FrameDue NextDue(const World& world) const override;
 
     // What tests look at.
     struct Request {

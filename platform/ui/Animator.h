@@ -50,6 +50,7 @@ protected:
     void Awake() override;
     void OnEnable() override { settled_ = false; }
     void Update() override;
+    Platform::FrameDue NextFrameDue() const override { return settled_ ? FrameDue::Never() : FrameDue::Now(); }
 
 private:
     void Apply(const AnimationClip& clip, Vector3 value);

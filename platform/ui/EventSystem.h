@@ -34,6 +34,8 @@ protected:
     // Reads World::input: touches[0] when a finger is down, else the mouse, which stays
     // pressed while mouseButtonHeld is set (a press whose release was missed is cancelled).
     void Update() override;
+    // Presses come as input; one held down keeps frames coming by itself.
+    FrameDue NextFrameDue() const override { return FrameDue::Never(); }
     void OnEnable() override;
     void OnDisable() override;
 

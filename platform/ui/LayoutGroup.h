@@ -50,6 +50,8 @@ protected:
     LayoutGroup() = default;
     virtual bool IsVertical() const = 0;
     void Update() override { Rebuild(); }
+    // Follows its children and its rectangle, which change in frames that come for a reason.
+    FrameDue NextFrameDue() const override { return FrameDue::Never(); }
     void OnEnable() override { dirty_ = true; }
 
 private:

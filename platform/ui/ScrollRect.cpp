@@ -147,6 +147,11 @@ void ScrollRect::ClampContent(bool& clampedX, bool& clampedY)
     clampedY = clamped[1];
 }
 
+FrameDue ScrollRect::NextFrameDue() const
+{
+    return !dragging && inertia && (velocity.x != 0 || velocity.y != 0) ? FrameDue::Now() : FrameDue::Never();
+}
+
 void ScrollRect::Update()
 {
     if (dragging) return; // the drag places the content itself

@@ -42,6 +42,8 @@ public:
 protected:
     // Runs the fling in real time, so that a paused game still scrolls its menus.
     void Update() override;
+    // Drags come with input; only a glide left after one moves on its own.
+    FrameDue NextFrameDue() const override;
     void OnDisable() override;
 
 private:

@@ -78,7 +78,10 @@ void AddBanners(const SimAdScreen& screen, const World& world, TextCache& texts,
         const float bh = place.height;
         AddRect(list, r, {214, 206, 222, 255});
         AddRect(list, {r.x + 2, r.y + 2, r.w - 4, r.h - 4}, {255, 255, 255, 255});
-        AddCentredText(list, texts, b.network + " - test banner", int(std::max(12.0f, bh * 0.36f)), {110, 96, 122, 255}, r);
+        // Made in storage kept from frame to frame: a banner on screen costs no allocation.
+        static std::string labels[SimAdScreen::BannerSlots];
+        labels[i].assign(b.network).append(" - test banner");
+        AddCentredText(list, texts, labels[i], int(std::max(12.0f, bh * 0.36f)), {110, 96, 122, 255}, r);
     }
 }
 

@@ -32,11 +32,48 @@ namespace Platform {
 namespace {
 // Longer frames (a breakpoint, a dragged window) are not handed to the game as one jump.
 constexpr double LongestFrame = 0.1;
+// Frames in a row that showed nothing new before the loop may sleep: a component that follows
+// another's change a frame late still gets its frame.
+constexpr int StillFramesBeforeSleep = 2;
+
+// Posted from any thread to wake a frame loop that sleeps in SDL_WaitEventTimeout.
+void WakeFrameLoop()
+{
+    static const Uint32 type = SDL_RegisterEvents(1);
+    if (type == Uint32(-1)) return;
+    SDL_Event e{};
+    e.type = type;
+    SDL_PushEvent(&e);
+}
+
+bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+
+bool SameCommand(const DrawCommand& a, const DrawCommand& b)
+{
+    return a.texture == b.texture && a.source.x == b.source.x && a.source.y == b.source.y && a.source.w == b.source.w &&
+           a.source.h == b.source.h && a.target.x == b.target.x && a.target.y == b.target.y && a.target.w == b.target.w &&
+           a.target.h == b.target.h && SameColour(a.colour, b.colour) && a.angle == b.angle && a.centre.x == b.centre.x &&
+           a.centre.y == b.centre.y && a.flip == b.flip && a.blend == b.blend && a.clip == b.clip;
+}
+
+// Whether two frames' calls draw the same picture, textures unchanged.
+bool SameDrawing(const DrawList& a, const DrawList& b)
+{
+    if (!SameColour(a.Background(), b.Background()) || a.Clears() != b.Clears() || a.Count() != b.Count() || a.ClipCount() != b.ClipCount())
+        return false;
+    for (size_t i = 0; i < a.ClipCount(); ++i) {
+        const SDL_Rect &p = a.Clip(int(i)), &q = b.Clip(int(i));
+        if (p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h) return false;
+    }
+    for (size_t i = 0; i < a.Count(); ++i)
+        if (!SameCommand(a.Commands()[i], b.Commands()[i])) return false;
+    return true;
+}
 } // namespace
 
 struct SdlBackend::Impl {
     explicit Impl(const SdlBackendSettings& s)
-        : settings(s), window(WindowRequest{s.windowWidth, s.windowHeight, s.vsync, "Dress-up"})
+        : settings(s), window(WindowRequest{s.windowWidth, s.windowHeight, s.vsync, "Dress-up", s.cacheDir})
     {
         if (!window.Error().empty()) return;
         textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
@@ -125,6 +162,13 @@ struct SdlBackend::Impl {
     SdlClipboard clipboard;
     std::unique_ptr<SdlTextInput> textInput;
     DrawList list;
+    // What the window shows: a frame that would draw the same is neither drawn nor presented.
+    DrawList shown;
+    bool shownValid = false;
+    size_t texturesMade = 0; // pictures and texts made when `shown` was drawn
+    int stillFrames = 0;     // frames in a row that showed nothing new
+    size_t presents = 0;
+    double slept = 0; // seconds slept since the last frame began
     World* world = nullptr;
     SimAdScreen* adScreen = nullptr;
     Uint64 frameStart = 0; // performance counter at the last BeginFrame
@@ -199,6 +243,9 @@ void SdlBackend::Attach(World& world)
     world.app = &services;
     world.clipboard = &impl_->clipboard;
     if (impl_->textInput) world.textInput = impl_->textInput.get();
+    // Work from the SDKs' threads and finished pictures end a sleep of the frame loop.
+    world.executor.SetWake(WakeFrameLoop);
+    impl_->textures->Pool().SetOnDone(WakeFrameLoop);
     impl_->world = &world;
     impl_->UpdateScreen(world.screen);
 }
@@ -212,7 +259,13 @@ bool SdlBackend::BeginFrame(World& world)
     if (impl_->frameStart == 0)
         impl_->delta = 1.0 / std::max(1, world.framesPerSecond);
     else
-        impl_->delta = std::clamp(double(now - impl_->frameStart) / double(SDL_GetPerformanceFrequency()), 0.0, LongestFrame);
+    {
+        // A sleep while nothing was due is game time passing as it would have in frames; only
+        // the rest is clamped.
+        const double elapsed = double(now - impl_->frameStart) / double(SDL_GetPerformanceFrequency());
+        impl_->delta = std::clamp(elapsed - impl_->slept, 0.0, LongestFrame) + std::min(impl_->slept, elapsed);
+    }
+    impl_->slept = 0;
     impl_->frameStart = now;
     impl_->UpdateScreen(world.screen);
     bool open = impl_->input->Pump(world.input);
@@ -226,12 +279,27 @@ void SdlBackend::EndFrame(World& world)
     if (world.resources)
         for (const std::string& texture : world.resources->TakeUnloadedTextures()) impl_->textures->Release(texture);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->Draw(world);
-    SDL_RenderPresent(renderer);
+    Impl& d = *impl_;
+    d.drawer->Build(world, d.list);
+    if (d.adScreen) AddAdOverlay(*d.adScreen, world, *d.texts, d.list);
+    if (world.app && world.app->permissions) d.AddPermissionDialog(*world.app->permissions, world.screen);
+    const size_t made = d.textures->RasterCount() + d.texts->MadeCount();
+    const bool repaint = d.input->TakeRepaint();
+    const bool still = !d.settings.presentEveryFrame && d.shownValid && made == d.texturesMade && SameDrawing(d.list, d.shown);
+    if (!still || repaint) {
+        d.list.Submit(renderer);
+        SDL_RenderPresent(renderer);
+        ++d.presents;
+        d.shown = d.list;
+        d.shownValid = true;
+        d.texturesMade = made;
+    }
+    d.stillFrames = still ? d.stillFrames + 1 : 0;
     impl_->texts->EndFrame();
     impl_->textures->EndFrame();
-    // Without a display to wait for, frames are paced to the game's rate rather than spun.
-    if (impl_->settings.vsync && !impl_->window.HasVsync()) {
+    // Without a display to wait for, or with nothing presented to wait on it, frames are paced
+    // to the game's rate rather than spun.
+    if (impl_->settings.vsync && (!impl_->window.HasVsync() || still)) {
         double frequency = double(SDL_GetPerformanceFrequency());
         double elapsed = double(SDL_GetPerformanceCounter() - impl_->frameStart) / frequency;
         double left = 1.0 / std::max(1, world.framesPerSecond) - elapsed;
@@ -240,6 +308,22 @@ void SdlBackend::EndFrame(World& world)
 }
 
 double SdlBackend::FrameDelta() { return impl_->delta; }
+
+void SdlBackend::IdleUntilDue(double seconds)
+{
+    if (!Error().empty() || seconds <= 0) return;
+    Impl& d = *impl_;
+    if (d.stillFrames < StillFramesBeforeSleep || d.input->HasWaiting()) return;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    // Rounded up: woken a little late, what is due is due; a day stands for never.
+    const int milliseconds = std::isfinite(seconds) ? int(std::min(std::ceil(seconds * 1000), 86400e3)) : -1;
+    // Whatever woke it (input, work, a due time) gets its frames before the next sleep.
+    (void)d.input->WaitForEvent(milliseconds);
+    d.stillFrames = 0;
+    d.slept += double(SDL_GetPerformanceCounter() - start) / double(SDL_GetPerformanceFrequency());
+}
+
+size_t SdlBackend::PresentCount() const { return impl_->presents; }
 
 void SdlBackend::ShowAdvertising(SimAdScreen& screen)
 {

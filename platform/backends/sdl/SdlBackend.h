@@ -22,6 +22,9 @@ struct SdlBackendSettings {
     int insetLeft = 0, insetTop = 0, insetRight = 0, insetBottom = 0;
     // Off: frames as fast as they come, for measuring.
     bool vsync = true;
+    // Off: a frame that would show what the window shows already is neither drawn nor
+    // presented. On for benchmarks that measure drawing.
+    bool presentEveryFrame = false;
     std::string contentDir; // sprite textures are relative to it
     // Rasterised pictures kept between runs; empty for none (see CachePath).
     std::string cacheDir;
@@ -44,6 +47,9 @@ public:
     void EndFrame(World& world) override;
     bool UsesFixedStep() const override { return false; }
     double FrameDelta() override;
+    void IdleUntilDue(double seconds) override;
+    // Frames presented so far: a frame that shows nothing new is not.
+    size_t PresentCount() const;
     // Draws the advertising stand-ins' cards and banners over the game, and lets the player
     // close a card with its button.
     void ShowAdvertising(SimAdScreen& screen);

@@ -33,6 +33,9 @@ public:
     void Submit(SDL_Renderer* renderer) const;
     size_t Count() const { return commands_.size(); }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
+    SDL_Color Background() const { return background_; }
+    bool Clears() const { return clear_; }
+    size_t ClipCount() const { return clips_.size(); }
 
 private:
     SDL_Color background_{0, 0, 0, 255};

@@ -57,12 +57,26 @@ int SdlInput::FingerId(SDL_FingerID finger)
 bool SdlInput::Pump(Input& input)
 {
     mouseChanged_ = false;
-    for (SDL_Event e; SDL_PollEvent(&e);) {
-        if (e.type == SDL_QUIT) quit_ = true;
-        waiting_.push_back(e);
-    }
+    for (SDL_Event e; SDL_PollEvent(&e);) Take(e);
     while (!waiting_.empty() && Apply(waiting_.front(), input)) waiting_.pop_front();
     return !quit_;
+}
+
+void SdlInput::Take(const SDL_Event& e)
+{
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event != SDL_WINDOWEVENT_MOVED) repaint_ = true;
+    // Wake-ups from other threads carry nothing for the frame.
+    if (e.type >= SDL_USEREVENT) return;
+    waiting_.push_back(e);
+}
+
+bool SdlInput::WaitForEvent(int milliseconds)
+{
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, milliseconds < 0 ? -1 : milliseconds) == 0) return false;
+    Take(e);
+    return true;
 }
 
 bool SdlInput::Apply(const SDL_Event& e, Input& input)

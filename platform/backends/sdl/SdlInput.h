@@ -20,8 +20,23 @@ public:
     // Reads SDL's queue into `input` (already cleared for the frame). False once the player
     // closed the window.
     bool Pump(Input& input);
+    // Sleeps until an event arrives or `milliseconds` pass (negative: no limit); true when
+    // one came. The event is read by the next Pump.
+    bool WaitForEvent(int milliseconds);
+    // Events held for the next frame (a release after a press in the same frame).
+    bool HasWaiting() const { return !waiting_.empty(); }
+    // The window showed again, was uncovered or resized since the last call: what it shows
+    // must be presented again, changed or not.
+    bool TakeRepaint()
+    {
+        bool repaint = repaint_;
+        repaint_ = false;
+        return repaint;
+    }
 
 private:
+    // Keeps one event read from SDL's queue for the frame.
+    void Take(const SDL_Event& e);
     // Applies one event; false when it must wait for the next frame.
     bool Apply(const SDL_Event& e, Input& input);
     Vector2 MousePixels(int x, int y) const;
@@ -33,6 +48,7 @@ private:
     std::map<SDL_FingerID, int> fingers_; // SDL's finger ids to small ones, lowest free first
     bool mouseChanged_ = false;          // the button went down or up this frame
     bool quit_ = false;
+    bool repaint_ = false;
 };
 
 } // namespace Platform

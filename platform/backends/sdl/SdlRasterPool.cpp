@@ -235,6 +235,7 @@ void RasterPool::Work()
             --busy_;
             job->done.store(true, std::memory_order_release);
             done_.push_back(std::move(job));
+            if (onDone_) onDone_();
         }
         finished_.notify_all();
     }

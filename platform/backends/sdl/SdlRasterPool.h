@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,13 @@ public:
     // swapped with the pool's own list, so that a caller keeping it allocates nothing.
     void TakeDone(std::vector<std::shared_ptr<RasterJob>>& done);
 
+    // Called on the worker, under the pool's lock, as each job is done: a frame loop asleep
+    // wakes to draw the picture.
+    void SetOnDone(std::function<void()> onDone)
+    {
+        std::lock_guard lock(mutex_);
+        onDone_ = std::move(onDone);
+    }
     // Blocks until every job submitted is done.
     void WaitUntilIdle();
 
@@ -110,6 +118,7 @@ private:
     size_t busy_ = 0;                          // workers running a job
     std::vector<std::shared_ptr<RasterJob>> done_;
     bool stopping_ = false;
+    std::function<void()> onDone_;
     SDL_PixelFormat* formats_[2] = {};
     mutable std::atomic<size_t> rasterised_{0}, diskHits_{0}, banded_{0};
 };

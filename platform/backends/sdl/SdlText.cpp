@@ -69,6 +69,7 @@ TextTexture TextCache::Render(const std::string& text, const TextFit& fit, Rgba8
         }
     }
     TextTexture result{SDL_CreateTextureFromSurface(renderer_, canvas), block.width, block.height, block.pixelSize};
+    ++made_;
     SDL_FreeSurface(canvas);
     if (result.texture) {
         SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);

@@ -36,6 +36,7 @@ public:
     // Forgets textures that were not asked for during the last few hundred frames.
     void EndFrame();
     size_t Size() const { return textures_.size(); }
+    size_t MadeCount() const { return made_; } // textures made so far
 
 private:
     using Key = std::tuple<std::string, int, int, int, int, uint32_t, int>;
@@ -51,6 +52,7 @@ private:
     SdlFontMetrics font_;
     std::map<Key, Entry, std::less<>> textures_;
     uint64_t frame_ = 0;
+    size_t made_ = 0;
 };
 
 } // namespace Platform

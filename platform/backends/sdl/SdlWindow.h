@@ -13,7 +13,32 @@ struct WindowRequest {
     int height = 1280;
     bool vsync = true;
     std::string title = "Dress-up";
+    // The game's cache folder (pictures); a GL driver's shader cache goes next to it.
+    std::string cacheDir;
 };
+
+// What the machine offers for drawing, found without loading a GL driver.
+struct GraphicsProbe {
+    std::string videoDriver;  // SDL's: "x11", "wayland", "offscreen", ...
+    bool gpuDevice = false;   // a GPU's device node (/dev/dri, /dev/nvidia0)
+    bool x11Direct = false;   // the X server renders GL on a GPU for its clients (DRI2, DRI3, NVIDIA's)
+    std::string renderDriver; // SDL_RENDER_DRIVER, when set
+};
+
+struct RendererChoice {
+    bool software = false; // SDL's software renderer, framebuffer acceleration off
+    std::string why;       // for the start-up log line
+};
+
+// A hardware GL when the machine has one; otherwise the software renderer, which draws a
+// frame several times faster than GL on a CPU and loads no GL driver. SDL_RENDER_DRIVER wins.
+RendererChoice ChooseRenderer(const GraphicsProbe& probe);
+// Looks at the running video driver, the device nodes and the X server's extensions.
+GraphicsProbe ProbeGraphics();
+// Before a GL driver loads: its shader cache goes in the game's cache folder, or, with the
+// folder's disk nearly full (where a driver that maps its cache files dies), nowhere. A
+// choice the user made in the environment is kept. Returns what was done, for the log.
+std::string PlaceShaderCache(const std::string& gameCacheDir);
 
 class SdlWindow {
 public:
