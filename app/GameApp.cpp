@@ -106,7 +106,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     app_.localization = &localization_;
     app_.permissions = permissions_.get();
     app_.screenshots = screenshots_.get();
-    world_->app = &app_;
+    app_.InstallInto(*world_);
     world_->settings = settings_.get();
     world_->audio = audio_.get();
     world_->clipboard = &clipboard_;

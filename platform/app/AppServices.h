@@ -8,6 +8,7 @@
 #include "platform/app/DeploymentConfig.h"
 #include "platform/app/LocalClock.h"
 #include "platform/runtime/Log.h"
+#include "platform/runtime/World.h"
 
 namespace Platform {
 
@@ -27,10 +28,11 @@ struct CaptureResult {
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 const char* RuntimePlatformName(RuntimePlatform);
 
-class AppServices {
+class AppServices : public FrameService {
 public:
-    AppServices();
-    virtual ~AppServices() = default;
+    // Makes these the services of `world` (World::app) and lets them see its frames, in place
+    // of any it had.
+    void InstallInto(World& world);
 
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string persistentDataPath;
@@ -64,8 +66,8 @@ public:
         return false;
     }
 
-    // Writes the frame as PNG once everything in it has run (the frame loop calls
-    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole or not at
+    // Writes the frame as PNG once everything in it has run (TakeRequestedCaptures at the
+    // frame's end), then calls `done`. The file appears whole or not at
     // all; a failed capture leaves what was at `path` before.
     using CaptureDone = std::function<void(const CaptureResult&)>;
     void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done)
@@ -74,6 +76,10 @@ public:
     }
     void TakeRequestedCaptures();
     bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
+    void AtFrameEnd(World&) override
+    {
+        if (HasRequestedCaptures()) TakeRequestedCaptures();
+    }
 
 protected:
     // One capture into `path`, `scale` times the screen's size. Headless runs have no picture.

@@ -6,8 +6,17 @@
 
 namespace Platform {
 
-Event<World&, ExportedResolution> ScreenshotManager::onExportSuccess;
-Event<World&, ExportedResolution> ScreenshotManager::onExportFailure;
+namespace {
+
+struct ExportEvents {
+    ScreenshotManager::Exported success, failure;
+};
+
+} // namespace
+
+ScreenshotManager::Exported& ScreenshotManager::onExportSuccess(World& world) { return world.Single<ExportEvents>().success; }
+
+ScreenshotManager::Exported& ScreenshotManager::onExportFailure(World& world) { return world.Single<ExportEvents>().failure; }
 
 const ClassDescription& ScreenshotManager::Description()
 {
@@ -23,14 +32,14 @@ void ScreenshotManager::Capture()
     ScreenshotExport* gallery = world.app ? world.app->screenshots : nullptr;
     if (!gallery) {
         Log::Warning("cannot export the screenshot: this app has no gallery");
-        world.executor.Post([&world] { onExportFailure.Raise(world, {}); });
+        world.executor.Post([&world] { onExportFailure(world).Raise(world, {}); });
         return;
     }
     gallery->CaptureAndExport(world, captureScale, [&world](const ExportResult& result) {
         if (result.ok)
-            onExportSuccess.Raise(world, result.resolution);
+            onExportSuccess(world).Raise(world, result.resolution);
         else
-            onExportFailure.Raise(world, result.resolution);
+            onExportFailure(world).Raise(world, result.resolution);
     });
 }
 

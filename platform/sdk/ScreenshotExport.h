@@ -44,9 +44,10 @@ public:
     // Captures and exports; one of the notifications follows.
     void Capture();
 
-    // Raised on the frame thread with the World the picture came from.
-    static Event<World&, ExportedResolution> onExportSuccess;
-    static Event<World&, ExportedResolution> onExportFailure;
+    // Raised on the frame thread with the World the picture came from; each World has its own.
+    using Exported = Event<World&, ExportedResolution>;
+    static Exported& onExportSuccess(World& world);
+    static Exported& onExportFailure(World& world);
 };
 
 } // namespace Platform
