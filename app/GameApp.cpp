@@ -17,7 +17,7 @@
 #include "platform/app/PlatformRegistration.h"
 #include "unlock/UnlockComponents.h"
 #include "platform/runtime/SceneLoader.h"
-#include "platform/sdk/SdkComponents.h"
+#include "platform/app/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
 
 namespace DressUpApp {

@@ -1,13 +1,9 @@
 #pragma once
 // The screenshot package: capture the screen at the end of the frame and save it to the
-// phone's gallery. Its manager component sits in the scene; the export result comes back
-// later, through the package's two notifications, once per exported picture.
+// phone's gallery. Its manager component (platform/app/ScreenshotManager.h) sits in the scene.
 
 #include <functional>
 #include <string>
-
-#include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
 
 namespace Platform {
 
@@ -33,21 +29,6 @@ public:
     // Captures `world`'s frame at its end, `scale` times the screen, and saves it. `done` runs
     // later on the frame thread (never inside this call).
     virtual void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) = 0;
-};
-
-class ScreenshotManager : public Behaviour {
-    PLATFORM_COMPONENT(ScreenshotManager)
-public:
-    // The package's setting in the scene: the picture's size over the screen's.
-    float captureScale = 1;
-
-    // Captures and exports; one of the notifications follows.
-    void Capture();
-
-    // Raised on the frame thread with the World the picture came from; each World has its own.
-    using Exported = Event<World&, ExportedResolution>;
-    static Exported& onExportSuccess(World& world);
-    static Exported& onExportFailure(World& world);
 };
 
 } // namespace Platform

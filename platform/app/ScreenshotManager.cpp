@@ -1,4 +1,4 @@
-#include "platform/sdk/ScreenshotExport.h"
+#include "platform/app/ScreenshotManager.h"
 
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"

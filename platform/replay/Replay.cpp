@@ -1,4 +1,4 @@
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 
 #include <algorithm>
 #include <charconv>
