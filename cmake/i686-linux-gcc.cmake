@@ -4,7 +4,9 @@
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_CXX_COMPILER g++)
-set(CMAKE_CXX_FLAGS_INIT -m32)
+# Floats in SSE registers, as the 32-bit targets compute them (WebAssembly, Android x86 with
+# SSE, ARM with VFP): the old x87 unit keeps 80-bit values between steps and compares them so.
+set(CMAKE_CXX_FLAGS_INIT "-m32 -msse2 -mfpmath=sse")
 set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
 # GoogleTest's project checks a C compiler too.

@@ -7,7 +7,7 @@
 #                                                side for M minutes each, logs and grown corpora in
 #                                                build/fuzz/campaign/<name>/
 # New inputs go to a scratch folder, never into the committed corpora. FUZZ_BUILD names another
-# build folder with the targets (scripts/test.sh runs those of build/libcxx).
+# build folder with the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${FUZZ_BUILD:-build/fuzz}"

@@ -4,10 +4,9 @@
 # asan, tsan, libcxx, m32 and aarch64 are the test command's builds: each builds only what its
 # stage runs, in batches of sources (CMAKE_UNITY_BUILD) to keep CI short on two cores.
 # libcxx builds everything but the SDL backend with clang++ and libc++, as the Android NDK
-# does, against a GoogleTest built from Debian's source for that library, under the address
-# and undefined-behaviour sanitizers, and with it the libFuzzer targets (tests/fuzz), every
-# library instrumented for coverage.
-# fuzz builds the libFuzzer targets alone, optimised, for long campaigns (scripts/fuzz.sh --minutes).
+# does, against a GoogleTest built from Debian's source for that library.
+# fuzz builds the libFuzzer targets (tests/fuzz) with clang++, every library they link
+# instrumented for coverage and under address and undefined-behaviour sanitizers.
 # m32 builds the game without SDL, and its tests, for a 32-bit CPU (g++ -m32, Debian's multilib),
 # under the undefined-behaviour sanitizer; aarch64 builds them for a 64-bit ARM CPU with clang
 # and lld against Debian's cross libstdc++, its tests run under qemu-user.
@@ -44,19 +43,19 @@ case "$kind" in
            cmake --build build/asan -j "$jobs" ;;
   tsan)    cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDRESSUP_SANITIZER=thread "${ci[@]}" >/dev/null
            cmake --build build/tsan -j "$jobs" --target executor_stress_test ads_stress_test raster_stress_test ;;
-  libcxx)  cmake -S . -B build/libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-             -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="-stdlib=libc++ -D_LIBCPP_DEBUG=0" \
-             -DDRESSUP_FUZZ=ON "${headless[@]}" "${ci[@]}" >/dev/null
+  libcxx)  cmake -S . -B build/libcxx -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only -DCMAKE_CXX_COMPILER=clang++ \
+             -DCMAKE_CXX_FLAGS="-stdlib=libc++ -D_LIBCPP_DEBUG=0" \
+             -DDRESSUP_SANITIZER=undefined "${headless[@]}" "${ci[@]}" >/dev/null
            cmake --build build/libcxx -j "$jobs" ;;
-  fuzz)    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DDRESSUP_FUZZ=ON \
-             -DDRESSUP_SDL=OFF -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=OFF -DDRESSUP_WERROR=ON >/dev/null
+  fuzz)    cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
+             -DCMAKE_CXX_COMPILER=clang++ -DDRESSUP_FUZZ=ON -DDRESSUP_SDL=OFF -DDRESSUP_TESTS=OFF "${ci[@]}" >/dev/null
            cmake --build build/fuzz -j "$jobs" ;;
   m32)     cmake -S . -B build/m32 --toolchain cmake/i686-linux-gcc.cmake -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g0 \
              -DDRESSUP_SANITIZER=undefined "${headless[@]}" "${ci[@]}" >/dev/null
-           cmake --build build/m32 -j "$jobs" --target dressup dressup_tests ;;
+           cmake --build build/m32 -j "$jobs" --target dressup dressup_tests executor_stress_test ads_stress_test ;;
   aarch64) cmake -S . -B build/aarch64 --toolchain cmake/aarch64-linux-clang.cmake -DCMAKE_BUILD_TYPE=Debug \
              -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" "${headless[@]}" "${ci[@]}" >/dev/null
-           cmake --build build/aarch64 -j "$jobs" --target dressup dressup_tests ;;
+           cmake --build build/aarch64 -j "$jobs" --target dressup dressup_tests executor_stress_test ads_stress_test ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;
   *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench, libcxx, fuzz, m32 or aarch64)" >&2; exit 2 ;;

@@ -3,8 +3,8 @@
 # sanitizers (through ctest, and once more as one process in a shuffled order, so that no
 # state outlives its World), the executor, advertising and picture-worker stress tests under
 # the thread sanitizer, the headless suite built by clang++ against libc++ without SDL, as the
-# Android NDK would build it, with the fuzz targets of that build briefly, and the headless
-# suite for a 32-bit CPU and for a 64-bit ARM CPU (under qemu-user).
+# Android NDK would build it, the fuzz targets briefly, and the headless suite for a 32-bit CPU
+# and for a 64-bit ARM CPU (under qemu-user).
 # Each stage says how long it took; each build builds only what its stage runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -42,16 +42,17 @@ run "the stress tests under the thread sanitizer (build/tsan/tests/*_stress_test
 
 # The phone toolchain: clang and libc++ catch missing includes, g++-only extensions and
 # library differences that the g++ build lets through.
-run "clang++ -stdlib=libc++ build without SDL and its fuzz targets, warnings as errors (scripts/setup.sh libcxx);
+run "clang++ -stdlib=libc++ build without SDL, warnings as errors (scripts/setup.sh libcxx);
   usually an #include that libstdc++ supplies by chance, code only g++ accepts, or a clang warning" \
   scripts/setup.sh libcxx
 run "the headless suite built with clang++ and libc++ (cd build/libcxx && ctest --output-on-failure);
   a test that passes under g++ but not here leans on one library's behaviour" \
   ctest --test-dir build/libcxx --output-on-failure -j "$jobs"
+
 # Every parser on inputs made from its shipped files and mutations of them, with every library
 # instrumented; a fixed seed and run count keep it the same on every machine.
-run "every fuzz target briefly, seed 1 (FUZZ_BUILD=build/libcxx scripts/fuzz.sh 2000)" \
-  env FUZZ_BUILD=build/libcxx scripts/fuzz.sh 2000
+run "clang++ fuzz build, every library instrumented (scripts/setup.sh fuzz)" scripts/setup.sh fuzz
+run "every fuzz target briefly, seed 1 (scripts/fuzz.sh 2000)" scripts/fuzz.sh 2000
 
 # The phones' and the browser's CPUs: 32-bit size_t and long, and ARM.
 run "g++ -m32 build without SDL (scripts/setup.sh m32); usually a width taken for granted" scripts/setup.sh m32
