@@ -5,12 +5,18 @@
 #include "ads/primary/BannerAds.h"
 #include "ads/primary/CarefulAdmobIniter.h"
 #include "ads/primary/InterstitialAds.h"
+#include "platform/runtime/World.h"
 
 void MediatonControl::ShowInterstitial(const Platform::World& world)
 {
+    // Each network keeps its own pause; a child must also never see one network's interstitial
+    // right after the other's, so the last attempt of the network not asked counts too.
+    const float now = float(world.time.time);
     if (CarefulAdmobIniter::admobAdsWorking == 1) {
+        if (!(now - OstraAdsInterstitial::timestampLastInterstitialShown > InterstitialAds::MinPause())) return;
         InterstitialAds::Show_NotOften();
     } else if (OstraAdsInterstitial* fallback = OstraAdsInterstitial::Inst(world)) {
+        if (!(now - InterstitialAds::TimestampLastInterstitialShown() > OstraAdsInterstitial::minPauseBtwInterstitialsSec)) return;
         fallback->Show_NotOften();
     }
 }

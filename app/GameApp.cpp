@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include <cstdlib>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "shell/ButtonLanguage.h"
 #include "platform/app/PlatformRegistration.h"
 #include "unlock/UnlockComponents.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/app/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
@@ -56,6 +58,10 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     // A window measures its own screen when it attaches; a headless run sees the options'.
     world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
+    uint32_t clock = uint32_t(std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFF);
+    uint32_t seed = SeedFor(options_, clock);
+    world_->random.Seed(seed);
+    if (!options_.seed && seed == clock) Platform::Log::Info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
     std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";
@@ -67,6 +73,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = "cannot use the data folder " + dataDir + ": " + (ec ? ec.message() : "not a folder");
         return;
     }
+    if (!LockDataFolder(dataDir)) return;
     app_.platform = options_.platform;
     app_.persistentDataPath = dataDir;
     if (std::string problem = app_.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
@@ -114,6 +121,11 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
+        // Advertisements are drawn only in the window: headless there is nothing to close.
+        if (int line = replay_->LinePressing("AdClose"); line > 0 && options_.headless && error_.empty()) {
+            error_ = options_.replay + ":" + std::to_string(line) + ": AdClose needs the window: it cannot go with --headless";
+            usageError_ = true;
+        }
         replay_->AddTarget("AdClose", [this](const Platform::World& world, Platform::Vector2& at) {
             if (!adScreen_.IsShowing()) return false;
             Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
@@ -121,6 +133,20 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
             return true;
         });
     }
+}
+
+bool GameApp::LockDataFolder(const std::string& dataDir)
+{
+    Platform::FolderLock::Outcome outcome;
+    std::string why;
+    dataLock_ = Platform::FolderLock::Take(dataDir, outcome, why);
+    if (outcome == Platform::FolderLock::Outcome::HeldByAnother) {
+        error_ = "the game is already running with the data folder " + dataDir;
+        return false;
+    }
+    if (outcome == Platform::FolderLock::Outcome::NotAvailable)
+        Platform::Log::Warning("cannot lock the data folder " + dataDir + ": " + why + "; another copy of the game could use it at the same time");
+    return true;
 }
 
 std::string GameApp::ChooseLanguage()
@@ -133,6 +159,7 @@ std::string GameApp::ChooseLanguage()
     if (!options_.language.empty()) {
         if (known(options_.language)) return options_.language;
         error_ = "--language " + options_.language + ": there are no texts in that language; there are";
+        usageError_ = true;
         for (const std::string& language : localization_.Languages()) error_ += " " + language;
         return "";
     }

@@ -11,6 +11,7 @@
 #include "platform/backends/headless/HeadlessClipboard.h"
 #include "platform/backends/headless/HeadlessTextInput.h"
 #include "platform/resources/Resources.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/runtime/ComponentRegistry.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimAdScreen.h"
@@ -41,6 +42,8 @@ public:
     ~GameApp();
 
     const std::string& Error() const { return error_; }
+    // The error is about the options given (exit status 2, as for a malformed option).
+    bool ErrorIsUsage() const { return usageError_; }
     // Loads the scene and creates its components. False (and Error()) on bad input.
     bool LoadScene();
     // Runs frames until the app quits, the window closes, the frame limit is reached or the
@@ -60,9 +63,13 @@ public:
 private:
     // The language of the texts: the option's, the player's stored choice, the system's.
     std::string ChooseLanguage();
+    // One running copy per data folder; false (and Error()) when another has it.
+    bool LockDataFolder(const std::string& dataDir);
 
     Options options_;
     std::string error_;
+    bool usageError_ = false;
+    std::unique_ptr<Platform::FolderLock> dataLock_; // held to the end of the run
     std::unique_ptr<Platform::Backend> backend_;
     // After the backend, before the World: sources stop on it as the World goes, and it
     // closes before the window shuts SDL down.

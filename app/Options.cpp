@@ -1,6 +1,8 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <limits>
 
 #include "platform/sdk/Localization.h"
 
@@ -53,6 +55,8 @@ std::string UsageText()
            "                      in the menu, else the system's)\n"
            "  --permission-answer allow|deny\n"
            "                      the answer to every permission dialog, given a frame after it opens\n"
+           "  --seed N            seed of the game's random choices, like the Surprise button's, 0 to\n"
+           "                      4294967295 (default: from the clock; fixed with --headless or --replay)\n"
            "  --help              show this text\n";
 }
 
@@ -65,6 +69,14 @@ Platform::Screen ScreenFor(const Options& o)
     // Screen rectangles start at the bottom left.
     screen.safeArea = {float(in.left), float(in.bottom), float(o.windowWidth - in.left - in.right), float(o.windowHeight - in.top - in.bottom)};
     return screen;
+}
+
+uint32_t SeedFor(const Options& options, uint32_t clock)
+{
+    if (options.seed) return *options.seed;
+    // A headless run and a replay repeat exactly, the dice included.
+    if (options.headless || !options.replay.empty()) return 1;
+    return clock;
 }
 
 ParsedOptions ParseOptions(const std::vector<std::string>& args)
@@ -81,13 +93,23 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             out = args[++i];
             return true;
         };
+        // A file option given a folder: opening it would read nothing, or a parse error.
+        auto file = [&](std::string& out, const char* what) -> bool {
+            if (!value(out)) return false;
+            std::error_code ec;
+            if (std::filesystem::is_directory(out, ec)) {
+                parsed.error = arg + " " + out + ": is a folder, not " + what;
+                return false;
+            }
+            return true;
+        };
         std::string text;
         if (arg == "--help" || arg == "-h") {
             o.help = true;
         } else if (arg == "--headless") {
             o.headless = true;
         } else if (arg == "--scene") {
-            if (!value(o.scene)) return parsed;
+            if (!file(o.scene, "a scene file")) return parsed;
         } else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return parsed;
         } else if (arg == "--log") {
@@ -95,9 +117,14 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
         } else if (arg == "--dump-state") {
             if (!value(o.dumpState)) return parsed;
         } else if (arg == "--replay") {
-            if (!value(o.replay)) return parsed;
+            if (!file(o.replay, "a replay file")) return parsed;
         } else if (arg == "--ads") {
-            if (!value(o.ads)) return parsed;
+            // A bare name is a shipped profile, whatever folders the current one holds.
+            if (i + 1 < args.size() && args[i + 1].find('/') == std::string::npos && !args[i + 1].ends_with(".json")) {
+                if (!value(o.ads)) return parsed;
+            } else if (!file(o.ads, "an advertising profile")) {
+                return parsed;
+            }
         } else if (arg == "--screenshot") {
             if (!value(o.screenshot)) return parsed;
         } else if (arg == "--gallery-dir") {
@@ -138,11 +165,24 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             if (!value(text)) return parsed;
             long n = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
+                parsed.error = "--frames " + text + " is out of range: 0 to " + std::to_string(std::numeric_limits<long>::max()) + " frames";
+                return parsed;
+            }
             if (ec != std::errc() || end != text.data() + text.size() || n < 0) {
                 parsed.error = "--frames needs a whole number of frames, 0 or more, not \"" + text + "\"";
                 return parsed;
             }
             o.frames = n;
+        } else if (arg == "--seed") {
+            if (!value(text)) return parsed;
+            uint32_t n = 0;
+            auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+            if (ec != std::errc() || end != text.data() + text.size()) {
+                parsed.error = "--seed needs a whole number from 0 to 4294967295, not \"" + text + "\"";
+                return parsed;
+            }
+            o.seed = n;
         } else if (arg == "--platform") {
             if (!value(text)) return parsed;
             if (text == "android") o.platform = Platform::RuntimePlatform::Android;

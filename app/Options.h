@@ -1,6 +1,7 @@
 #pragma once
 // Command-line options of the `dressup` executable.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,7 +33,12 @@ struct Options {
     std::string language;       // empty: the stored choice, else the system's
     std::optional<bool> permissionAnswer; // headless: the answer to a permission dialog
     bool vsync = true;
+    // The game's random choices (the dice, the sounds). None: from the clock in a window,
+    // fixed headless and in replays, so that those repeat.
+    std::optional<uint32_t> seed;
 };
+// The seed a run uses: --seed, else fixed for headless runs and replays, else `clock`.
+uint32_t SeedFor(const Options& options, uint32_t clock);
 
 struct ParsedOptions {
     Options options;

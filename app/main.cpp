@@ -27,7 +27,7 @@ int Play(GameApp& game, [[maybe_unused]] const Options& options, [[maybe_unused]
 {
     if (!game.Error().empty()) {
         std::fprintf(stderr, "dressup: %s\n", game.Error().c_str());
-        return 1;
+        return game.ErrorIsUsage() ? 2 : 1;
     }
 #ifdef DRESSUP_WITH_SDL
     // The screen has its size before the scene's components wake up and measure it.

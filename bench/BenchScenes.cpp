@@ -90,16 +90,24 @@ std::string CatalogueScene(int items, int groups, int lists)
 
 long Allocations() { return allocations.load(std::memory_order_relaxed); }
 
-std::string ShippedScene(int times)
+namespace {
+
+std::string Catalogue(int times, const char* kind)
 {
     std::string path = times == 1 ? DressUpApp::ShippedScene()
-                                  : std::string(DRESSUP_BENCH_CATALOGUES) + "/catalogue_x" + std::to_string(times) + ".json";
+                                  : std::string(DRESSUP_BENCH_CATALOGUES) + "/catalogue_" + kind + "x" + std::to_string(times) + ".json";
     std::ifstream in(path);
     if (!in) std::abort();
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
+
+} // namespace
+
+std::string ShippedScene(int times) { return Catalogue(times, ""); }
+
+std::string ShippedSceneWithGroups(int times) { return Catalogue(times, "groups_"); }
 
 long ResidentKilobytes()
 {

@@ -13,6 +13,8 @@ long Allocations();
 
 // The shipped scene with a catalogue `times` as large (1, 10 or 100), as JSON.
 std::string ShippedScene(int times = 1);
+// The shipped scene with `times` as many groups (1, 10 or 100) of the same items, as JSON.
+std::string ShippedSceneWithGroups(int times);
 
 // Resident memory of this process in kilobytes.
 long ResidentKilobytes();

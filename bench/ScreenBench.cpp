@@ -123,6 +123,21 @@ void BM_SteadyFrameOfTheCatalogue(benchmark::State& state)
 }
 BENCHMARK(BM_SteadyFrameOfTheCatalogue)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 
+// The same with the catalogue's groups copied instead of its items: as many groups again in
+// each tab, each of the same few items.
+void BM_SteadyFrameOfManyGroups(benchmark::State& state)
+{
+    const int times = int(state.range(0));
+    Screen screen(Bench::ShippedSceneWithGroups(times));
+    for (const auto& button : screen.controller->ItemGroupButtons())
+        if (button && button->IsActiveInHierarchy()) screen.controller->OnItemGroupBtnPressed(button.Get());
+    screen.controller->OnItemGroupBtnPressed(screen.controller->ItemGroupButtons()[0].Get());
+    for (int i = 0; i < 120; ++i) screen.world.RunFrame();
+    MeasureSteadyFrames(state, screen);
+    state.counters["groups"] = double(screen.controller->ItemGroupButtons().size());
+}
+BENCHMARK(BM_SteadyFrameOfManyGroups)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 // The largest group's panel scrolled from end to end and back, so that every one of its
 // buttons has been shown (and its components made): hidden again, they should cost nothing.
 void BM_SteadyFrameAfterScrollingThroughTheCatalogue(benchmark::State& state)

@@ -1,5 +1,6 @@
 #include "dressup/DressUpComponents.h"
 
+#include "dressup/BackgroundProps.h"
 #include "dressup/GameDressUp.h"
 #include "dressup/ItemGroupListTabs.h"
 
@@ -9,7 +10,7 @@ void RegisterDressUpComponents(Platform::ComponentRegistry& registry)
 {
     for (const Platform::ClassDescription* type :
          {&EquippableItem::Description(), &EquippableItemGroup::Description(), &EquippableItemGroupList::Description(),
-          &GameDressUp::Description(), &ItemGroupListTabs::Description()})
+          &GameDressUp::Description(), &ItemGroupListTabs::Description(), &BackgroundProps::Description()})
         registry.Add(*type);
 }
 

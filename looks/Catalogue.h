@@ -31,6 +31,9 @@ struct Catalogue {
     std::vector<CatalogueItem> items;
     std::vector<CatalogueGroup> groups;
     std::vector<Slot> slotsThatCantBeEmpty;
+    // What the dice always dresses: one slot or more of each row (a top and a bottom, or a
+    // dress for both; shoes).
+    std::vector<std::vector<Slot>> outfitNeeds;
 
     int Find(const std::string& id) const; // -1 when not there
     bool SlotCantBeEmpty(Slot slot) const;

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
+#include "platform/runtime/Math.h"
 #include "platform/runtime/World.h"
 
 namespace Tovi::Looks {
@@ -17,6 +18,17 @@ uint32_t Rgb(Colour c)
 {
     auto byte = [](float v) { return uint32_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
     return byte(c.r) << 16 | byte(c.g) << 8 | byte(c.b);
+}
+
+// The k of shade = k * main + t, fitted over the three channels. A grey main colour tells
+// nothing about t: there the shade is k times the main colour.
+float ShadeSlope(Colour shade, Colour main)
+{
+    float mainMean = (main.r + main.g + main.b) / 3, shadeMean = (shade.r + shade.g + shade.b) / 3;
+    float dr = main.r - mainMean, dg = main.g - mainMean, db = main.b - mainMean;
+    float spread = dr * dr + dg * dg + db * db;
+    if (spread < 1e-4f) return mainMean > 0.01f ? shadeMean / mainMean : 1;
+    return (dr * (shade.r - shadeMean) + dg * (shade.g - shadeMean) + db * (shade.b - shadeMean)) / spread;
 }
 
 void Renderers(SceneObject& object, std::vector<SpriteRenderer*>& out)
@@ -45,10 +57,13 @@ std::vector<ColourSwap> ColourVariants::Swaps(int colour) const
     if (colour < 1 || colour > SwatchCount() || mainColours.empty()) return swaps;
     Colour swatch = swatches[size_t(colour - 1)];
     Colour main = mainColours[0];
-    // A shade keeps its ratio to the main colour, channel by channel.
-    auto follow = [](float shade, float base, float target) { return base > 0.01f ? target * shade / base : shade; };
     for (const Colour& c : mainColours) {
-        Colour to{follow(c.r, main.r, swatch.r), follow(c.g, main.g, swatch.g), follow(c.b, main.b, swatch.b), 1};
+        // A shade moves with the main colour by its own slope: an outline at 0.7 of the main
+        // colour stays at 0.7 of the swatch, a highlight halfway to white stays halfway. A
+        // steeper slope (deeper layers under a pale fabric) would turn garish on a strong swatch.
+        float k = std::min(ShadeSlope(c, main), 1.25f);
+        Colour to{Clamp01(c.r + k * (swatch.r - main.r)), Clamp01(c.g + k * (swatch.g - main.g)),
+                  Clamp01(c.b + k * (swatch.b - main.b)), 1};
         swaps.push_back({Rgb(c), Rgb(to)});
     }
     return swaps;

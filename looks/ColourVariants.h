@@ -1,7 +1,7 @@
 #pragma once
 // Colour variants of an item: on a catalogue template, copied with it to the doll. The art's
-// main colours (the first is the main fill, the others its shades) are swapped for each
-// swatch when the art is drawn; the shades follow the swatch in proportion. The copy's
+// main colours (the first is the fabric's, the others its shades and highlights) are swapped
+// for each swatch when the art is drawn; each shade keeps its relation to the main colour. The copy's
 // pictures load by name before its first frame, after the colour may have been chosen, so
 // each frame it recolours a picture that arrived since.
 

@@ -1,12 +1,7 @@
 #include "looks/LookFile.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/runtime/DurableFile.h"
 #include "platform/runtime/Log.h"
@@ -84,65 +79,87 @@ LooksParseResult LookFile::Parse(const std::string& text)
         result.error = "unsupported version " + (version == root.end() ? std::string("(none)") : version->dump());
         return result;
     }
+    // A look that does not read well is left out alone: the others are the player's too.
     if (auto current = root.find("current"); current != root.end()) {
         Look look;
-        if (std::string problem = ReadLook(*current, "\"current\"", look); !problem.empty()) {
-            result.error = problem;
-            return result;
-        }
-        result.data.current = std::move(look);
+        if (std::string problem = ReadLook(*current, "\"current\"", look); !problem.empty())
+            result.dropped.push_back(problem);
+        else
+            result.data.current = std::move(look);
     }
     if (auto saved = root.find("saved"); saved != root.end()) {
         if (!saved->is_array() || saved->size() > kMaxSaved) {
             result.error = "\"saved\" is not a list of at most " + std::to_string(kMaxSaved) + " looks";
+            result.dropped.clear();
+            result.data = {};
             return result;
         }
         for (size_t i = 0; i < saved->size(); ++i) {
-            if ((*saved)[i].is_null()) {
-                result.data.saved.emplace_back();
-                continue;
-            }
+            result.data.saved.emplace_back();
+            if ((*saved)[i].is_null()) continue;
             Look look;
-            if (std::string problem = ReadLook((*saved)[i], "saved look " + std::to_string(i), look); !problem.empty()) {
-                result.error = problem;
-                return result;
-            }
-            result.data.saved.emplace_back(std::move(look));
+            if (std::string problem = ReadLook((*saved)[i], "saved look " + std::to_string(i + 1), look); !problem.empty())
+                result.dropped.push_back(problem);
+            else
+                result.data.saved.back() = std::move(look);
         }
     }
     return result;
 }
 
-LooksData LookFile::Read() const
+LooksData LookFile::Read()
 {
-    std::error_code ec;
-    if (!std::filesystem::exists(path_, ec)) return {};
-    std::string problem;
-    LooksData data;
-    std::ifstream in(path_, std::ios::binary);
-    std::stringstream text;
-    if (in) text << in.rdbuf();
-    if (!in) {
-        problem = std::string("cannot be read: ") + std::strerror(errno);
-    } else {
-        LooksParseResult parsed = Parse(text.str());
-        if (parsed.error.empty()) return parsed.data;
+    canSave_ = true;
+    needsWrite_ = false;
+    Platform::FileRead read = Platform::ReadFileIfThere(path_);
+    if (read.state == Platform::FileRead::State::Missing) return {};
+    if (read.state == Platform::FileRead::State::Unusable) {
+        // What is there may be the player's looks: it stays as it is, and nothing is written
+        // over it this run.
+        canSave_ = false;
+        Platform::Log::Warning("looks file " + path_ + " " + read.problem +
+                               "; starting without saved looks, and nothing is written over it this run");
+        return {};
+    }
+    LooksParseResult parsed = Parse(read.text);
+    if (parsed.error.empty() && parsed.dropped.empty()) {
+        Platform::RemoveStaleTemporaryFiles(path_);
+        return parsed.data;
+    }
+    std::string problem, after;
+    if (!parsed.error.empty()) {
         problem = "is damaged (" + parsed.error + ")";
+        after = "starting without saved looks";
+        parsed.data = {};
+    } else {
+        problem = "has looks that cannot be read, left out: ";
+        for (size_t i = 0; i < parsed.dropped.size(); ++i) problem += (i ? "; " : "") + parsed.dropped[i];
+        after = "keeping the other looks";
     }
     // Kept aside for rescue by hand, and so that the next write does not bury it.
-    std::string bad = path_ + ".bad";
-    std::string kept = std::rename(path_.c_str(), bad.c_str()) == 0
-                           ? "kept as " + bad
-                           : "could not keep it as " + bad + " (" + std::strerror(errno) + ")";
-    Platform::Log::Warning("looks file " + path_ + " " + problem + "; " + kept + ", starting without saved looks");
-    return {};
+    Platform::KeptDamagedFile kept = Platform::KeepDamagedFile(path_);
+    if (!kept.Ok()) {
+        canSave_ = false;
+        Platform::Log::Warning("looks file " + path_ + " " + problem + "; could not keep it as " + kept.copy + " (" +
+                               std::strerror(kept.error) + "), " + after +
+                               ", and nothing is written over it this run");
+        return parsed.data;
+    }
+    Platform::Log::Warning("looks file " + path_ + " " + problem + "; kept as " + kept.copy + ", " + after);
+    Platform::RemoveStaleTemporaryFiles(path_);
+    // The looks that read well are not to wait for the next change to be on disk again.
+    needsWrite_ = parsed.error.empty();
+    return parsed.data;
 }
 
 bool LookFile::Write(const LooksData& data)
 {
+    if (!canSave_) return false; // told once, when the file was read
     Platform::DurableWriteResult written = Platform::WriteFileDurably(path_, ToText(data));
     if (written.Ok()) {
+        if (!lastFailure_.empty()) Platform::Log::Info("looks file " + path_ + " is saved again");
         lastFailure_.clear();
+        needsWrite_ = false;
         return true;
     }
     std::string message = "cannot save looks file " + path_ + ": " + written.step + " failed (" +

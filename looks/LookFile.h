@@ -7,7 +7,11 @@
 //    "saved": [null, [{"id": "hat_cap", "colour": 2}, ...], ...]}
 //
 // Written whole through a temporary file. A damaged file logs one warning, is kept beside
-// as `path + ".bad"`, and reads as no looks at all.
+// as `path + ".bad"` (earlier copies move up to ".bad.1" and on), and reads as no looks at
+// all; a look in it that does not read well is left out alone, named in the warning, and
+// the file is kept as `.bad` too. What cannot be read at all (a folder, no right to read),
+// or a damaged file that cannot be moved aside, is left as it is and never written over in
+// that run.
 
 #include <optional>
 #include <string>
@@ -25,7 +29,8 @@ struct LooksData {
 
 struct [[nodiscard]] LooksParseResult {
     LooksData data;
-    std::string error; // empty when the text was a good looks file
+    std::string error; // empty when the text was a looks file
+    std::vector<std::string> dropped; // what is wrong with each look left out of `data`
 };
 
 class LookFile {
@@ -33,10 +38,15 @@ public:
     explicit LookFile(std::string path) : path_(std::move(path)) {}
     const std::string& Path() const { return path_; }
 
-    // A missing file reads as nothing saved, silently.
-    LooksData Read() const;
-    // False (and one error line per new kind of failure) when the file cannot be written.
+    // A missing file reads as nothing saved, silently. Removes the temporary files of runs
+    // that died.
+    LooksData Read();
+    // False (and one error line per new kind of failure) when the file cannot be written,
+    // and silently when this run may not write it (told once by Read).
     bool Write(const LooksData& data);
+    bool CanSave() const { return canSave_; }
+    // True after a Read that left looks out: the rest is to be written again.
+    bool NeedsWrite() const { return needsWrite_; }
 
     static std::string ToText(const LooksData& data);
     static LooksParseResult Parse(const std::string& text);
@@ -44,6 +54,8 @@ public:
 private:
     std::string path_;
     std::string lastFailure_;
+    bool canSave_ = true;
+    bool needsWrite_ = false;
 };
 
 } // namespace Tovi::Looks

@@ -80,6 +80,7 @@ const ClassDescription& LooksController::Description()
         ClassBuilder<LooksController, CheckedScriptlet>("LooksController")
             .Field("dressUp", &LooksController::dressUp)
             .Field("sceneGroups", &LooksController::sceneGroups, CanBeEmpty)
+            .Field("outfitNeeds", &LooksController::outfitNeeds, CanBeEmpty)
             .Field("panelLooks", &LooksController::panelLooks)
             .Field("lookSlots", &LooksController::lookSlots)
             .Field("popupConfirm", &LooksController::popupConfirm)
@@ -120,7 +121,7 @@ void LooksController::OnAwake()
     std::vector<const EquippableItemGroup*> scene;
     for (const auto& g : sceneGroups)
         if (g) scene.push_back(g.Get());
-    wardrobe_.Bind(dressUp.Get(), scene);
+    wardrobe_.Bind(dressUp.Get(), scene, outfitNeeds);
     codes_.emplace(wardrobe_.Current());
     if (popupConfirm) popupConfirm->SetActive(false);
     if (messageBox) messageBox->SetActive(false);
@@ -131,6 +132,7 @@ void LooksController::OnAwake()
     if (!folder.empty()) {
         file_ = std::make_unique<LookFile>(folder + "/looks.json");
         stored_ = file_->Read();
+        if (file_->NeedsWrite()) (void)Persist();
     }
     stored_.saved.resize(std::max(stored_.saved.size(), lookSlots.size()));
     wardrobe_.Read(GetWorld().settings);
@@ -151,6 +153,8 @@ void LooksController::OnAwake()
 
 void LooksController::OnDestroy()
 {
+    // Quitting: the last chance for a save the disk refused.
+    if (savePending_) (void)Persist();
     if (dressUp && outfitToken_) dressUp->onOutfitChangedByPlayer.Unsubscribe(outfitToken_);
     outfitToken_ = 0;
     if (codeField && submitToken_) codeField->onSubmit.Unsubscribe(submitToken_);
@@ -166,10 +170,23 @@ void LooksController::Changed()
     Refresh();
 }
 
-void LooksController::Save()
+bool LooksController::Save(bool tell)
 {
     stored_.current = history_.Current() ? *history_.Current() : wardrobe_.Worn();
-    if (file_) (void)file_->Write(stored_); // a failure is logged once by the file
+    bool wasPending = savePending_;
+    bool saved = Persist();
+    // The player hears of a refused save once, not at every change while the disk stays full.
+    if (!saved && !wasPending && tell) Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
+    return saved;
+}
+
+bool LooksController::Persist()
+{
+    if (!file_) return true;
+    lastAttempt_ = GetWorld().time.realtimeSinceStartup;
+    bool saved = file_->Write(stored_); // a failure is logged once by the file
+    savePending_ = !saved;
+    return saved;
 }
 
 void LooksController::Wear(const Look& look, bool asStep)
@@ -275,9 +292,18 @@ void LooksController::BtnSaveLook(int slot)
         return;
     }
     stored_.saved[size_t(slot)] = wardrobe_.Worn();
-    Save();
+    bool saved = Save(false);
     Refresh();
-    Say(Term("LooksSaved", "Look saved in slot {0}.", std::to_string(slot + 1)));
+    SaySlotSaved(saved, slot);
+}
+
+void LooksController::SaySlotSaved(bool saved, int slot)
+{
+    if (saved)
+        Say(Term("LooksSaved", "Look saved in slot {0}.", std::to_string(slot + 1)));
+    else
+        Say(Term("LooksNotSavedInSlot", "The look could not be saved in slot {0}: the storage is full or cannot be written.",
+                 std::to_string(slot + 1)));
 }
 
 void LooksController::BtnWearLook(int slot)
@@ -310,15 +336,18 @@ void LooksController::BtnConfirm(bool yes)
     pending_ = Pending::None;
     pendingSlot_ = -1;
     if (!yes || what == Pending::None || slot < 0 || size_t(slot) >= stored_.saved.size()) return;
-    if (what == Pending::Save) {
+    if (what == Pending::Save)
         stored_.saved[size_t(slot)] = wardrobe_.Worn();
-        Say(Term("LooksSaved", "Look saved in slot {0}.", std::to_string(slot + 1)));
-    } else {
+    else
         stored_.saved[size_t(slot)].reset();
-        Say(Term("LooksDeleted", "Look deleted from slot {0}.", std::to_string(slot + 1)));
-    }
-    Save();
+    bool saved = Save(false);
     Refresh();
+    if (what == Pending::Save)
+        SaySlotSaved(saved, slot);
+    else if (saved)
+        Say(Term("LooksDeleted", "Look deleted from slot {0}.", std::to_string(slot + 1)));
+    else
+        Say(Term("LooksNotSaved", "Your changes could not be saved: the storage is full or cannot be written."));
 }
 
 void LooksController::BtnColour(int colour)
@@ -328,7 +357,13 @@ void LooksController::BtnColour(int colour)
     Changed();
 }
 
-void LooksController::Update() { RefreshSwatches(); }
+void LooksController::Update()
+{
+    // A save the disk refused is tried again now and then, as space may have come back.
+    if (savePending_ && file_ && file_->CanSave() && GetWorld().time.realtimeSinceStartup - lastAttempt_ >= RetrySeconds)
+        (void)Persist();
+    RefreshSwatches();
+}
 
 void LooksController::Refresh()
 {

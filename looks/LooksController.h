@@ -25,6 +25,8 @@ class LooksController : public CheckedScriptlet {
     PLATFORM_COMPONENT(LooksController)
 public:
     static constexpr float MessageSeconds = 3.5f;
+    // How often a save that the disk refused is tried again while nothing changes.
+    static constexpr double RetrySeconds = 1.0;
 
     void BtnUndo();
     void BtnRedo();
@@ -43,6 +45,8 @@ public:
     bool PasteCode(const std::string& code);
     const OutfitHistory& History() const { return history_; }
     const LooksData& Stored() const { return stored_; }
+    // True while the looks in Stored() are not all in the file yet.
+    bool SavePending() const { return savePending_; }
     const std::string& Message() const { return message; }
     const std::string& ShareCodeText() const { return shareCode; }
     Wardrobe& GetWardrobe() { return wardrobe_; }
@@ -61,7 +65,11 @@ private:
     // After any change: a history step, the file, the buttons, the code.
     void Changed();
     void Wear(const Look& look, bool asStep);
-    void Save();
+    // Writes the worn look and the saved ones; tells the player when that first fails, unless
+    // the caller says so itself.
+    bool Save(bool tell = true);
+    bool Persist();
+    void SaySlotSaved(bool saved, int slot);
     void Refresh();
     void RefreshThumbnail(size_t slot);
     void ReleaseThumbnails();
@@ -79,6 +87,8 @@ private:
     // Configured in the scene.
     Platform::Ref<SlotDecorator::GameDressUp> dressUp;
     std::vector<Platform::Ref<SlotDecorator::EquippableItemGroup>> sceneGroups;
+    // Slots the dice always dresses, one or more of each row: a top, a bottom, shoes.
+    std::vector<std::vector<SlotDecorator::Slot>> outfitNeeds;
     Platform::Ref<Platform::SceneObject> panelLooks;
     std::vector<Platform::Ref<Platform::SceneObject>> lookSlots;
     Platform::Ref<Platform::SceneObject> popupConfirm;
@@ -110,6 +120,8 @@ private:
     Platform::Event<>::Token outfitToken_ = 0;
     Platform::Event<const std::string&>::Token submitToken_ = 0;
     Pending pending_ = Pending::None;
+    bool savePending_ = false;
+    double lastAttempt_ = 0;
     int pendingSlot_ = -1;
     int messageSerial_ = 0;
     float messageY_ = 0; // the box's own y, elsewhere

@@ -77,6 +77,38 @@ Look RandomOutfit(const Catalogue& catalogue, const Look& current, Platform::Ran
                 picker.Choose(index, item.colour);
         }
 
+    auto coversAny = [&](int item, const std::vector<Slot>& slots) {
+        for (Slot s : catalogue.items[size_t(item)].slots)
+            if (std::find(slots.begin(), slots.end(), s) != slots.end()) return true;
+        return false;
+    };
+    auto met = [&](const std::vector<Slot>& need) {
+        return std::any_of(need.begin(), need.end(), [&](Slot s) { return picker.Covered(s); });
+    };
+    auto takesCantBeEmpty = [&](int item) {
+        const auto& slots = catalogue.items[size_t(item)].slots;
+        return std::any_of(slots.begin(), slots.end(), [&](Slot s) { return catalogue.SlotCantBeEmpty(s); });
+    };
+    // One top and one bottom: a dress goes over no top already chosen, a tee under no dress.
+    auto coversMetNeed = [&](int item) {
+        return std::any_of(catalogue.outfitNeeds.begin(), catalogue.outfitNeeds.end(),
+                           [&](const std::vector<Slot>& need) { return met(need) && coversAny(item, need); });
+    };
+    for (const std::vector<Slot>& need : catalogue.outfitNeeds) {
+        if (met(need)) continue;
+        std::vector<int> candidates;
+        for (size_t g = 0; g < catalogue.groups.size(); ++g) {
+            if (catalogue.groups[g].leftAloneByRandom || picker.Picked(int(g))) continue;
+            for (int item : catalogue.groups[g].items) {
+                if (!usable(item) || !picker.Fits(item) || !coversAny(item, need) || takesCantBeEmpty(item)) continue;
+                if (!coversMetNeed(item)) candidates.push_back(item);
+            }
+        }
+        if (candidates.empty()) continue;
+        int item = picker.Any(candidates);
+        picker.Pick(item, picker.RandomColour(item));
+    }
+
     std::vector<int> order;
     for (size_t g = 0; g < catalogue.groups.size(); ++g)
         if (!catalogue.groups[g].leftAloneByRandom) order.push_back(int(g));
@@ -84,10 +116,11 @@ Look RandomOutfit(const Catalogue& catalogue, const Look& current, Platform::Ran
     for (size_t i = order.size(); i > 1; --i) std::swap(order[i - 1], order[size_t(random.Range(0, int(i)))]);
 
     for (int g : order) {
+        if (picker.Picked(g)) continue;
         std::vector<int> fitting, needed;
         std::vector<Slot> missing; // slots that can't be empty that this group's items would fill
         for (int item : catalogue.groups[size_t(g)].items)
-            if (usable(item) && picker.Fits(item)) {
+            if (usable(item) && picker.Fits(item) && !coversMetNeed(item)) {
                 fitting.push_back(item);
                 if (!picker.FillsMissing(item)) continue;
                 needed.push_back(item);

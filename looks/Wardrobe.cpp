@@ -15,7 +15,8 @@ std::string Wardrobe::UnlockKey(int itemIndex, int groupPosition, int dollNumber
            std::to_string(dollNumber);
 }
 
-void Wardrobe::Bind(GameDressUp* dressUp, const std::vector<const EquippableItemGroup*>& sceneGroups)
+void Wardrobe::Bind(GameDressUp* dressUp, const std::vector<const EquippableItemGroup*>& sceneGroups,
+                    const std::vector<std::vector<Slot>>& outfitNeeds)
 {
     dressUp_ = dressUp;
     catalogue_ = {};
@@ -23,6 +24,7 @@ void Wardrobe::Bind(GameDressUp* dressUp, const std::vector<const EquippableItem
     places_.clear();
     if (!dressUp) return;
     catalogue_.slotsThatCantBeEmpty = dressUp->slotsThatCantBeEmpty;
+    catalogue_.outfitNeeds = outfitNeeds;
     for (const auto& listRef : dressUp->itemGroupsLists) {
         const EquippableItemGroupList* list = listRef.Get();
         if (!list) continue;

@@ -23,8 +23,10 @@ struct ApplyReport {
 
 class Wardrobe {
 public:
-    // `sceneGroups` dress the scene, not the doll: the dice leaves them alone.
-    void Bind(SlotDecorator::GameDressUp* dressUp, const std::vector<const SlotDecorator::EquippableItemGroup*>& sceneGroups);
+    // `sceneGroups` dress the scene, not the doll: the dice leaves them alone. `outfitNeeds`:
+    // what the dice always dresses (Catalogue::outfitNeeds).
+    void Bind(SlotDecorator::GameDressUp* dressUp, const std::vector<const SlotDecorator::EquippableItemGroup*>& sceneGroups,
+              const std::vector<std::vector<Slot>>& outfitNeeds = {});
 
     // The catalogue with each item's lock state read from `settings` now.
     const Catalogue& Read(const Platform::SettingsStore* settings);

@@ -24,8 +24,10 @@ bool DynamicSprite::FileExist()
     return resources->LoadSprite(name) != nullptr;
 }
 
-void DynamicSprite::Start()
+void DynamicSprite::Awake()
 {
+    // A worn item put on in place of another is drawn in the frame the other goes: the copy
+    // has its picture before anything draws, not only from its first update.
     auto* renderer = GetSceneObject().GetComponentInChildren<SpriteRenderer>();
     if (!renderer || texturePath.empty() || !FileExist()) return;
     std::string name = texturePath;

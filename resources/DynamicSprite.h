@@ -1,6 +1,7 @@
 #pragma once
 // Shows a picture named by its project path on the first sprite renderer of its object or
-// below, loaded before the first frame and released at destruction.
+// below, loaded as it is created (so before its first frame, and drawn in the frame it comes
+// in) and released at destruction.
 
 #include <string>
 
@@ -15,6 +16,6 @@ public:
     bool FileExist();
 
 protected:
-    void Start() override;
+    void Awake() override;
     void OnDestroy() override;
 };

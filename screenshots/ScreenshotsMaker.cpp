@@ -4,6 +4,7 @@
 
 #include "audio/Sound.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/runtime/DurableFile.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/app/AppServices.h"
@@ -33,6 +34,9 @@ void ScreenshotsMaker::Awake()
     }
     instance = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
+    // Pictures that a killed run was writing.
+    if (const AppServices* app = GetWorld().app; app && !app->persistentDataPath.empty())
+        RemoveStaleTemporaryFilesIn(app->persistentDataPath, ".png");
 }
 
 std::string ScreenshotsMaker::ScreenshotFileName() const
@@ -50,10 +54,13 @@ void ScreenshotsMaker::Update()
     World& world = GetWorld();
     if (Instance(world) != this || !world.input.GetKeyDown(KeyCode::P) || !world.app) return;
     std::string name = ScreenshotFileName();
+    // Told once the picture is on the disk: a full disk must not read as saved.
     world.app->CaptureScreenshotAtEndOfFrame(name, float(superSize), [name](const CaptureResult& result) {
-        if (!result.ok) Log::Warning("cannot write the screenshot " + name + ": " + result.error);
+        if (result.ok)
+            Log::Info("Screenshot saved to " + name);
+        else
+            Log::Warning("cannot write the screenshot " + name + ": " + result.error);
     });
-    Log::Info("Screenshot saved to " + name);
     Audio::Sound::Play(world.FindObjectOfType<AudioSource>(), audioMakeScreenshot, 1.0f);
 }
 

@@ -4,6 +4,7 @@
 The scene file is what the game loads; this script keeps it consistent (ids, sprite sizes,
 colliders, button bindings). Run it after changing the catalogue: scripts/make_scene.py
 """
+import colorsys
 import json
 import os
 import re
@@ -17,15 +18,15 @@ PPU = 100  # texture pixels per world unit
 DOLL_W, DOLL_H = 300, 900
 
 # Sorting order of each slot's art; higher is nearer the viewer. An item takes the order of
-# its first slot.
+# its first slot. A necklace lies over a hijab, a scarf and the hair, where it can be seen.
 ORDER = {
     "BackgroundPicture": -50, "BgExtraCenter": -45, "BgExtraTopLeft": -40, "BgExtraTop": -40, "BgExtraTopRight": -40,
     "BgExtraLeft": -40, "BgExtraRight": -40, "BgExtraBottomLeft": -38, "BgExtraBottomRight": -38, "BgExtraBottom": -39,
     "Skin": 0, "Underwear": 1, "Cheeks": 1, "Eyeshades": 1, "Eyes": 2, "Stockings": 2, "Irises": 3, "Socks": 3,
     "Lashes": 4, "Eyebrows": 4, "Lips": 4, "FaceExtra1": 5, "FaceExtra2": 5, "FaceExtra3": 5, "Pants": 5, "Shoes": 6,
-    "TShirt": 7, "Skirt": 8, "Shirt": 9, "Belt": 10, "Jacket": 11, "Coat": 12, "Necklace": 13, "Scarf": 14, "Gloves": 15,
-    "BraceletLeft": 16, "BraceletRight": 16, "Hair": 17, "EarRings": 18, "Hijab": 19, "Glasses": 20, "Hat": 21,
-    "HandLeft": 22, "HandRight": 22,
+    "TShirt": 7, "Skirt": 8, "Shirt": 9, "Belt": 10, "Jacket": 11, "Coat": 12, "Scarf": 14, "Gloves": 15,
+    "BraceletLeft": 16, "BraceletRight": 16, "Hair": 17, "EarRings": 18, "Hijab": 19, "Necklace": 20, "Glasses": 21,
+    "Hat": 22, "HandLeft": 23, "HandRight": 23,
 }
 # More pieces of an item's art, found by file name: "<id><suffix>.svg", as child objects.
 # None keeps the item's own order. An "<id>_icon.svg" is the item's button picture.
@@ -51,8 +52,10 @@ HAIR = framing(-20, 450)
 TORSO = framing(-10, 540)  # the whole face above the top
 UPPER = framing(-10, 730)
 BELOW = framing(330, 890)
-LEGS = framing(390, 900)
-FEET = framing(680, 900)
+# Under the panels at the top the doll goes on: a framing that starts below the hips keeps
+# the face out of the strip between the tabs, and shoes stay shoes, with the legs above them.
+LEGS = framing(440, 905)
+FEET = framing(520, 905)
 JEWELS = framing(95, 525)
 ARMS = framing(60, 565)
 
@@ -67,8 +70,9 @@ CLOTHES = [
         ("dress_polka", "Polka Dot Dress", "Shirt Skirt"),
         ("dress_party", "Party Dress", "Shirt Skirt", LOCK),
         ("dress_gown", "Starry Gown", "Shirt Skirt Pants", LOCK),
-        ("jumpsuit_red", "Red Jumpsuit", "Shirt Pants"),
-        ("overalls_denim", "Denim Overalls", "Shirt Pants"),
+        # A one-piece is the skirt's place too: a skirt under it would not show.
+        ("jumpsuit_red", "Red Jumpsuit", "Shirt Pants Skirt"),
+        ("overalls_denim", "Denim Overalls", "Shirt Pants Skirt"),
     ]),
     ("tops", "Tops", "icon_g_tops", TORSO, [
         ("tee_red", "Heart Tee", "TShirt"),
@@ -271,6 +275,29 @@ LOOKS = [
         ("deco_gifts", "Gift Boxes", "BgExtraBottomRight"),
     ]),
 ]
+# The decorations that belong with each background: putting a background on takes off the
+# worn ones that do not (a rug on the beach), and a player may still add any afterwards.
+ANYWHERE = ["deco_balloons", "deco_heart", "deco_sunburst"]
+SKY = ["deco_sun", "deco_cloud", "deco_rainbow"]
+BACKGROUND_PROPS = {
+    "bg_bedroom": ANYWHERE + ["deco_bunting", "deco_lights", "deco_rainbow", "deco_picture", "deco_mirror", "deco_shelf",
+                              "deco_plant", "deco_teddy", "deco_rug", "deco_puppy", "deco_gifts"],
+    "bg_park": ANYWHERE + SKY + ["deco_puppy", "deco_teddy"],
+    "bg_beach": ANYWHERE + SKY + ["deco_puppy"],
+    "bg_snow": ANYWHERE + SKY + ["deco_moon", "deco_lights", "deco_puppy", "deco_gifts"],
+    "bg_city": ANYWHERE + ["deco_moon", "deco_lights", "deco_puppy"],
+    "bg_stage": ANYWHERE + ["deco_bunting", "deco_lights", "deco_podium", "deco_gifts", "deco_mirror"],
+}
+
+
+def add_background_props(templates):
+    ids = {t["id"] for t in templates}
+    for t in templates:
+        if t["id"] in BACKGROUND_PROPS:
+            assert all(p in ids for p in BACKGROUND_PROPS[t["id"]]), t["id"]
+            t["components"].append({"type": "BackgroundProps", "props": BACKGROUND_PROPS[t["id"]]})
+
+
 MUSIC_CALM_SECONDS = 192  # track 0, the one the player hears most: a whole piece, not a loop
 # Sound files in content/audio and their lengths in seconds (scripts/make_audio.sh makes them).
 CLIPS = [("music_calm", MUSIC_CALM_SECONDS), ("music_bright", 12.8), ("music_dream", 12), ("sfx_click", 0.05),
@@ -358,8 +385,10 @@ def button(*calls):
     return {"type": "Button", "onClick": list(calls)}
 
 
-def ui(name, components, children=(), oid=None, active=True):
+def ui(name, components, children=(), oid=None, active=True, scale=None):
     o = {"name": name, "components": components}
+    if scale is not None:
+        o["scale"] = [scale, scale, 1]
     if oid:
         o["id"] = oid
     if not active:
@@ -369,19 +398,19 @@ def ui(name, components, children=(), oid=None, active=True):
     return o
 
 
-def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right):
+def panel(prefix, anchor_y, height, stub, content_id, scroll_id, left, right, keep_right=0):
     """A strip across the screen: arrows at both ends, a horizontal scroll view between. At the
-    bottom it sits on the banner strip."""
+    bottom it sits on the banner strip. `keep_right`: room left free at the right end."""
     top = anchor_y == 1
     return ui(prefix + "Panel", [
         rect((0, anchor_y), (1, anchor_y), (0.5, anchor_y), (0, height), (0, -10 if top else 10 + BANNER_STRIP)),
         image("ui_panel")], [
         ui("BtnScrollLeft", [rect((0, 0.5), None, (0, 0.5), (60, 100), (10, 0)), image("ui_arrow_left"), button(call(left)),
                              click()]),
-        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10, 0)), image("ui_arrow_right"), button(call(right)),
-                              click()]),
+        ui("BtnScrollRight", [rect((1, 0.5), None, (1, 0.5), (60, 100), (-10 - keep_right, 0)), image("ui_arrow_right"),
+                              button(call(right)), click()]),
         ui(prefix + "Scroll", [
-            rect((0, 0), (1, 1), (0.5, 0.5), (-160, -20)),
+            rect((0, 0), (1, 1), (0.5, 0.5), (-160 - keep_right, -20), (-keep_right / 2, 0)),
             image(colour=[1, 1, 1, 0]),
             {"type": "ScrollRect", "content": content_id, "horizontal": True, "vertical": False}], [
             ui(prefix + "Content", [
@@ -400,15 +429,39 @@ def locking_call(method, argument=None):
 
 
 def lock_icon():
-    """Child 1 of the item button: a padlock badge over the button's corner; pressing it opens
-    the reward dialog for this icon. "StarExit" pops it up and fades it out."""
+    """Child 1 of the item button. While the item is locked it lies over the whole button and
+    takes every press on it (the item button's own press never comes), opening the reward
+    dialog for this icon; what shows of it is a padlock badge in the corner. "StarExit" is the
+    unlock: the badge pops and fades, a sparkle bursts over the item and stars fly out."""
+    def exit_clip(part, prop, frm, to, duration, delay=0.0):
+        c = {"flag": "StarExit", "property": prop, "from": frm, "to": to, "duration": duration, "path": part}
+        if delay:
+            c["delay"] = delay
+        return c
+    stars = [("StarA", (-62, 58)), ("StarB", (62, 58)), ("StarC", (-58, -60)), ("StarD", (60, -56))]
+    clips = [
+        # Within the button: the panel's viewport cuts what reaches past it.
+        exit_clip("Sparkle", "scale", [0, 0, 1], [1.05, 1.05, 1], 0.4),
+        exit_clip("Sparkle", "alpha", 1, 0, 0.5, 0.7),
+        exit_clip("Badge", "scale", 1, [1.8, 1.8, 1], 0.3),
+        exit_clip("Badge", "alpha", 1, 0, 0.35, 0.35),
+    ]
+    for name, (x, y) in stars:
+        clips += [exit_clip(name, "position", [0, 0, 0], [x, y, 0], 0.55),
+                  exit_clip(name, "scale", [0, 0, 1], 1, 0.3),
+                  exit_clip(name, "alpha", 1, 0, 0.4, 0.8)]
+    # Hidden at rest: scale 0 as authored and as the animator rests them.
+    burst = [ui("Sparkle", [rect(size=(150, 150)), image("fx_sparkle", raycast=False)], scale=0)]
+    burst += [ui(name, [rect(size=(40, 40)), image("fx_star", raycast=False)], scale=0) for name, _ in stars]
     return ui("LockIcon", [
-        rect((1, 1), None, (1, 1), (64, 64), (-4, -4)), image("ui_lock"),
+        # The invisible cover that takes the press.
+        rect((0, 0), (1, 1), size=(0, 0)), image(colour=[1, 1, 1, 0]),
         button(locking_call("BtnLock", "lock_stub")),
         {"type": "LockIcon"},
-        {"type": "Animator", "clips": [
-            {"flag": "StarExit", "property": "scale", "from": [1, 1, 1], "to": [1.6, 1.6, 1], "duration": 0.35},
-            {"flag": "StarExit", "property": "alpha", "from": 1, "to": 0, "duration": 0.5}]}], oid="lock_stub", active=False)
+        {"type": "Animator", "clips": clips}], [
+        *burst,
+        ui("Badge", [rect((1, 1), None, (0.5, 0.5), (64, 64), (-36, -36)), image("ui_lock", raycast=False)]),
+    ], oid="lock_stub", active=False)
 
 
 def reward_dialog():
@@ -418,8 +471,12 @@ def reward_dialog():
         {"type": "LoadingReward", "fillLoading": "reward_fill", "btnNo": "reward_no", "btnYes": "reward_yes",
          "dialog": "dialog_reward"}], [
         ui("Window", [rect(size=(580, 600)), image("ui_popup")], [
-            ui("Video", [rect(size=(160, 130), pos=(0, 185)), image("ui_reward_video", raycast=False)]),
-            ui("Question", [rect(size=(500, 110), pos=(0, 55)), *localized("RewardQuestion", 36)]),
+            # What the video unlocks: Locking puts the item's picture here when the dialog opens.
+            ui("Prize", [rect(size=(156, 156), pos=(-80, 196)), image("ui_btn_item", raycast=False)], [
+                ui("ItemImage", [*icon((132, 132))], oid="reward_item_image"),
+            ]),
+            ui("Video", [rect(size=(128, 104), pos=(108, 196)), image("ui_reward_video", raycast=False)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 48)), *localized("RewardQuestion", 36)]),
             # Scale 0 while idle; "inDownload" pops it in for the wait.
             ui("Loading", [rect(size=(440, 120), pos=(0, -70)),
                            {"type": "Animator", "clips": [
@@ -524,7 +581,8 @@ def tab(index, label, icon_name):
     return ui("Tab" + label, [rect((0, 1), None, (0, 1), (TAB_W, TAB_H), (16 + (TAB_W + 6) * index, TAB_TOP)), image("ui_tab"),
                               button(call("ViewItemGroupList", index)), click()], [
         ui("Icon", [*icon((46, 46), (-TAB_W / 2 + 29, 0), icon_name)]),
-        ui("Label", [rect(size=(TAB_W - 56, TAB_H - 8), pos=(24, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
+        # Between the icon and the tab's thick rim, clear of both.
+        ui("Label", [rect(size=(TAB_W - 68, TAB_H - 8), pos=(22, 0)), *localized("Tab" + label, 20, "#4A2A5E")]),
     ], oid="tab_" + label.lower())
 
 
@@ -540,6 +598,8 @@ BANNER_STRIP = 112
 # moves in with it.
 SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
 FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+# The item panel's strip keeps room at its right end for the reset button, a gap from the arrow.
+RESET_ROOM = 72 + 14 + 18
 
 # ---- windows over the game: the looks panel and the menu -------------------------------------
 # Low enough to fit above a landscape phone's banner (a seventh of the screen's height) without
@@ -553,6 +613,9 @@ OVERLAY_H = 850
 LOOK_SLOTS = 6
 # Groups that dress the scene, not the doll: the dice leaves them alone, thumbnails leave them out.
 SCENE_GROUPS = ["backgrounds", "decor"]
+# What the dice always dresses: a slot of each row (a dress is a top and a bottom at once).
+# The hair is never empty anyway.
+OUTFIT_NEEDS = [["TShirt", "Shirt"], ["Skirt", "Pants"], ["Shoes"]]
 # Items whose first slot is one of these offer colour swatches, from these palettes (the one
 # nearest the art's own colour is left out, so five remain beside the original). Tops,
 # dresses, skirts, hair and hats: more would make share codes longer than 24 characters.
@@ -574,26 +637,70 @@ def hex_rgb(text):
     return tuple(int(text[i:i + 2], 16) / 255 for i in (1, 3, 5))
 
 
+# How many pixels each colour of an item's art covers (scripts/make_outlines.sh draws it).
+COLOUR_AREAS = json.load(open(os.path.join(ROOT, "sprites", "colours.json")))
+
+
 def art_colours(iid):
-    """Fill and stroke colours of an item's art and its pieces, most used first."""
-    counts = {}
+    """Fill and stroke colours of an item's art and its pieces, with the pixels each covers,
+    the largest first; colours that nothing shows come last."""
+    areas = {}
     for suffix in [""] + [p for p, _ in PIECES]:
         if not art_exists(iid + suffix):
             continue
         text = open(os.path.join(ROOT, "sprites", iid + suffix + ".svg")).read()
         for colour in re.findall(r'(?:fill|stroke)="(#[0-9a-fA-F]{6})"', text):
-            counts[colour.lower()] = counts.get(colour.lower(), 0) + 1
-    return sorted(counts, key=lambda c: -counts[c])
+            areas.setdefault(colour.lower(), 0)
+        for colour, pixels in COLOUR_AREAS.get(iid + suffix, []):
+            areas[colour] = areas.get(colour, 0) + pixels
+    return sorted(areas, key=lambda c: -areas[c])
+
+
+def shade_fit(colour, main):
+    """How a colour follows the main one, channel by channel: colour = k * main + t (a shade is
+    a k below 1, a lighter tint a t above 0), and the largest error of that fit. A grey main
+    colour says nothing about t, so then the colour is a plain shade."""
+    c, m = hex_rgb(colour), hex_rgb(main)
+    mean_m, mean_c = sum(m) / 3, sum(c) / 3
+    var = sum((x - mean_m) ** 2 for x in m)
+    if var < 1e-4:
+        k, t = (mean_c / mean_m if mean_m > 0.01 else 1), 0
+    else:
+        k = sum((x - mean_m) * (y - mean_c) for x, y in zip(m, c)) / var
+        t = mean_c - k * mean_m
+    return k, t, max(abs(y - (k * x + t)) for x, y in zip(m, c))
+
+
+def same_hue(colour, main):
+    """Both clearly coloured and of nearly one hue: a tutu's layers of pink."""
+    (h1, s1, v1), (h2, s2, v2) = (colorsys.rgb_to_hsv(*hex_rgb(c)) for c in (colour, main))
+    return min(s1, s2) >= 0.15 and min(v1, v2) >= 0.2 and min(abs(h1 - h2), 1 - abs(h1 - h2)) <= 15 / 360
 
 
 def main_colours(iid):
-    """The art's main colour and its outline shade: the two most used colours that are
-    neither near white nor near black, the lighter one first."""
-    def light(c):
-        r, g, b = hex_rgb(c)
-        return 0.3 * r + 0.59 * g + 0.11 * b
-    found = [c for c in art_colours(iid) if 0.08 < light(c) < 0.93][:2]
-    return sorted(found, key=light, reverse=True)
+    """The fabric a swatch recolours: the colour that covers most of the art, then every shade
+    of it (outlines, seams, stitches, folds, highlights, layers), most used first. Details in
+    other colours (a print, buttons, flowers) keep theirs."""
+    colours = art_colours(iid)
+    if not colours:
+        return []
+    main = colours[0]
+    shades = []
+    for c in colours[1:]:
+        k, t, error = shade_fit(c, main)
+        if (error <= 0.035 and 0.25 <= k <= 1.8 and -0.1 <= t <= 0.9) or same_hue(c, main):
+            shades.append(c)
+    return [main] + shades
+
+
+def fabric_share(iid, colours):
+    """The part of the art's drawn pixels that these colours cover."""
+    areas = {}
+    for suffix in [""] + [p for p, _ in PIECES]:
+        for colour, pixels in COLOUR_AREAS.get(iid + suffix, []):
+            areas[colour] = areas.get(colour, 0) + pixels
+    total = sum(areas.values())
+    return sum(areas.get(c, 0) for c in colours) / total if total else 0
 
 
 def colour_variants(iid, first_slot):
@@ -601,7 +708,8 @@ def colour_variants(iid, first_slot):
     if first_slot not in SWATCH_SLOTS:
         return None
     mains = main_colours(iid)
-    if not mains:
+    # Art of many colours with none the most of it (a crown of flowers) has no fabric to recolour.
+    if not mains or fabric_share(iid, mains) < 0.5:
         return None
     palette = SWATCHES[SWATCH_SLOTS[first_slot]]
     base = hex_rgb(mains[0])
@@ -636,7 +744,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
     """A round button of the side columns, with a small label (a localisation term) under it, on
     a light pill: close framings put the doll's hair and face behind it."""
     children = [ui("Label", [rect(size=(label_w, 28), pos=(0, -SIDE_BUTTON / 2 - 16)), image("ui_pill", [1, 1, 1, 0.82], raycast=False)], [
-        ui("Text", [rect(size=(label_w - 6, 28)), *localized(label, 18)])])] if label else []
+        ui("Text", [rect(size=(label_w - 10, 28)), *localized(label, 18)])])] if label else []
     pivot = (x_anchor, 1)
     return ui(name, [rect((x_anchor, 1), None, pivot, (SIDE_BUTTON, SIDE_BUTTON), (x, y)), image(icon), button(looks_call(method))],
               children, oid=oid)
@@ -644,7 +752,7 @@ def side_button(name, icon, x_anchor, x, y, method, oid=None, label=None, label_
 
 def pill(name, x, y, w, colour, term, method, argument=None, oid=None, h=56):
     return ui(name, [rect(size=(w, h), pos=(x, y)), image("ui_pill", colour), button(looks_call(method, argument))],
-              [ui("Label", [rect(size=(w - 8, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
+              [ui("Label", [rect(size=(w - 16, h)), *localized(term, 22, "#FFFFFF")])], oid=oid)
 
 
 GREEN, PINK, PURPLE = [0.30, 0.76, 0.54, 1], [0.88, 0.38, 0.49, 1], [0.55, 0.42, 0.86, 1]
@@ -658,8 +766,9 @@ def look_slot(i):
     return ui(f"LookSlot{i}", [rect(size=(SLOT_W, SLOT_H), pos=(x, y)), image("ui_slot"), button(looks_call("BtnWearLook", i))], [
         ui("Thumbnail", [rect(size=(SLOT_W - 20, SLOT_H - 20))]),
         ui("Empty", [rect(size=(160, 60)), *localized("LooksEmpty", 26, "#C9A3BD")]),
-        pill("BtnSave", -46, below, 86, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
-        pill("BtnDelete", 46, below, 86, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
+        # A little wider than the slot: German and French labels need the room.
+        pill("BtnSave", -49, below, 94, GREEN, "LooksSave", "BtnSaveLook", i, h=46),
+        pill("BtnDelete", 49, below, 94, PINK, "LooksDelete", "BtnDeleteLook", i, h=46),
     ], oid=f"look_slot_{i}")
 
 
@@ -687,6 +796,7 @@ def looks_ui():
                                   button(looks_call("BtnColour", i))], oid=f"swatch_{i}") for i in range(6)]
     return ui("Looks", [rect((0, 0), (1, 1), size=(0, 0)), {
         "type": "LooksController", "dressUp": "camera", "sceneGroups": ["group_" + g for g in SCENE_GROUPS],
+        "outfitNeeds": OUTFIT_NEEDS,
         "panelLooks": "looks_panel", "lookSlots": [f"look_slot_{i}" for i in range(LOOK_SLOTS)],
         "popupConfirm": "looks_confirm", "textConfirm": "looks_confirm_text",
         "messageBox": "looks_message", "textMessage": "looks_message_text",
@@ -754,7 +864,8 @@ def screenshot_popup():
 
 
 screenshots_object = {"id": "screenshots", "name": "Screenshots", "components": [
-    {"type": "ScreenshotManager"},
+    # The gallery photo is the look: the camera's view of the doll and her background, no UI.
+    {"type": "ScreenshotManager", "captureCamera": "camera"},
     {"type": "ScreenPopupLocalize", "popupScreenshot": "popup_screenshot"},
     {"type": "ScreenshotsMaker", "audioMakeScreenshot": "sfx_click"}]}
 
@@ -780,11 +891,11 @@ def menu_panel():
     # Stacked by a layout group, so that the rows close up where one is hidden (Quit on ios).
     rows = ui("Rows", [rect(size=(440, 408), pos=(0, 125)), {"type": "VerticalLayoutGroup", "spacing": 12}], [
         ui(name, [rect(size=(440, 72)), image("ui_menu_row"), {"type": "Button"}, {"type": kind}],
-           [ui("Label", [rect(size=(420, 64)), *localized(term, 32)])])
+           [ui("Label", [rect(size=(392, 60)), *localized(term, 32)])])
         for name, kind, term in MENU_ROWS])
     languages = [ui("BtnLanguage_" + code, [rect(size=(160, 60), pos=(-170 + 170 * (i % 3), -180 - 72 * (i // 3))),
                                             image("ui_lang"), {"type": "Button"}, {"type": "ButtonLanguage", "language": code}],
-                    [ui("Label", [rect(size=(150, 56)),
+                    [ui("Label", [rect(size=(140, 56)),
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
     return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
@@ -798,6 +909,38 @@ def menu_panel():
     ], oid="menu_panel", active=False)
 
 
+# --- The parent's gate: a sum in words before any page outside the game --------------------
+# ParentalGate on the canvas writes the question and the four answers; a press beside the window
+# and the close button shut it, as a wrong answer does.
+GATE_ANSWERS = 4
+
+
+def gate_call(method, argument=None):
+    c = {"target": "canvas", "component": "ParentalGate", "method": method}
+    if argument is not None:
+        c["argument"] = argument
+    return c
+
+
+def parental_gate():
+    answers = [ui(f"Answer{i}", [rect(size=(112, 96), pos=(-189 + 126 * i, -105)), image("ui_lang"), button(gate_call("BtnAnswer", i)),
+                                 click()],
+                  [ui("Label", [rect(size=(104, 88)), text("", 42)], oid=f"gate_answer_{i}")])
+               for i in range(GATE_ANSWERS)]
+    # The dim beside the window shuts it: a sibling behind the window, not its parent, for a
+    # press on the window goes up to the nearest button.
+    return ui("ParentalGate", [rect((0, 0), (1, 1), size=(0, 0))], [
+        ui("Outside", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(gate_call("BtnClose"))]),
+        ui("Window", [rect(size=(560, 420)), image("ui_popup")], [
+            # Clear of the close button in the corner.
+            ui("Title", [rect(size=(380, 56), pos=(0, 142)), *localized("GateTitle", 30)]),
+            ui("Question", [rect(size=(500, 110), pos=(0, 45)), text("", 36)], oid="gate_question"),
+            *answers,
+            ui("BtnClose", [rect(size=(70, 70), pos=(222, 158)), image("ui_close_round"), button(gate_call("BtnClose")), click()]),
+        ]),
+    ], oid="parental_gate", active=False)
+
+
 # The panels sit in the "SafeArea" child, which is fitted to the screen's safe area.
 canvas = ui("Canvas", [
     rect((0, 0), (1, 1), size=(0, 0)),
@@ -806,21 +949,29 @@ canvas = ui("Canvas", [
     {"type": "Canvas", "referenceResolution": [720, 1280], "matchWidthOrHeight": 0.8},
     {"type": "GraphicRaycaster"},
     {"type": "SafeArea"},
-    {"type": "Locking", "dialogReward": "dialog_reward"}], [
+    {"type": "Locking", "dialogReward": "dialog_reward", "itemImage": "reward_item_image", "audioSource": "sounds",
+     "audioUnlocked": "sfx_chime"},
+    {"type": "ParentalGate", "gatePopup": "parental_gate", "questionText": "gate_question",
+     "answerLabels": [f"gate_answer_{i}" for i in range(GATE_ANSWERS)]}], [
     ui("SafeArea", [rect((0, 0), (1, 1), size=(0, 0))], [
         panel("Group", 1, 140, group_stub, "group_content", "group_scroll", "ScrollLeftItemGroupsList", "ScrollRightItemGroupsList"),
-        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList"),
+        panel("Item", 0, 190, item_stub, "item_content", "item_scroll", "ScrollLeftItemsList", "ScrollRightItemsList",
+              keep_right=RESET_ROOM),
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
-        # The round buttons share the tab row, at its right end.
-        ui("BtnReset", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("ui_reset"), button(call("OnBtnResetPressed")),
-                        click()]),
-        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_music_on"),
+        # Reset wipes the look in one tap: it sits where no window over the game has a button
+        # (a tap that closes one, and the next at the same spot, would wipe it), at the right
+        # end of the item panel's strip, apart from its arrow and far from the music. Windows
+        # stay above the banner's share of the screen, and in landscape between the sides.
+        ui("BtnReset", [rect((1, 0), None, (1, 0.5), (ROUND_BUTTON, ROUND_BUTTON), (-14, BANNER_STRIP + 10 + 95)),
+                        image("ui_reset"), button(call("OnBtnResetPressed")), click()]),
+        # The sound switches share the tab row, at its right end.
+        ui("BtnMusic", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 0, TAB_TOP)), image("icon_music_on"),
                         {"type": "ButtonToggleMusic", "musicOn": sprite("icon_music_on"), "musicOff": sprite("icon_music_off")},
                         {"type": "Button", "onClick": [{"target": "btn_music", "component": "ButtonToggleMusic", "method": "ToggleMusic"}]},
                         click()],
            oid="btn_music"),
-        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 2, TAB_TOP)), image("icon_sound_on"),
+        ui("BtnSound", [rect((1, 1), None, (1, 1), (ROUND_BUTTON, ROUND_BUTTON), (-18 - ROUND_PITCH * 1, TAB_TOP)), image("icon_sound_on"),
                         {"type": "ButtonToggleSound", "soundOn": sprite("icon_sound_on"), "soundOff": sprite("icon_sound_off")},
                         {"type": "Button", "onClick": [{"target": "btn_sound", "component": "ButtonToggleSound", "method": "ToggleSound"}]},
                         click()],
@@ -836,6 +987,8 @@ canvas = ui("Canvas", [
         popup,
         screenshot_popup(),
         menu_panel(),
+        # Over the menu that opens it.
+        parental_gate(),
         *diagnostics_panel(),
         reward_dialog(),
     ]),
@@ -936,6 +1089,7 @@ for lid, lname, licon, list_groups in LISTS:
         {"type": "EquippableItemGroupList", "icon": sprite(licon), "groups": ["group_" + g[0] for g in list_groups]}]})
 
 add_colour_variants(templates)
+add_background_props(templates)
 
 for name in ["ui_btn_item", "ui_btn_item_equipped", "ui_btn_group", "ui_btn_group_selected"]:
     sprite(name)
@@ -1111,7 +1265,21 @@ scene = {
     ],
     "templates": templates,
 }
+
+
+def fit_texts(objects):
+    """Every text shrinks to fit its box (best fit), down to three fifths of its size: German
+    and French run longer than English, and a text set later (a message, a name) may too."""
+    for o in objects:
+        for c in o.get("components", []):
+            if c["type"] == "Text":
+                c.setdefault("bestFit", True)
+                c.setdefault("minFontSize", max(12, round(c["fontSize"] * 0.6)))
+        fit_texts(o.get("children", []))
+
+
 add_star_effects(scene)
+fit_texts(scene["objects"] + scene["templates"])
 scene["sprites"] = list(sprites.values())
 
 with open(os.path.join(ROOT, "scenes", "dressup.json"), "w") as out:

@@ -13,13 +13,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(cmake g++ make pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev
-          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+packages=(cmake g++ make ninja-build pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev
+          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest
           g++-multilib libstdc++-12-dev-arm64-cross lld qemu-user)
+# One query for all of them: a query per package took over a second.
+installed=$'\n'"$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)"$'\n'
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [[ "$installed" == *$'\n'"ii  $p"$'\n'* ]] || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
@@ -37,7 +39,11 @@ jobs="$(nproc)"
 ci=(-DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DDRESSUP_WERROR=ON -DDRESSUP_BENCH=OFF)
 headless=(-DDRESSUP_SDL=OFF -DDRESSUP_GTEST_SOURCE=/usr/src/googletest)
 case "$kind" in
-  release) cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF >/dev/null
+  # Ninja tells that nothing needs building in a twentieth of a second (make takes half a
+  # second), which is what every later start of scripts/run.sh waits for. A build folder
+  # made before keeps its generator.
+  release) generator=(); [ -f build/release/CMakeCache.txt ] || generator=(-G Ninja)
+           cmake -S . -B build/release "${generator[@]}" -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF >/dev/null
            cmake --build build/release -j "$jobs" --target dressup ;;
   asan)    cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DDRESSUP_SANITIZER=address "${ci[@]}" >/dev/null
            cmake --build build/asan -j "$jobs" ;;

@@ -24,19 +24,33 @@ run() { # run "what it is" command...
   echo "test: $((SECONDS - t0)) s: ${stage%%$'\n'*}"
 }
 
+# A test binary's log (thousands of lines) goes to build/<build>/<test>.log, shown only when
+# it fails.
+logged() { # logged BUILD TEST [ARGUMENT...]
+  local log="build/$1/$2.log" binary="build/$1/tests/$2"
+  shift 2
+  if "$binary" "$@" >"$log" 2>&1; then
+    echo "test: $(basename "$binary") passed ($(grep -c '^\[       OK \]' "$log") tests; its log is $log)"
+  else
+    cat "$log"
+    echo "test: $(basename "$binary") failed; its log is $log" >&2
+    return 1
+  fi
+}
+
 run "g++ build with address and undefined-behaviour sanitizers (scripts/setup.sh asan)" scripts/setup.sh asan
 run "the suite under address and undefined-behaviour sanitizers (cd build/asan && ctest --output-on-failure)" \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"
 run "the whole suite as one process, shuffled (build/asan/tests/dressup_tests --gtest_shuffle --gtest_random_seed=$shuffle_seed);
   a test that passes alone but not here sees what an earlier World left behind" \
-  build/asan/tests/dressup_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed" --gtest_brief=1
+  logged asan dressup_tests --gtest_shuffle --gtest_random_seed="$shuffle_seed"
 
 run "the executor, advertising and picture-worker stress tests under the thread sanitizer (scripts/setup.sh tsan)" \
   scripts/setup.sh tsan
 stress() {
-  TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/executor_stress_test
-  TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/ads_stress_test
-  TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/raster_stress_test
+  for test in executor_stress_test ads_stress_test raster_stress_test; do
+    TSAN_OPTIONS="halt_on_error=1" logged tsan "$test" || return 1
+  done
 }
 run "the stress tests under the thread sanitizer (build/tsan/tests/*_stress_test)" stress
 

@@ -3,6 +3,7 @@
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Button.h"
+#include "shell/ParentalGate.h"
 #include "shell/ShellPages.h"
 #include "platform/app/AppServices.h"
 
@@ -27,6 +28,12 @@ void OnClick(Component& self, std::function<void(World&)> action)
 }
 
 RuntimePlatform RunningPlatform(const World& world) { return world.app ? world.app->platform : RuntimePlatform::Desktop; }
+
+// A page outside the game opens only past the parent's gate; the page is the one of the click.
+void OpenPastTheGate(World& world, std::string_view key)
+{
+    ParentalGate::Ask(world, [&world, key] { OpenShellPage(world, key); });
+}
 
 } // namespace
 
@@ -54,9 +61,9 @@ void ButtonMoreGames::OnAwake()
 {
     OnClick(*this, [](World& world) {
         switch (RunningPlatform(world)) {
-        case RuntimePlatform::Android: OpenShellPage(world, ShellPage::MoreGamesAndroid); break;
-        case RuntimePlatform::IPhonePlayer: OpenShellPage(world, ShellPage::MoreGamesIos); break;
-        default: OpenShellPage(world, ShellPage::MoreGamesOther); break;
+        case RuntimePlatform::Android: OpenPastTheGate(world, ShellPage::MoreGamesAndroid); break;
+        case RuntimePlatform::IPhonePlayer: OpenPastTheGate(world, ShellPage::MoreGamesIos); break;
+        default: OpenPastTheGate(world, ShellPage::MoreGamesOther); break;
         }
     });
 }
@@ -69,7 +76,7 @@ const ClassDescription& ButtonPatreon::Description()
 
 void ButtonPatreon::OnAwake()
 {
-    OnClick(*this, [](World& world) { OpenShellPage(world, ShellPage::Patreon); });
+    OnClick(*this, [](World& world) { OpenPastTheGate(world, ShellPage::Patreon); });
 }
 
 const ClassDescription& ButtonPrivacyPolicy::Description()
@@ -80,7 +87,7 @@ const ClassDescription& ButtonPrivacyPolicy::Description()
 
 void ButtonPrivacyPolicy::OnAwake()
 {
-    OnClick(*this, [](World& world) { OpenShellPage(world, ShellPage::PrivacyPolicy); });
+    OnClick(*this, [](World& world) { OpenPastTheGate(world, ShellPage::PrivacyPolicy); });
 }
 
 const ClassDescription& ButtonRateGame::Description()
@@ -93,9 +100,9 @@ void ButtonRateGame::OnAwake()
 {
     OnClick(*this, [](World& world) {
         switch (RunningPlatform(world)) {
-        case RuntimePlatform::Android: OpenShellPage(world, ShellPage::RateGameAndroid); break;
-        case RuntimePlatform::IPhonePlayer: OpenShellPage(world, ShellPage::RateGameIos); break;
-        default: OpenShellPage(world, ShellPage::RateGameOther); break;
+        case RuntimePlatform::Android: OpenPastTheGate(world, ShellPage::RateGameAndroid); break;
+        case RuntimePlatform::IPhonePlayer: OpenPastTheGate(world, ShellPage::RateGameIos); break;
+        default: OpenPastTheGate(world, ShellPage::RateGameOther); break;
         }
     });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The menu's link and exit buttons. Each sits on a UI button's object and wires its action to
 // the button's click at creation; the more-games and rate buttons read the running platform
-// at the click.
+// at the click. A page outside the game opens only once the parent's gate (ParentalGate) is
+// passed; quitting needs no gate.
 
 #include "framework/CheckedScriptlet.h"
 

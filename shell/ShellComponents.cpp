@@ -5,6 +5,7 @@
 #include "shell/ButtonMenu.h"
 #include "shell/Doll.h"
 #include "shell/EventSystemDragFix.h"
+#include "shell/ParentalGate.h"
 #include "shell/SafeArea.h"
 #include "shell/ShellButtons.h"
 #include "shell/SkyboxSelector.h"
@@ -19,6 +20,7 @@ void RegisterShellComponents(Platform::ComponentRegistry& registry)
           &Tovi::SlotDecorator::SkyboxSelector::Description(), &Tovi::ButtonExit::Description(),
           &Tovi::ButtonMoreGames::Description(), &Tovi::ButtonPatreon::Description(), &Tovi::ButtonPrivacyPolicy::Description(),
           &Tovi::ButtonRateGame::Description(), &Tovi::ButtonMenu::Description(), &Tovi::ButtonLanguage::Description(),
+          &Tovi::ParentalGate::Description(),
           &starFxController::Description(), &vfxController::Description(), &Doll::Description(), &WindowFit::Description()})
         registry.Add(*type);
 }

@@ -47,6 +47,8 @@ TEST(AdsProfileTest, AnUnknownNameOrMissingFileSaysWhichWasMeant)
     EXPECT_EQ(Platform::LoadSimAdsProfile("noisy", DRESSUP_CONTENT_DIR).error,
               "no advertising profile named \"noisy\" (" DRESSUP_CONTENT_DIR "/ads/noisy.json cannot be read)");
     EXPECT_EQ(Platform::LoadSimAdsProfile("/nowhere/p.json", DRESSUP_CONTENT_DIR).error, "/nowhere/p.json: cannot be read");
+    EXPECT_EQ(Platform::LoadSimAdsProfile(DRESSUP_CONTENT_DIR "/ads", DRESSUP_CONTENT_DIR).error,
+              DRESSUP_CONTENT_DIR "/ads: is a folder, not an advertising profile");
 }
 
 TEST(AdsProfileTest, NeverStartingIsWrittenAsNull)

@@ -1,5 +1,7 @@
 // The `dressup` executable end to end: options, the shipped scene, bad scenes, logged checks.
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <map>
@@ -7,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/runtime/FolderLock.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/SafeArea.h"
 
@@ -52,6 +55,44 @@ TEST_F(AppTest, ShippedSceneRunsHeadlessWithoutErrorsAndDumpsItsState)
     EXPECT_TRUE(dump["settings"].is_object());
 }
 
+// One running copy per data folder: a second start on it says so in one line and fails; the
+// lock goes with the first copy, even killed; a copy on a folder of its own is unaffected.
+TEST_F(AppTest, ASecondCopyOnTheSameDataFolderRefusesToStartUntilTheFirstIsGone)
+{
+    const std::string data = dir + "/data";
+    std::string scene = Scene("empty.json", R"({"objects": [{"name": "A"}]})");
+    pid_t first = ::fork();
+    ASSERT_GE(first, 0);
+    if (first == 0) {
+        ::execl(DRESSUP_BINARY, DRESSUP_BINARY, "--headless", "--scene", scene.c_str(), "--frames", "100000000", "--data-dir",
+                data.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Waits until the first copy holds the lock: then this process cannot have it either.
+    bool held = false;
+    for (int tries = 0; tries < 400 && !held; ++tries) {
+        Platform::FolderLock::Outcome outcome;
+        std::string why;
+        held = !Platform::FolderLock::Take(data, outcome, why) && outcome == Platform::FolderLock::Outcome::HeldByAnother;
+        if (!held) ::usleep(25000);
+    }
+    ASSERT_TRUE(held) << "the first copy never locked " << data;
+
+    const std::string common = "--headless --frames 2 --scene '" + scene + "' --data-dir ";
+    RunResult second = Dressup(common + "'" + data + "'");
+    EXPECT_NE(second.exitCode, 0);
+    EXPECT_EQ(second.err, "dressup: the game is already running with the data folder " + data + "\n");
+    RunResult elsewhere = Dressup(common + "'" + dir + "/other'");
+    EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
+
+    ::kill(first, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the first copy ended by itself, status " << status;
+    RunResult after = Dressup(common + "'" + data + "'");
+    EXPECT_EQ(after.exitCode, 0) << after.err;
+}
+
 // Keys that are not UTF-8 are the store's to keep; the dump must carry them too, and a dump
 // that cannot be written leaves nothing half-written behind.
 TEST_F(AppTest, TheStateDumpIsWrittenWholeWhateverTheSettingsHold)
@@ -80,27 +121,36 @@ TEST_F(AppTest, TheStateDumpIsWrittenWholeWhateverTheSettingsHold)
 
 TEST_F(AppTest, WrongOptionsAndBadScenesExitWithAClearMessage)
 {
+    // A wrong option exits with 2, a bad file with 1.
     struct Case {
         std::string args;
         std::string message;
+        int exitCode;
     };
     std::string broken = Scene("broken.json", R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})");
+    std::string headless = "--headless --data-dir '" + dir + "' ";
+    std::string closing = dir + "/closing.txt";
+    TestSupport::WriteFile(closing, "# an interstitial\nwait 10\n\ntap AdClose\n");
     const std::vector<Case> cases = {
-        {"--frams 3", "dressup: unknown option \"--frams\""},
-        {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\""},
-        {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\""},
-        {"--scene", "dressup: option --scene needs a value"},
-        {"--language ES", "dressup: --language needs a language code of lower-case letters, like es, not \"ES\""},
-        {"--headless --data-dir '" + dir + "' --language xx", "dressup: --language xx: there are no texts in that language; there are en de es fr pt"},
-        {"--permission-answer maybe", "dressup: --permission-answer must be allow or deny, not \"maybe\""},
-        {"--headless --data-dir '" + dir + "' --scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file"},
-        {"--headless --data-dir '" + dir + "' --scene '" + broken + "'",
-         "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\""},
+        {"--frams 3", "dressup: unknown option \"--frams\"", 2},
+        {"--frames -2", "dressup: --frames needs a whole number of frames, 0 or more, not \"-2\"", 2},
+        {"--frames 99999999999999999999", "dressup: --frames 99999999999999999999 is out of range: 0 to 9223372036854775807 frames", 2},
+        {"--platform windows", "dressup: --platform must be android, ios or desktop, not \"windows\"", 2},
+        {"--scene", "dressup: option --scene needs a value", 2},
+        {"--language ES", "dressup: --language needs a language code of lower-case letters, like es, not \"ES\"", 2},
+        {headless + "--language xx", "dressup: --language xx: there are no texts in that language; there are en de es fr pt", 2},
+        {"--permission-answer maybe", "dressup: --permission-answer must be allow or deny, not \"maybe\"", 2},
+        {headless + "--scene '" + dir + "'", "dressup: --scene " + dir + ": is a folder, not a scene file", 2},
+        {headless + "--ads '" + dir + "'", "dressup: --ads " + dir + ": is a folder, not an advertising profile", 2},
+        {headless + "--replay '" + dir + "'", "dressup: --replay " + dir + ": is a folder, not a replay file", 2},
+        {headless + "--replay '" + closing + "'", "dressup: " + closing + ":4: AdClose needs the window: it cannot go with --headless", 2},
+        {headless + "--scene '" + dir + "/none.json'", "dressup: " + dir + "/none.json: cannot open the scene file", 1},
+        {headless + "--scene '" + broken + "'", "dressup: " + broken + ": object \"A\", component 0: unknown component type \"Nope\"", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         RunResult run = Dressup(c.args);
-        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
     }
     RunResult noHome = Dressup("--headless --frames 1", "env -u HOME -u XDG_DATA_HOME");
@@ -218,6 +268,35 @@ TEST_F(AppTest, TheStoredLanguageChoiceWinsOverTheSystemsAndTheOptionOverBoth)
     run = Dressup("--headless --frames 2 --data-dir '" + dir + "/fresh' --dump-state '" + dir + "/dump.json'",
                   "env LANG=es_ES.UTF-8 LC_ALL= LC_MESSAGES=");
     EXPECT_EQ(nlohmann::json::parse(TestSupport::ReadFile(dir + "/dump.json"))["language"], "es") << "a fresh player gets the system's";
+}
+
+TEST_F(AppTest, TheRandomSeedIsTheOptionsElseFixedHeadlessAndInReplaysElseTheClocks)
+{
+    struct Case {
+        std::vector<std::string> args;
+        uint32_t seed; // with the clock at 123456
+    };
+    const Case cases[] = {
+        {{}, 123456},
+        {{"--headless"}, 1},
+        {{"--replay", "some.txt"}, 1},
+        {{"--seed", "0"}, 0},
+        {{"--headless", "--seed", "4294967295"}, 4294967295u},
+    };
+    for (const Case& c : cases) {
+        DressUpApp::ParsedOptions parsed = DressUpApp::ParseOptions(c.args);
+        ASSERT_EQ(parsed.error, "");
+        EXPECT_EQ(DressUpApp::SeedFor(parsed.options, 123456), c.seed) << ::testing::PrintToString(c.args);
+    }
+    for (const char* bad : {"-1", "4294967296", "12ab", "1.5"})
+        EXPECT_EQ(DressUpApp::ParseOptions({"--seed", bad}).error,
+                  std::string("--seed needs a whole number from 0 to 4294967295, not \"") + bad + "\"");
+
+    DressUpApp::GameApp game(DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--seed", "77"}).options,
+                             std::make_unique<Platform::HeadlessBackend>());
+    ASSERT_EQ(game.Error(), "");
+    Platform::Random expected(77);
+    EXPECT_EQ(game.World().random.Range(0, 1 << 30), expected.Range(0, 1 << 30)) << "the world draws from the given seed";
 }
 
 TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)

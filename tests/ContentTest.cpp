@@ -151,3 +151,35 @@ TEST_F(ContentTest, EverySpriteIsAFileOfTheSizeItsRectangleSays)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ContentTest, ABackgroundTakesOffTheDecorationsThatDoNotBelongWithItAndKeepsAPlayersNewChoice)
+{
+    std::map<std::string, EquippableItem*> byId;
+    for (EquippableItem* item : Templates()) byId[item->GetSceneObject().FileId()] = item;
+    auto worn = [&](const char* id) { return controller->HasItemPrefabEquipped(byId.at(id)); };
+    auto press = [&](const char* id) {
+        controller->ToggleItemEquippedState(byId.at(id));
+        game.Frames(1);
+    };
+    // The bedroom starts with its bunting and rug; the puppy goes anywhere outside.
+    ASSERT_TRUE(worn("bg_bedroom") && worn("deco_bunting") && worn("deco_rug"));
+    press("deco_puppy");
+    press("bg_beach");
+    EXPECT_FALSE(worn("deco_bunting")) << "indoor bunting left on the beach";
+    EXPECT_FALSE(worn("deco_rug")) << "the rug left on the beach";
+    EXPECT_TRUE(worn("deco_puppy"));
+    EXPECT_TRUE(worn("bg_beach"));
+    // Copies of what came off go at the end of the frame; nothing of theirs stays on the doll.
+    EXPECT_EQ(controller->DisplayedItemOf(byId.at("deco_rug")), nullptr);
+
+    press("deco_rug"); // the player wants it there
+    EXPECT_TRUE(worn("deco_rug"));
+    press("bg_park");
+    EXPECT_FALSE(worn("deco_rug"));
+    EXPECT_TRUE(worn("deco_puppy") && worn("bg_park"));
+    EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+} // namespace

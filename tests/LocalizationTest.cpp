@@ -124,6 +124,27 @@ TEST(LocalizationTest, AFolderWithoutEnglishOrWithADamagedFileLoadsNothing)
     TestSupport::WriteFile(dir + "/fr.txt", "A = Bonjour\nB\n");
     EXPECT_EQ(texts.LoadFolder(dir), dir + "/fr.txt:2: expected \"Term = text\"");
     EXPECT_TRUE(texts.Languages().empty()) << "no half-read language";
+
+    // A folder or a file that cannot be read in a term file's place is as damaged: one
+    // message, and no language shown half in English.
+    std::filesystem::remove(dir + "/fr.txt");
+    std::filesystem::create_directories(dir + "/fr.txt/inside");
+    TestSupport::LogCapture log;
+    EXPECT_EQ(texts.LoadFolder(dir), "the term file " + dir + "/fr.txt is a folder");
+    std::filesystem::remove_all(dir + "/fr.txt");
+    TestSupport::WriteFile(dir + "/fr.txt", "A = Bonjour\n");
+    std::filesystem::permissions(dir + "/fr.txt", std::filesystem::perms::none);
+    std::filesystem::permissions(dir, std::filesystem::perms::all);
+    for (const char* file : {"/en.txt", "/es.txt"}) std::filesystem::permissions(dir + file, std::filesystem::perms::all);
+    std::string report = TestSupport::InChildWithoutRights([&]() -> std::string {
+        SimLocalization other;
+        std::string problem = other.LoadFolder(dir);
+        return problem == "the term file " + dir + "/fr.txt cannot be read (Permission denied)" ? "" : "got: " + problem;
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_TRUE(texts.Languages().empty());
+    EXPECT_TRUE(log.All().empty()) << "the message is the one answer, not a warning per term";
+    std::filesystem::permissions(dir + "/fr.txt", std::filesystem::perms::owner_all);
     std::filesystem::remove_all(dir);
 }
 

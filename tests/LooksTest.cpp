@@ -1,7 +1,12 @@
 // Looks: share codes, the undo line, the dice, the looks file, and the controller on the
 // screen test scene with a looks panel of its own.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -199,9 +204,6 @@ TEST(LookFileTest, DamagedFilesAreKeptAsideWithOneWarning)
         {"cut off", R"({"format": "dressup-looks", "version": 1, "current": [{"id": "ha)", "not valid JSON"},
         {"another file", R"({"format": "dressup-settings", "version": 1, "values": {}})", "not a looks file"},
         {"a later version", R"({"format": "dressup-looks", "version": 7})", "unsupported version 7"},
-        {"an item without id", R"({"format": "dressup-looks", "version": 1, "current": [{"colour": 1}]})", "has no \"id\""},
-        {"a colour out of range", R"({"format": "dressup-looks", "version": 1, "saved": [[{"id": "hat", "colour": -3}]]})",
-         "\"colour\""},
         {"saved is not a list", R"({"format": "dressup-looks", "version": 1, "saved": 5})", "\"saved\" is not a list"},
     };
     for (const Case& k : cases) {
@@ -218,6 +220,128 @@ TEST(LookFileTest, DamagedFilesAreKeptAsideWithOneWarning)
         EXPECT_FALSE(std::filesystem::exists(path)) << k.name;
         std::filesystem::remove_all(dir);
     }
+}
+
+// Each kind of damage against what the player keeps: the looks that still read, the file
+// itself (as a ".bad" copy or left where it was), and whether later changes reach the disk.
+TEST(LookFileTest, EveryDamageKeepsWhatStillReadsAndTheFileItself)
+{
+    const std::string good = LookFile::ToText({LookOf({{"hat", 1}}), {LookOf({{"dress", 2}}), std::nullopt, LookOf({{"skirt", 0}})}});
+    std::string badColour = good;
+    badColour.replace(badColour.find("\"colour\": 2"), 11, "\"colour\": 300");
+    std::string noId = good;
+    noId.replace(noId.find("\"id\": \"hat\""), 11, "\"ID\": \"hat\"");
+    const std::string cut = good.substr(0, good.size() / 2);
+    auto blockRescue = [](const std::string& path) {
+        for (int n = 0; n < Platform::kKeptDamagedFiles; ++n)
+            std::filesystem::create_directories(path + ".bad" + (n ? "." + std::to_string(n) : "") + "/inside");
+    };
+    auto olderCopy = [](const std::string& path) { TestSupport::WriteFile(path + ".bad", "an older damaged file"); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(const std::string&)> arrange;
+        LooksData kept;   // what the file reads as
+        const char* named; // in the one warning
+        bool keptAside;    // moved to ".bad"; else left where it was
+        bool saves;        // later changes are written
+    };
+    const Case cases[] = {
+        {"one bad colour in one saved look", badColour, nullptr,
+         {LookOf({{"hat", 1}}), {std::nullopt, std::nullopt, LookOf({{"skirt", 0}})}}, "saved look 1 item 0 has a \"colour\"",
+         true, true},
+        {"the worn look without an id", noId, nullptr, {std::nullopt, {LookOf({{"dress", 2}}), std::nullopt, LookOf({{"skirt", 0}})}},
+         "\"current\" item 0 has no \"id\"", true, true},
+        {"a second damaged file", cut, olderCopy, {}, "not valid JSON", true, true},
+        {"damaged, nowhere to keep it", cut, blockRescue, {}, "could not keep it", false, false},
+        {"one bad look, nowhere to keep it", badColour, blockRescue,
+         {LookOf({{"hat", 1}}), {std::nullopt, std::nullopt, LookOf({{"skirt", 0}})}}, "could not keep it", false, false},
+        {"a folder in its place", "", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }, {},
+         "is a folder", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = TestSupport::MakeTempDir();
+        std::string path = dir + "/looks.json";
+        if (!c.bytes.empty()) TestSupport::WriteFile(path, c.bytes);
+        if (c.arrange) c.arrange(path);
+        TestSupport::LogCapture log;
+        LookFile file(path);
+        LooksData data = file.Read();
+        EXPECT_EQ(data, c.kept);
+        ASSERT_EQ(log.Warnings().size(), 1u);
+        EXPECT_NE(log.Warnings()[0].find(c.named), std::string::npos) << log.Warnings()[0];
+        if (!c.bytes.empty()) {
+            EXPECT_EQ(TestSupport::ReadFile(c.keptAside ? path + ".bad" : path), c.bytes);
+        }
+        if (std::string(c.name) == "a second damaged file") {
+            EXPECT_EQ(TestSupport::ReadFile(path + ".bad.1"), "an older damaged file");
+        }
+        EXPECT_EQ(file.CanSave(), c.saves);
+        EXPECT_EQ(file.NeedsWrite(), c.saves && !(c.kept == LooksData{})) << "what still read goes back at once";
+        data.saved.push_back(LookOf({{"later", 0}}));
+        EXPECT_EQ(file.Write(data), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(LookFile(path).Read(), data);
+        } else if (!c.bytes.empty()) {
+            EXPECT_EQ(TestSupport::ReadFile(path), c.bytes) << "nothing was written over the only copy";
+        }
+        EXPECT_EQ(log.Warnings().size(), 1u);
+        EXPECT_TRUE(log.Errors().empty());
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// A file the game may not read may still hold the player's looks: it stays, and nothing is
+// written over it in that run.
+TEST(LookFileTest, AnUnreadableFileIsLeftAloneAndNeverWrittenOver)
+{
+    std::string dir = TestSupport::MakeTempDir();
+    std::string path = dir + "/looks.json";
+    const std::string saved = LookFile::ToText({LookOf({{"hat", 1}}), {LookOf({{"dress", 2}})}});
+    TestSupport::WriteFile(path, saved);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    std::filesystem::permissions(dir, std::filesystem::perms::all); // only the file's own rights keep it
+    std::string report = TestSupport::InChildWithoutRights([&]() -> std::string {
+        TestSupport::LogCapture log;
+        LookFile file(path);
+        if (!(file.Read() == LooksData{}) || file.CanSave()) return "expected no looks and no saving";
+        for (int change = 0; change < 3; ++change)
+            if (file.Write({LookOf({{"hat", change}}), {}})) return "a write claimed to succeed";
+        if (log.Warnings().size() != 1 || log.Warnings()[0].find("Permission denied") == std::string::npos)
+            return "expected one warning naming the denied read";
+        if (!log.Errors().empty()) return "errors: " + log.Errors()[0];
+        return "";
+    });
+    EXPECT_EQ(report, "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(TestSupport::ReadFile(path), saved);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+    std::filesystem::remove_all(dir);
+}
+
+// Temporary files of runs that were killed go at the next start; a running copy's stay.
+TEST(LookFileTest, LeftoversOfKilledRunsAreRemovedAtTheNextStart)
+{
+    std::string dir = TestSupport::MakeTempDir();
+    std::string path = dir + "/looks.json";
+    ASSERT_TRUE(LookFile(path).Write({LookOf({{"hat", 1}}), {}}));
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = path + ".tmp." + std::to_string(ended) + ".0";
+    const std::string mine = path + ".tmp." + std::to_string(::getpid()) + ".7";
+    const std::string running = path + ".tmp." + std::to_string(::getppid()) + ".1";
+    const std::string other = dir + "/looks.json.tmp.notes";
+    for (const std::string& name : {dead, mine, running, other}) TestSupport::WriteFile(name, "half a look");
+    LookFile file(path);
+    EXPECT_EQ(file.Read().current, LookOf({{"hat", 1}}));
+    EXPECT_FALSE(std::filesystem::exists(dead));
+    EXPECT_FALSE(std::filesystem::exists(mine)) << "an earlier process had our id";
+    EXPECT_TRUE(std::filesystem::exists(running));
+    EXPECT_TRUE(std::filesystem::exists(other)) << "not a name the game makes";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LookFileTest, WritesWholeAndReadsBack)
@@ -320,6 +444,23 @@ TEST_F(ShippedLooksTest, TheDiceKeepsEveryRuleOverManySeeds)
             everSeen.insert(item.id);
         }
         EXPECT_EQ(scene, sceneBefore) << "seed " << seed << ": backgrounds and decorations stay";
+        // A whole outfit: one top and one bottom (or a dress for both) and shoes, never
+        // underwear or swimwear in their place.
+        ASSERT_FALSE(c.outfitNeeds.empty());
+        for (const std::vector<Slot>& need : c.outfitNeeds) {
+            std::vector<std::string> covering;
+            for (int index : chosen)
+                for (Slot t : c.items[size_t(index)].slots)
+                    if (std::find(need.begin(), need.end(), t) != need.end()) {
+                        covering.push_back(c.items[size_t(index)].id);
+                        break;
+                    }
+            ASSERT_EQ(covering.size(), 1u) << "seed " << seed << ": " << ::testing::PrintToString(covering) << " for slot "
+                                           << int(need[0]);
+            int index = c.Find(covering[0]);
+            for (Slot t : c.items[size_t(index)].slots)
+                EXPECT_FALSE(c.SlotCantBeEmpty(t)) << "seed " << seed << ": " << covering[0] << " stands in for clothes";
+        }
         for (Slot s : c.slotsThatCantBeEmpty) {
             bool filled = false;
             for (int index : chosen)
@@ -613,6 +754,46 @@ TEST_F(LooksControllerTest, TheLookWornAtQuitIsWornAtTheNextStart)
     Start();
     EXPECT_TRUE(Worn().count("hat_sun"));
     EXPECT_TRUE(log.Errors().empty());
+}
+
+// A full data disk: the player is told the look is not saved, and it is written once there is
+// room, at the next change, now and then while nothing changes, or at quit.
+TEST_F(LooksControllerTest, ASaveTheDiskRefusesIsReportedAndWrittenOnceThereIsRoom)
+{
+    enum class Then { NextChange, Waiting, Quit };
+    for (Then then : {Then::NextChange, Then::Waiting, Then::Quit}) {
+        SCOPED_TRACE(int(then));
+        TestSupport::FullableDisk disk;
+        dataDir = disk.Path();
+        Start();
+        const std::string path = dataDir + "/looks.json";
+        disk.Fill();
+        log.Clear();
+        Toggle("hat_sun");
+        EXPECT_EQ(looks->Message(), "Your changes could not be saved: the storage is full or cannot be written.");
+        EXPECT_TRUE(looks->SavePending());
+        ASSERT_EQ(log.Errors().size(), 1u);
+        EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
+        looks->BtnSaveLook(2);
+        EXPECT_EQ(looks->Message(), "The look could not be saved in slot 3: the storage is full or cannot be written.");
+        EXPECT_EQ(log.Errors().size(), 1u) << "one error for as long as the disk stays full";
+        EXPECT_FALSE(std::filesystem::exists(path));
+        game->Frames(90);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "still no room";
+        disk.MakeRoom();
+        if (then == Then::NextChange) Toggle("hat_sun");
+        if (then == Then::Waiting) game->Frames(int(LooksController::RetrySeconds * 60) + 1);
+        if (then == Then::Quit) game.reset();
+        LookFile file(path);
+        LooksData stored = file.Read();
+        ASSERT_EQ(stored.saved.size(), 3u);
+        EXPECT_TRUE(stored.saved[2].has_value()) << "the look of slot 3 is on the disk";
+        EXPECT_EQ(stored.current.has_value() && stored.current->Contains("hat_sun"), then != Then::NextChange);
+        if (game) {
+            EXPECT_FALSE(looks->SavePending());
+        }
+        game.reset();
+    }
 }
 
 TEST_F(LooksControllerTest, SavedLooksAskBeforeOverwriteAndDeleteAndShowThumbnails)

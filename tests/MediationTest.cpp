@@ -2,6 +2,7 @@
 // diagnostics panel, on the simulated SDKs driven by the frame clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -245,6 +246,12 @@ TEST(MediationTest, RequestsGoToTheFallbackUntilAPrimaryAdLoadsEvenAfterTheFallb
     ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
     ASSERT_FALSE(g.screen().IsShowing());
     const size_t fallbackShows = g.fallback().Shows().size();
+    // The fallback's interstitial at 66 counts for the primary network too.
+    MediatonControl::ShowInterstitial(g.world());
+    EXPECT_FALSE(g.screen().IsShowing());
+    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(), 0) << "no attempt inside the pause";
+    EXPECT_EQ(g.fallback().Shows().size(), fallbackShows) << "nor a request to the fallback";
+    RunTo(g, 96.5);
     MediatonControl::ShowInterstitial(g.world());
     ASSERT_TRUE(g.screen().IsShowing());
     EXPECT_EQ(g.screen().Card().network, "AdMob");
@@ -252,6 +259,88 @@ TEST(MediationTest, RequestsGoToTheFallbackUntilAPrimaryAdLoadsEvenAfterTheFallb
     MediatonControl::ShowBanner(g.world());
     EXPECT_EQ(g.fallback().Shows().size(), fallbackShows) << "the banner request went to the primary network";
     EXPECT_EQ(g.fallback().Starts().size(), 1u) << "the fallback network stays started";
+}
+
+// Every interstitial attempt of either network and every interstitial that showed, by game time,
+// with a request through the mediation every 2 s from `from` on, as a child pressing reset does.
+struct Interstitials {
+    std::vector<std::pair<double, std::string>> attempts, shows;
+};
+
+Interstitials AskEveryTwoSeconds(AdsGame& g, double from, double until)
+{
+    Interstitials seen;
+    float primary = 0, fallback = 0;
+    bool showing = false;
+    double next = from;
+    while (g.Now() < until) {
+        if (g.Now() >= next - 1e-9) {
+            MediatonControl::ShowInterstitial(g.world());
+            next += 2;
+        }
+        if (InterstitialAds::TimestampLastInterstitialShown() != primary)
+            seen.attempts.push_back({primary = InterstitialAds::TimestampLastInterstitialShown(), "AdMob"});
+        if (OstraAdsInterstitial::timestampLastInterstitialShown != fallback)
+            seen.attempts.push_back({fallback = OstraAdsInterstitial::timestampLastInterstitialShown, "Ostra Ads"});
+        g.Frames(1);
+        const bool now = g.screen().IsShowing() && g.screen().Card().kind == "Interstitial";
+        if (now && !showing) seen.shows.push_back({g.Now(), g.screen().Card().network});
+        showing = now;
+    }
+    return seen;
+}
+
+std::string Timeline(const std::vector<std::pair<double, std::string>>& events)
+{
+    std::string text;
+    for (const auto& [at, network] : events) text += network + " at " + std::to_string(at) + "; ";
+    return text;
+}
+
+TEST(MediationTest, TheFallbacksInterstitialCountsForThePrimaryNetworkWhenItsFirstAdLoadsLate)
+{
+    // The primary network's first ad loads at about 45 s; the fallback network was asked at 31.
+    Platform::SimAdsProfileResult late = Platform::LoadSimAdsProfile(DRESSUP_TEST_DIR "/ads/late_primary.json", DRESSUP_CONTENT_DIR);
+    ASSERT_TRUE(late.Ok()) << late.error;
+    AdsGame g(late.profile, AllAdsScene(), "", Android);
+    Interstitials seen = AskEveryTwoSeconds(g, 31, 70);
+    ASSERT_GE(seen.attempts.size(), 2u) << Timeline(seen.attempts);
+    EXPECT_EQ(seen.attempts[0].second, "Ostra Ads");
+    EXPECT_NEAR(seen.attempts[0].first, 31, 0.1);
+    EXPECT_EQ(seen.attempts[1].second, "AdMob");
+    EXPECT_GT(seen.attempts[1].first, seen.attempts[0].first + 30) << "not at 47 s: " << Timeline(seen.attempts);
+    EXPECT_LT(seen.attempts[1].first, seen.attempts[0].first + 30 + 2.1) << "the first request after the pause";
+    ASSERT_EQ(seen.shows.size(), 1u) << Timeline(seen.shows);
+    EXPECT_EQ(seen.shows[0].second, "AdMob");
+}
+
+// Each network keeps its own pause; across both, no two interstitials come inside the pause,
+// whatever the profile and the platform. The profiles of tests/ads switch networks on the way.
+TEST(MediationTest, NoTwoInterstitialsOfEitherNetworkComeInsideThePauseWithAnyProfileOnAnyPlatform)
+{
+    std::vector<std::filesystem::path> profiles;
+    for (const char* folder : {DRESSUP_CONTENT_DIR "/ads", DRESSUP_TEST_DIR "/ads"})
+        for (const auto& f : std::filesystem::directory_iterator(folder)) profiles.push_back(f.path());
+    std::sort(profiles.begin(), profiles.end());
+    const std::set<std::string> switching = {"late_primary", "primary_after_fallback"};
+    for (const auto& path : profiles) {
+        Platform::SimAdsProfileResult profile = Platform::LoadSimAdsProfile(path.string(), DRESSUP_CONTENT_DIR);
+        ASSERT_TRUE(profile.Ok()) << profile.error;
+        for (RuntimePlatform platform : {RuntimePlatform::Android, RuntimePlatform::IPhonePlayer, RuntimePlatform::Desktop}) {
+            SCOPED_TRACE(path.stem().string() + " on " + Platform::RuntimePlatformName(platform));
+            AdsGame g(profile.profile, AllAdsScene(), "", platform);
+            const Interstitials seen = AskEveryTwoSeconds(g, 31, 160);
+            for (const auto* events : {&seen.attempts, &seen.shows})
+                for (size_t i = 1; i < events->size(); ++i)
+                    EXPECT_GT((*events)[i].first - (*events)[i - 1].first, InterstitialAds::MinPause()) << Timeline(*events);
+            EXPECT_GE(seen.attempts.size(), 4u) << "a request passes every pause: " << Timeline(seen.attempts);
+            if (switching.count(path.stem().string())) {
+                std::set<std::string> networks;
+                for (const auto& [at, network] : seen.attempts) networks.insert(network);
+                EXPECT_EQ(networks.size(), 2u) << "both networks asked: " << Timeline(seen.attempts);
+            }
+        }
+    }
 }
 
 // The shipped panel: a line on the dark box, hidden at start.

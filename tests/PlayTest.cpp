@@ -197,6 +197,35 @@ TEST_F(PlayTest, NoRuleThePlayerDidNotAskForTakesOffHairOrHidesAChoice)
     }
 }
 
+TEST_F(PlayTest, AnItemPutOnInPlaceOfAnotherHasItsPictureInTheFrameTheOtherGoes)
+{
+    // The one taken off goes at the end of this frame, before it is drawn: the new copy must
+    // be drawn in it too, or the slot shows empty for a frame.
+    int checked = 0;
+    for (const auto& t : scene["templates"]) {
+        const std::string id = t["id"];
+        EquippableItem* item = Item(id);
+        if (Worn(id)) continue;
+        controller->ToggleItemEquippedState(item);
+        if (!Worn(id)) continue; // a rule keeps it off
+        ++checked;
+        EquippableItem* shown = controller->DisplayedItemOf(item);
+        ASSERT_NE(shown, nullptr) << id;
+        int pictures = 0;
+        auto walk = [&](auto& self, SceneObject& o) -> void {
+            if (auto* renderer = o.GetComponent<SpriteRenderer>()) {
+                ++pictures;
+                EXPECT_NE(renderer->sprite, nullptr) << id << ": " << o.GetName() << " has no picture yet";
+            }
+            for (size_t i = 0; i < o.ChildCount(); ++i) self(self, *o.GetChild(i));
+        };
+        walk(walk, shown->GetSceneObject());
+        EXPECT_GT(pictures, 0) << id;
+        game.Frames(1);
+    }
+    EXPECT_GT(checked, 100) << "the catalogue's items, nearly all";
+}
+
 TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
 {
     struct Case {

@@ -23,6 +23,7 @@ TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
         {"until s", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"s\""},
         {"until 3601s", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"3601s\""},
         {"until nans", "r.txt:1: until needs a game time within an hour, like \"until 31s\", not \"nans\""},
+        {"wiat 3", "r.txt:1: unknown command \"wiat\" (wait, until, touch, mouse, key, type, tap, click, permission)"},
     };
     for (const auto& [text, message] : cases) {
         SCOPED_TRACE(text);
@@ -30,6 +31,11 @@ TEST(ReplayTest, BadFilesAreRefusedNamingTheLine)
         EXPECT_FALSE(replay.Parse(text, "r.txt"));
         EXPECT_EQ(replay.Error(), message);
     }
+    // A folder opens as a stream on Linux and reads as an empty replay that plays nothing.
+    Platform::Replay folder;
+    const std::string dir = TestSupport::MakeTempDir();
+    EXPECT_FALSE(folder.Load(dir));
+    EXPECT_EQ(folder.Error(), dir + ": is a folder, not a replay file");
     Platform::Replay longest;
     EXPECT_TRUE(longest.Parse("wait 1800\nwait 3570s", "r.txt")) << longest.Error();
     EXPECT_EQ(longest.FrameCount(), Platform::Replay::kMaxFrames);

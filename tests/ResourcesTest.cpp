@@ -248,7 +248,8 @@ TEST_F(DynamicSpriteTest, ACopyShowsItsPictureFromItsFirstFrameAndFreesItAfterDe
 {
     SceneObject& hat = Copy("Hat");
     SceneObject& shirt = Copy("Shirt");
-    EXPECT_EQ(Shown(hat), nullptr) << "nothing is loaded before the first frame";
+    // Loaded as the copy is made, so that the frame it comes in draws it.
+    ASSERT_NE(Shown(hat), nullptr);
     Frames(1);
     ASSERT_NE(Shown(hat), nullptr);
     EXPECT_EQ(Shown(hat)->texture, "sprites/hat_cap.svg");

@@ -134,6 +134,11 @@ TEST(SceneLoaderTest, BadInputStopsWithOneMessageNamingWhereAndWhat)
         EXPECT_EQ(game.TryLoad(c.json), c.message);
         EXPECT_EQ(Platform::Object::LiveCount(), before) << "nothing of the failed file stays";
     }
+    // A folder opens as a stream on Linux; reading it must not pass for a JSON fault.
+    TestSupport::Game game;
+    Platform::SceneLoader loader(game.world(), game.registry());
+    const std::string dir = TestSupport::MakeTempDir();
+    EXPECT_EQ(loader.LoadFile(dir).error, dir + ": is a folder, not a scene file");
 }
 
 TEST(SceneLoaderTest, LoadsNestedAndFlatHierarchiesWithTemplatesUnplaced)

@@ -1,12 +1,20 @@
 // The gallery export (camera button, result popup, the screenshot package's stand-in and the
 // storage permission) and the P-key screenshot writer, on headless Worlds whose app writes a
 // small file for a picture.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <set>
 
 #include "TestSupport.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/runtime/DurableFile.h"
 #include "platform/sdk/Localization.h"
 #include "dressup/GameDressUp.h"
 #include "platform/sim/SimLocalization.h"
@@ -23,20 +31,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// An app whose screen can be captured: a picture is a small file; or the disk fills half way.
+// An app whose screen can be captured: a picture is a small file ("picture <n>", then
+// `padding` bytes), written by the game's durable writer as the window's capture is.
 class PictureApp : public AppServices {
 public:
-    enum class Disk { Fine, Full } disk = Disk::Fine;
     std::vector<std::pair<std::string, float>> captures;
+    size_t padding = 0;
+    std::string tag; // after the number, to tell apart the pictures of several processes
 
 protected:
     CaptureResult WriteCapture(const std::string& path, float scale) override
     {
         captures.push_back({path, scale});
-        std::ofstream out(path, std::ios::binary);
-        if (!out) return {false, 0, 0, "cannot create " + path};
-        out << "picture " << captures.size();
-        if (disk == Disk::Full) return {false, 0, 0, "No space left on device"};
+        std::string bytes = "picture " + std::to_string(captures.size()) + tag + std::string(padding, '.');
+        DurableWriteResult written = WriteFileDurably(path, bytes, false);
+        if (!written.Ok()) return {false, 0, 0, written.step + " failed (" + std::strerror(written.error) + ")"};
         return {true, int(1080 * scale), int(1920 * scale), ""};
     }
 };
@@ -101,6 +110,15 @@ struct Rig {
     std::string gallery = game.dataDir + "/Pictures/Pindora";
     TestSupport::LogCapture log;
     bool removeAfterPress = false;
+    std::unique_ptr<TestSupport::FullableDisk> disk;
+    // The gallery on a disk of its own.
+    void GalleryOnDisk()
+    {
+        disk = std::make_unique<TestSupport::FullableDisk>();
+        gallery = disk->Path() + "/Pindora";
+        screenshots = std::make_unique<SimScreenshots>(gallery);
+        UseApp(app);
+    }
 
     void UseApp(AppServices& services, RuntimePlatform platform = RuntimePlatform::Desktop)
     {
@@ -244,10 +262,15 @@ TEST_F(ScreenshotTest, EveryFailedExportShowsTheFailureAndLeavesNoPartOfAFile)
              TestSupport::WriteFile(t.gallery, "not a folder");
          },
          "cannot use the gallery folder"},
-        {"full disk", [](Rig& t) { t.app.disk = PictureApp::Disk::Full; }, "No space left on device"},
-        {"folder gone before the frame ends",
-         [](Rig& t) { t.removeAfterPress = true; },
-         "cannot create"},
+        {"full disk, half a picture written",
+         [](Rig& t) {
+             t.GalleryOnDisk();
+             fs::create_directories(t.gallery);
+             t.app.padding = 64 * 1024;
+             t.disk->Fill(16 * 1024);
+         },
+         "No space left on device"},
+        {"folder gone before the frame ends", [](Rig& t) { t.removeAfterPress = true; }, "No such file or directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +289,148 @@ TEST_F(ScreenshotTest, EveryFailedExportShowsTheFailureAndLeavesNoPartOfAFile)
         if (fs::is_directory(t.gallery)) {
             EXPECT_TRUE(FilesIn(t.gallery).empty()) << "nothing half-written stays";
         }
+        if (t.disk) {
+            // The same export once there is room again: a whole picture under its name.
+            t.disk->MakeRoom();
+            t.Press();
+            t.game.Frames(2);
+            EXPECT_EQ(t.Message(), "Saved!\n'Pindora'");
+            EXPECT_EQ(FilesIn(t.gallery), std::vector<std::string>{"Pindora_20240305_140709.png"});
+            EXPECT_EQ(fs::file_size(t.gallery + "/Pindora_20240305_140709.png"), 9 + t.app.padding);
+        }
     }
+}
+
+// Part files of exports that a kill cut short go at the next start; a running copy's part
+// and every finished picture stay.
+TEST(GalleryLeftoversTest, PartsOfKilledExportsGoAtTheNextStart)
+{
+    std::string gallery = TestSupport::MakeTempDir();
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = std::to_string(ended), running = std::to_string(::getppid());
+    const std::vector<std::string> gone = {".export-" + dead + ".3.png.part", ".export-" + dead + ".1.png.part.tmp." + dead + ".0",
+                                           ".export-" + std::to_string(::getpid()) + ".2.png.part", ".export-" + dead + ".png.part"};
+    const std::vector<std::string> kept = {".export-" + running + ".1.png.part", "Pindora_20240305_140709.png", ".export-notes.txt"};
+    for (const std::string& name : gone) TestSupport::WriteFile(gallery + "/" + name, "half a picture");
+    for (const std::string& name : kept) TestSupport::WriteFile(gallery + "/" + name, "a picture");
+    SimScreenshots screenshots(gallery);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FilesIn(gallery), expected);
+    fs::remove_all(gallery);
+}
+
+// Copies of the game exporting into one gallery in the same second: every press is one
+// picture of its own under a name of its own, and each success popup stands for one.
+TEST(GalleryLeftoversTest, SeveralCopiesExportingIntoOneGalleryLoseNothingAndCopyNothing)
+{
+    const std::string gallery = TestSupport::MakeTempDir() + "/Pindora";
+    constexpr int kCopies = 3, kPresses = 15;
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < kCopies; ++copy) {
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int saved = 0;
+            {
+                Rig t;
+                t.app.tag = " of " + std::to_string(::getpid());
+                t.screenshots = std::make_unique<SimScreenshots>(gallery);
+                t.UseApp(t.app);
+                t.Load();
+                t.game.Frames(1);
+                for (int press = 0; press < kPresses; ++press) {
+                    t.Popup().SetActive(false);
+                    t.Press();
+                    t.game.Frames(2);
+                    saved += t.Popup().IsActiveSelf() && t.Message() == "Saved!\n'Pindora'";
+                }
+            }
+            ::_exit(saved);
+        }
+        children.push_back(child);
+    }
+    int saved = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        saved += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(saved, kCopies * kPresses) << "every press was saved";
+    std::set<std::string> contents;
+    std::vector<std::string> names = FilesIn(gallery);
+    for (const std::string& name : names) {
+        EXPECT_EQ(name.rfind("Pindora_20240305_140709", 0), 0u) << name;
+        contents.insert(TestSupport::ReadFile(gallery + "/" + name));
+    }
+    EXPECT_EQ(names.size(), size_t(kCopies * kPresses)) << "no part file, no lost picture";
+    EXPECT_EQ(contents.size(), names.size()) << "no picture is a copy of another";
+    fs::remove_all(fs::path(gallery).parent_path());
+}
+
+// Killing the game at any moment of an export leaves whole pictures only: no picture under
+// its name is cut short, each reported one is there, and the next start removes the parts.
+TEST(GalleryLeftoversTest, KillingTheGameAtAnyMomentOfAnExportLeavesWholePicturesOnly)
+{
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const std::string gallery = TestSupport::MakeTempDir() + "/Pindora";
+    constexpr size_t kPadding = 256 * 1024; // big enough for a kill to land inside a write
+    size_t reported = 0;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(fds[0]);
+            Rig t;
+            t.app.padding = kPadding;
+            t.app.tag = " of " + std::to_string(::getpid());
+            t.screenshots = std::make_unique<SimScreenshots>(gallery);
+            t.UseApp(t.app);
+            t.Load();
+            t.game.Frames(1);
+            for (;;) {
+                t.Popup().SetActive(false);
+                t.Press();
+                t.game.Frames(2);
+                char saved = t.Message() == "Saved!\n'Pindora'" ? 1 : 0;
+                if (::write(fds[1], &saved, 1) != 1) ::_exit(3);
+            }
+        }
+        ::close(fds[1]);
+        int wait = int(random() % 6);
+        char saved = 0;
+        for (int i = 0; i < wait && ::read(fds[0], &saved, 1) == 1; ++i) reported += size_t(saved);
+        ::usleep(useconds_t(random() % 4000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the copy ended by itself, status " << status;
+        while (::read(fds[0], &saved, 1) == 1) reported += size_t(saved);
+        ::close(fds[0]);
+
+        SimScreenshots next(gallery); // the next start
+        size_t pictures = 0;
+        for (const std::string& name : FilesIn(gallery)) {
+            ASSERT_EQ(name.rfind("Pindora_", 0), 0u) << "left behind: " << name;
+            std::string bytes = TestSupport::ReadFile(gallery + "/" + name);
+            EXPECT_EQ(bytes.rfind("picture ", 0), 0u) << name;
+            EXPECT_EQ(bytes.size() - bytes.find_first_of('.'), kPadding) << name << " is cut short";
+            ++pictures;
+        }
+        // The killed export may have been named without being reported.
+        EXPECT_GE(pictures, reported);
+        EXPECT_LE(pictures, reported + round + 1);
+    }
+    fs::remove_all(fs::path(gallery).parent_path());
 }
 
 // ---- P writes a screenshot file ------------------------------------------------------------
@@ -296,6 +460,22 @@ TEST_F(ScreenshotTest, PWritesTheScreenSizeAndLocalTimeNamedFileAndClicksOnlyWit
         game.Frames(10);
     }
     EXPECT_EQ(TestSupport::ReadFile(expected), "picture 2") << "the same second's second press replaces the first";
+}
+
+TEST_F(ScreenshotTest, ScreenshotsAKilledRunWasWritingGoAtTheNextStart)
+{
+    pid_t ended = ::fork();
+    ASSERT_GE(ended, 0);
+    if (ended == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+    const std::string dead = game.dataDir + "/1080_1920_20240305140709.png.tmp." + std::to_string(ended) + ".0";
+    const std::string running = game.dataDir + "/1080_1920_20240305140710.png.tmp." + std::to_string(::getppid()) + ".0";
+    const std::string finished = game.dataDir + "/1080_1920_20240305140708.png";
+    for (const std::string& name : {dead, running, finished}) TestSupport::WriteFile(name, "a picture");
+    game.Load(MakerScene);
+    EXPECT_FALSE(fs::exists(dead));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(finished));
 }
 
 TEST_F(ScreenshotTest, TheObjectsAfterTheMakerInItsSceneAreStillCreated)
@@ -392,17 +572,112 @@ TEST(PermissionDialogTest, APressOnAllowAnswersAndTheGameSeesNoPress)
     std::filesystem::remove_all(dir);
 }
 
-TEST(PermissionDialogTest, ADamagedAnswerFileAsksAgainAndKeepsTheRest)
+// Each kind of damage to the answers file against what the player keeps: the answers that
+// still read, the file itself, and whether a new answer is kept.
+TEST(PermissionDialogTest, EveryDamageKeepsTheAnswersThatReadAndTheFileItself)
+{
+    const std::string storage = WriteExternalStoragePermission;
+    const std::string damaged = "garbage\nandroid.permission.CAMERA granted\n" + storage + " maybe\n";
+    auto blockRescue = [](const std::string& path) {
+        for (int n = 0; n < kKeptDamagedFiles; ++n) fs::create_directories(path + ".bad" + (n ? "." + std::to_string(n) : "") + "/inside");
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(const std::string&)> arrange;
+        bool cameraKept;   // the one good answer reads
+        const char* named; // in the one warning
+        bool keptAside;    // the file went to ".bad"; else it stays where it was
+        bool saves;        // a new answer is kept
+    };
+    const Case cases[] = {
+        {"damaged lines", damaged, nullptr, true, "(line 1, 3); kept as", true, true},
+        {"damaged lines, nowhere to keep it", damaged, blockRescue, true, "could not keep it", false, false},
+        {"a folder in its place", "", [](const std::string& path) { fs::create_directories(path + "/inside"); }, false,
+         "is a folder", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string dir = TestSupport::MakeTempDir();
+        std::string path = dir + "/permissions.txt";
+        if (!c.bytes.empty()) TestSupport::WriteFile(path, c.bytes);
+        if (c.arrange) c.arrange(path);
+        TestSupport::WriteFile(path + ".part", "left by an older version"); // its fixed part name
+        TestSupport::LogCapture log;
+        {
+            SimPermissions permissions(RuntimePlatform::Android, path);
+            EXPECT_EQ(permissions.HasUserAuthorizedPermission("android.permission.CAMERA"), c.cameraKept);
+            EXPECT_FALSE(permissions.HasUserAuthorizedPermission(storage)) << "asked again";
+            ASSERT_EQ(log.Warnings().size(), 1u);
+            EXPECT_NE(log.Warnings()[0].find(c.named), std::string::npos) << log.Warnings()[0];
+            if (!c.bytes.empty()) {
+                EXPECT_EQ(TestSupport::ReadFile(c.keptAside ? path + ".bad" : path), c.bytes);
+            }
+            EXPECT_EQ(permissions.CanSave(), c.saves);
+            permissions.RequestUserPermission(storage);
+            ASSERT_TRUE(permissions.AnswerDialog(true));
+            EXPECT_TRUE(permissions.HasUserAuthorizedPermission(storage)) << "the run goes on with the answer";
+        }
+        EXPECT_EQ(log.Warnings().size(), 1u) << "nothing more to say: " << log.Warnings().back();
+        SimPermissions again(RuntimePlatform::Android, path);
+        EXPECT_EQ(again.HasUserAuthorizedPermission(storage), c.saves);
+        if (c.saves) {
+            EXPECT_EQ(TestSupport::ReadFile(path), "android.permission.CAMERA granted\n" + storage + " granted\n");
+        } else if (!c.bytes.empty()) {
+            EXPECT_EQ(TestSupport::ReadFile(path), c.bytes) << "the only copy stays";
+        }
+        EXPECT_FALSE(fs::exists(path + ".part"));
+        for (const std::string& name : FilesIn(dir)) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+        fs::remove_all(dir);
+    }
+}
+
+// Answers that cannot be read are no answers, but they stay: nothing is written over them.
+TEST(PermissionDialogTest, AnUnreadableAnswerFileIsLeftAloneAndAskedAgainWithOneWarning)
 {
     std::string dir = TestSupport::MakeTempDir();
-    TestSupport::WriteFile(dir + "/permissions.txt", "garbage\nandroid.permission.CAMERA granted\n" +
-                                                         std::string(WriteExternalStoragePermission) + " maybe\n");
+    std::string path = dir + "/permissions.txt";
+    const std::string saved = std::string(WriteExternalStoragePermission) + " denied\n";
+    TestSupport::WriteFile(path, saved);
+    fs::permissions(path, fs::perms::none);
+    fs::permissions(dir, fs::perms::all);
+    std::string report = TestSupport::InChildWithoutRights([&]() -> std::string {
+        TestSupport::LogCapture log;
+        SimPermissions permissions(RuntimePlatform::Android, path);
+        if (permissions.CanSave()) return "expected a run that keeps its answers in memory";
+        permissions.RequestUserPermission(WriteExternalStoragePermission);
+        if (!permissions.AnswerDialog(true)) return "no dialog";
+        if (log.Warnings().size() != 1 || log.Warnings()[0].find("Permission denied") == std::string::npos)
+            return "expected one warning naming the denied read";
+        return "";
+    });
+    EXPECT_EQ(report, "");
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_EQ(TestSupport::ReadFile(path), saved);
+    EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"permissions.txt"});
+    fs::remove_all(dir);
+}
+
+// A full disk: the answer holds for the run, one warning, and the next answer is kept once
+// there is room.
+TEST(PermissionDialogTest, AnAnswerTheFullDiskRefusedIsKeptWithTheNextOne)
+{
+    TestSupport::FullableDisk disk;
+    std::string path = disk.Path() + "/permissions.txt";
     TestSupport::LogCapture log;
-    SimPermissions permissions(RuntimePlatform::Android, dir + "/permissions.txt");
-    EXPECT_TRUE(permissions.HasUserAuthorizedPermission("android.permission.CAMERA"));
-    EXPECT_FALSE(permissions.HasUserAuthorizedPermission(WriteExternalStoragePermission));
-    EXPECT_EQ(log.Warnings().size(), 2u);
-    std::filesystem::remove_all(dir);
+    SimPermissions permissions(RuntimePlatform::Android, path);
+    disk.Fill();
+    permissions.RequestUserPermission("android.permission.CAMERA");
+    ASSERT_TRUE(permissions.AnswerDialog(false));
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_NE(log.Warnings()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Warnings()[0];
+    EXPECT_FALSE(fs::exists(path));
+    disk.MakeRoom();
+    permissions.RequestUserPermission(WriteExternalStoragePermission);
+    ASSERT_TRUE(permissions.AnswerDialog(true));
+    EXPECT_EQ(TestSupport::ReadFile(path),
+              "android.permission.CAMERA denied\n" + std::string(WriteExternalStoragePermission) + " granted\n");
+    EXPECT_EQ(log.Warnings().size(), 1u);
 }
 
 } // namespace

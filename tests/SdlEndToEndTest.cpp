@@ -5,15 +5,19 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "platform/app/ScreenshotManager.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
-#include "platform/backends/sdl/TextMarkup.h"
+#include "platform/graphics/TextMarkup.h"
+
+#include <SDL.h>
 
 namespace {
 
@@ -424,11 +428,34 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     ASSERT_EQ(log.Errors().size(), 1u);
     EXPECT_NE(log.Errors()[0].find(dir + "/missing/shot.png"), std::string::npos) << log.Errors()[0];
 
+    // A full disk: no picture cut short under the name, and an older one there stays whole.
+    {
+        TestSupport::FullableDisk disk;
+        TestSupport::WriteFile(disk.Path() + "/kept.png", "an older picture");
+        disk.Fill();
+        log.Clear();
+        Platform::Log::SetStandardErrorEnabled(false);
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        EXPECT_FALSE(world.app->CaptureScreenshot(disk.Path() + "/kept.png", 1));
+        Platform::Log::SetStandardErrorEnabled(true);
+        ASSERT_EQ(log.Errors().size(), 2u);
+        EXPECT_NE(log.Errors()[0].find(std::strerror(ENOSPC)), std::string::npos) << log.Errors()[0];
+        EXPECT_FALSE(std::filesystem::exists(disk.Path() + "/shot.png"));
+        EXPECT_EQ(TestSupport::ReadFile(disk.Path() + "/kept.png"), "an older picture");
+        for (const auto& entry : std::filesystem::directory_iterator(disk.Path()))
+            EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+        disk.MakeRoom();
+        ASSERT_TRUE(world.app->CaptureScreenshot(disk.Path() + "/shot.png", 1));
+        PixelImage whole;
+        ASSERT_TRUE(Platform::ReadImage(disk.Path() + "/shot.png", whole, error)) << error;
+        EXPECT_EQ(whole.width, 720);
+    }
+
     world.app->Quit();
     EXPECT_FALSE(window.BeginFrame(world)) << "the game's quit ends the frame loop";
 }
 
-TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThePlayersLanguage)
+TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAndSaysSoInThePlayersLanguage)
 {
     struct Case {
         const char* language;
@@ -461,14 +488,104 @@ TEST_F(SdlEndToEndTest, TheCameraSavesTheLookToTheGalleryAsTheScreenShowsItInThe
         ASSERT_TRUE(Platform::ReadImage(pictures[0], saved, error)) << error;
         ASSERT_EQ(saved.width, closed.shot.width);
         ASSERT_EQ(saved.height, closed.shot.height);
-        // With the popup closed the screen is back to what was saved: the dressed doll and the UI.
+        // The look at the screen's size, without the panels and buttons the screen has over it
+        // (what exactly the photo takes is the next test's).
         int differing = 0;
         for (int y = 0; y < saved.height; ++y)
             for (int x = 0; x < saved.width; ++x) {
                 Pixel a = saved.At(x, y), b = closed.shot.At(x, y);
                 differing += std::abs(a.r - b.r) > 16 || std::abs(a.g - b.g) > 16 || std::abs(a.b - b.b) > 16;
             }
-        EXPECT_LT(differing, saved.width * saved.height / 200) << "the saved picture is the screen";
+        EXPECT_GT(differing, saved.width * saved.height / 10) << "the photo is not the screen with its UI";
+    }
+}
+
+TEST_F(SdlEndToEndTest, TheWindowShowsTheGamesColoursAndNameBeforeTheSceneLoads)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    Platform::SdlBackendSettings settings;
+    settings.contentDir = DRESSUP_CONTENT_DIR;
+    settings.cacheDir = dir + "/cache";
+    Platform::SdlBackend window(settings);
+    ASSERT_EQ(window.Error(), "");
+    // The one window alive: the others of this process are gone.
+    SDL_Window* shown = nullptr;
+    for (Uint32 id = 1; id < 10000 && !shown; ++id) shown = SDL_GetWindowFromID(id);
+    ASSERT_TRUE(shown);
+    SDL_Renderer* renderer = SDL_GetRenderer(shown);
+    int w = 0, h = 0;
+    ASSERT_EQ(SDL_GetRendererOutputSize(renderer, &w, &h), 0);
+    PixelImage splash;
+    splash.width = w;
+    splash.height = h;
+    splash.pixels.assign(size_t(w) * size_t(h), Pixel{});
+    ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, splash.pixels.data(), w * 4), 0) << SDL_GetError();
+    EXPECT_TRUE(Near(splash.At(5, 5), 0xfde4ef, 3)) << Describe(splash.At(5, 5)) << ": the game's pink, not black";
+    int name = 0;
+    for (int y = h / 3; y < 2 * h / 3; ++y)
+        for (int x = 0; x < w; ++x) name += Near(splash.At(x, y), 0x7a4de0, 40);
+    EXPECT_GT(name, 500) << "the game's name in its purple";
+}
+
+TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTheBanner)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    for (auto [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Platform::SdlBackendSettings settings;
+        settings.windowWidth = width;
+        settings.windowHeight = height;
+        settings.contentDir = DRESSUP_CONTENT_DIR;
+        settings.cacheDir = dir + "/cache";
+        auto backend = std::make_unique<Platform::SdlBackend>(settings);
+        ASSERT_EQ(backend->Error(), "");
+        Platform::SdlBackend& window = *backend;
+        DressUpApp::Options options;
+        options.dataDir = dir + "/data";
+        options.galleryDir = dir + "/gallery" + std::to_string(width);
+        options.ads = "no_fill";
+        DressUpApp::GameApp game(options, std::move(backend));
+        window.Attach(game.World());
+        window.ShowAdvertising(game.AdScreen());
+        ASSERT_TRUE(game.LoadScene()) << game.Error();
+        Platform::World& world = game.World();
+        while (world.time.time < 0.8) { // the opening glide has come to rest
+            ASSERT_TRUE(window.BeginFrame(world));
+            world.RunFrame(window.FrameDelta());
+            window.EndFrame(world);
+        }
+        // A banner over the game as the photo is taken.
+        game.AdScreen().Banner(0) = {"AdMob", width, 112, true, false};
+        world.FindObjectOfType<Platform::ScreenshotManager>()->Capture();
+        world.app->TakeRequestedCaptures();
+        ASSERT_TRUE(world.app->CaptureScreenshot(dir + "/screen.png", 1));
+        std::vector<std::string> pictures;
+        for (const auto& entry : std::filesystem::directory_iterator(options.galleryDir)) pictures.push_back(entry.path().string());
+        ASSERT_EQ(pictures.size(), 1u);
+        PixelImage photo, screen, scene;
+        std::string error;
+        ASSERT_TRUE(Platform::ReadImage(pictures[0], photo, error)) << error;
+        ASSERT_TRUE(Platform::ReadImage(dir + "/screen.png", screen, error)) << error;
+        // What the camera shows: the same frame with every panel and button hidden.
+        game.World().Find("Canvas")->SetActive(false);
+        ASSERT_TRUE(window.ReadFrame(world, scene));
+        ASSERT_EQ(photo.width, width);
+        ASSERT_EQ(photo.height, height);
+        ASSERT_EQ(scene.width, width);
+        auto differing = [&](const PixelImage& a, const PixelImage& b) {
+            int n = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x) {
+                    Pixel p = a.At(x, y), q = b.At(x, y);
+                    n += std::abs(p.r - q.r) > 8 || std::abs(p.g - q.g) > 8 || std::abs(p.b - q.b) > 8;
+                }
+            return n;
+        };
+        EXPECT_EQ(differing(photo, scene), 0) << "the photo is the scene alone";
+        EXPECT_GT(differing(photo, screen), width * height / 10) << "the screen had its panels, buttons and banner";
+        EXPECT_TRUE(Near(screen.At(width / 2, height - 50), 0xffffff, 4)) << "the banner was on the screen";
     }
 }
 

@@ -14,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <random>
 #include <sstream>
 #include <vector>
 
+#include "TestSupport.h"
 #include "platform/runtime/Log.h"
 
 namespace {
@@ -25,6 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using Platform::LogLevel;
 using Platform::SettingsStore;
+using TestSupport::InChildWithoutRights;
 
 struct LogLine {
     LogLevel level;
@@ -297,39 +300,6 @@ TEST_F(SettingsStoreTest, EveryCutOffSavedFileIsDetected)
             EXPECT_EQ(ReadFile(path + ".bad"), saved.substr(0, length));
         }
     }
-}
-
-// Runs `body` in a child process that cannot read files it does not own (root gives up its
-// rights first), and returns what the body reported: empty when all its checks held.
-std::string InChildWithoutRights(const std::function<std::string()>& body)
-{
-    int fds[2];
-    if (::pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
-    pid_t child = ::fork();
-    if (child < 0) return std::string("fork: ") + std::strerror(errno);
-    if (child == 0) {
-        ::close(fds[0]);
-        std::string report;
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            report = std::string("cannot drop root: ") + std::strerror(errno);
-        else
-            report = body();
-        if (::write(fds[1], report.data(), report.size()) < 0) ::_exit(2);
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string report;
-    char buffer[512];
-    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) != 0;) {
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        report.append(buffer, size_t(n));
-    }
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended with status " + std::to_string(status) + ")";
-    return report;
 }
 
 // Not being allowed to read a file says nothing about its contents: it is no damaged file.
@@ -618,6 +588,100 @@ TEST_F(SettingsStoreTest, KillingTheGameAtAnyMomentNeverLosesAFinishedFrameOrDam
         }
         EXPECT_EQ(store.Values().size(), count < 0 ? 0u : size_t(std::min(count + 1, 50) + 1));
     }
+}
+
+// Each kind of damage against what the player keeps: the values that still read, the damaged
+// file itself (as ".bad" or where it was), and whether later changes reach the disk.
+TEST_F(SettingsStoreTest, EveryDamageKeepsWhatStillReadsAndTheFileItself)
+{
+    const std::string head = R"({"format":"dressup-settings","version":1,"values":)";
+    // Non-empty folders in every rescue name: the damaged file has nowhere to go.
+    auto blockRescue = [](const std::string& path) {
+        for (int n = 0; n < SettingsStore::kKeptDamagedFiles; ++n)
+            fs::create_directories(path + ".bad" + (n ? "." + std::to_string(n) : "") + "/inside");
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::function<void(const std::string&)> arrange;
+        std::map<std::string, int> kept; // what the store reads
+        const char* named;               // in the one warning
+        bool keptAside;                  // the file went to ".bad"; else it stays where it was
+        bool saves;                      // later changes are written
+    };
+    const std::vector<Case> cases = {
+        {"one value out of range", head + R"({"musicOn":2147483648,"sound":1,"unlocked.dress":1}})", nullptr,
+         {{"sound", 1}, {"unlocked.dress", 1}}, "\"musicOn\" (2147483648 is not a 32-bit integer)", true, true},
+        {"values of every wrong kind", head + R"({"a":"1","b":1.5,"c":null,"d":{"e":1},"f":7}})", nullptr, {{"f", 7}},
+         "\"a\" (\"1\" is not a 32-bit integer), \"b\" (1.5 is not a 32-bit integer), \"c\"", true, true},
+        {"a bad hex key beside good ones", head + R"({"x":3},"hexKeys":{"zz":1,"ff":2}})", nullptr,
+         {{"x", 3}, {"\xFF", 2}}, "bad hex key \"zz\"", true, true},
+        {"damaged, nowhere to keep it", "{\"format\": \"dressup-sett", blockRescue, {}, "could not keep it", false, false},
+        {"one bad value, nowhere to keep it", head + R"({"musicOn":-2147483649,"sound":0}})", blockRescue, {{"sound", 0}},
+         "could not keep it", false, false},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        std::string path = PathIn("table" + std::to_string(i) + "/settings.json");
+        WriteFile(path, c.bytes);
+        if (c.arrange) c.arrange(path);
+
+        LogCapture log;
+        {
+            SettingsStore store(path);
+            EXPECT_EQ(store.Values(), c.kept);
+            ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+            EXPECT_EQ(log.lines[0].level, LogLevel::Warning);
+            EXPECT_NE(log.lines[0].text.find(c.named), std::string::npos) << log.lines[0].text;
+            EXPECT_EQ(ReadFile(c.keptAside ? path + ".bad" : path), c.bytes) << "the damaged file is kept whole";
+            EXPECT_EQ(store.CanSave(), c.saves);
+            // What still read is written again by the first frame, without waiting for a change.
+            EXPECT_EQ(store.IsDirty(), c.saves && !c.kept.empty());
+            store.SetInt("later", 5);
+            EXPECT_EQ(store.Flush(), c.saves);
+        }
+        std::map<std::string, int> after = c.kept;
+        if (c.saves) {
+            after["later"] = 5;
+            EXPECT_EQ(SettingsStore(path).Values(), after);
+        } else {
+            EXPECT_EQ(ReadFile(path), c.bytes) << "nothing was written over the only copy";
+        }
+        EXPECT_EQ(log.lines.size(), 1u) << log.Dump();
+    }
+}
+
+// A full disk: the save fails with one error, the file keeps the last good contents, and the
+// change is written once there is room again.
+TEST_F(SettingsStoreTest, AFullDiskKeepsTheLastGoodFileAndTheChangeIsWrittenOnceThereIsRoom)
+{
+    TestSupport::FullableDisk disk;
+    if (!disk.IsRealDisk()) std::cout << disk.Why() << "\n";
+    const std::string path = disk.Path() + "/settings.json";
+    {
+        SettingsStore store(path);
+        store.SetInt("music", 1);
+        ASSERT_TRUE(store.Flush());
+    }
+    const std::string before = ReadFile(path);
+    LogCapture log;
+    SettingsStore store(path);
+    disk.Fill();
+    for (int frame = 0; frame < 5; ++frame) {
+        store.SetInt("outfit", frame);
+        EXPECT_FALSE(store.Flush());
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    ASSERT_EQ(log.lines.size(), 1u) << log.Dump();
+    EXPECT_EQ(log.lines[0].level, LogLevel::Error);
+    EXPECT_NE(log.lines[0].text.find(std::strerror(ENOSPC)), std::string::npos) << log.lines[0].text;
+    disk.MakeRoom();
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(SettingsStore(path).Values(), (std::map<std::string, int>{{"music", 1}, {"outfit", 4}}));
+    std::vector<std::string> left;
+    for (auto& entry : fs::directory_iterator(disk.Path())) left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"settings.json"}) << "no temporary file stays behind";
 }
 
 } // namespace

@@ -59,6 +59,20 @@ bool Scrolls(const Platform::SceneObject& object)
     return false;
 }
 
+// Where the banner shown lies, from the bottom left as buttons are measured; false for none.
+bool ShownBanner(DressUpApp::GameApp& game, Rect& place)
+{
+    const Platform::Screen& screen = game.World().screen;
+    for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
+        const Platform::SimBanner& b = game.AdScreen().Banners()[i];
+        if (!b.visible) continue;
+        place = Platform::SimAdScreen::BannerRect(b, screen); // from the top left, as drawn
+        place.y = float(screen.height) - place.y - place.height;
+        return true;
+    }
+    return false;
+}
+
 class ShippedAdsTest : public ::testing::Test {
 protected:
     std::string dir = TestSupport::MakeTempDir();
@@ -89,13 +103,8 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
                         dir + "/" + std::to_string(&c - cases));
         ASSERT_EQ(run.error, "");
         Platform::World& world = run.game->World();
-        const Platform::SimBanner* shown = nullptr;
-        for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i)
-            if (run.game->AdScreen().Banners()[i].visible) shown = &run.game->AdScreen().Banners()[i];
-        ASSERT_TRUE(shown) << "a banner shows";
-        // From the top left, as drawn; buttons are measured from the bottom left.
-        Rect banner = Platform::SimAdScreen::BannerRect(*shown, world.screen);
-        banner.y = float(world.screen.height) - banner.y - banner.height;
+        Rect banner;
+        ASSERT_TRUE(ShownBanner(*run.game, banner)) << "a banner shows";
         const Rect& safe = world.screen.safeArea;
         EXPECT_NEAR(banner.y, safe.y, 0.5) << "at the bottom of the safe area";
         EXPECT_GE(banner.height, 50 * Platform::SimAdScreen::Density(world.screen.width, world.screen.height) - 0.5);
@@ -111,6 +120,81 @@ TEST_F(ShippedAdsTest, TheBannerCoversNoButtonOnPhonesOfSeveralShapes)
                 if (object < other && !Within(object, *other) && !Within(other, *object) && !Scrolls(*object) && !Scrolls(*other)) {
                     EXPECT_FALSE(Overlap(place, otherPlace)) << object->GetName() << " on " << other->GetName();
                 }
+        }
+    }
+}
+
+TEST_F(ShippedAdsTest, AfterTheWindowIsResizedTheBannerCoversNoButton)
+{
+    struct Case {
+        const char* start;
+        int width, height; // after the resize
+    };
+    for (const Case& c : {Case{"720x1280", 1280, 720}, Case{"1280x720", 720, 1280}, Case{"720x1280", 1080, 1920},
+                          Case{"720x1280", 900, 1280}}) {
+        SCOPED_TRACE(std::string(c.start) + " resized to " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        AppRun run = Start({"--window", c.start, "--ads", "fast", "--frames", "60"}, dir + "/" + c.start + std::to_string(c.width));
+        ASSERT_EQ(run.error, "");
+        Platform::World& world = run.game->World();
+        Rect banner;
+        ASSERT_TRUE(ShownBanner(*run.game, banner));
+        world.screen.width = c.width;
+        world.screen.height = c.height;
+        world.screen.safeArea = {0, 0, float(c.width), float(c.height)};
+        for (int frame = 0; frame < 240; ++frame) world.RunFrame();
+        ASSERT_TRUE(ShownBanner(*run.game, banner)) << "the banner is back";
+        EXPECT_NEAR(banner.width, float(c.width), 1) << "across the new width";
+        int buttons = 0;
+        for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>())
+            if (auto* rt = b->GetSceneObject().GetComponent<Platform::RectTransform>(); rt && b->GetSceneObject().IsActiveInHierarchy()) {
+                ++buttons;
+                EXPECT_FALSE(Overlap(rt->GetScreenRect(), banner)) << b->GetSceneObject().GetName() << " under the banner";
+            }
+        EXPECT_GT(buttons, 20);
+    }
+}
+
+// Reset wipes the look in one tap: no button of a window over the game lies on it, or a tap
+// that closes the window and the next at the same spot would wipe it; nor does it sit beside
+// the music button.
+TEST_F(ShippedAdsTest, NoWindowsButtonLeadsToTheResetButtonAndTheMusicIsNotItsNeighbour)
+{
+    const std::pair<const char*, const char*> shapes[] = {
+        {"720x1280", "0,0,0,0"}, {"1080x1920", "0,90,0,70"}, {"1080x2400", "0,100,0,60"},
+        {"1080x2520", "0,0,0,0"}, {"1280x720", "0,0,0,0"},   {"1536x2048", "0,0,0,0"},
+    };
+    const char* windows[] = {"LooksPanel", "PopupConfirm", "PopupUnequip", "PopupScreenshot", "MenuPanel", "AdmobTestPanel",
+                             "DialogReward", "SparklePicker"};
+    for (auto [window, safeArea] : shapes) {
+        SCOPED_TRACE(std::string(window) + " safe area " + safeArea);
+        AppRun run = Start({"--window", window, "--safe-area", safeArea, "--ads", "no_fill", "--frames", "5"},
+                           dir + "/" + window + safeArea);
+        ASSERT_EQ(run.error, "");
+        Platform::World& world = run.game->World();
+        auto placeOf = [&](const char* name) { return world.Find(name)->GetComponent<Platform::RectTransform>()->GetScreenRect(); };
+        const Rect reset = placeOf("BtnReset"), music = placeOf("BtnMusic");
+        const float gap = std::max({music.x - (reset.x + reset.width), reset.x - (music.x + music.width),
+                                    music.y - (reset.y + reset.height), reset.y - (music.y + music.height)});
+        EXPECT_GE(gap, reset.width) << "another button between them";
+        for (const char* name : windows) {
+            SCOPED_TRACE(name);
+            Platform::SceneObject* found = nullptr;
+            world.ForEachSceneObject([&](Platform::SceneObject& o) {
+                if (o.GetName() == name) found = &o;
+                return !found;
+            });
+            ASSERT_TRUE(found);
+            Platform::SceneObject& over = *found;
+            over.SetActive(true);
+            over.localScale = {1, 1, 1}; // the sparkle picker opens by growing
+            world.RunFrame();
+            for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>()) {
+                if (!Within(&b->GetSceneObject(), over) || !b->GetSceneObject().IsActiveInHierarchy()) continue;
+                Rect place = b->GetSceneObject().GetComponent<Platform::RectTransform>()->GetScreenRect();
+                if (&b->GetSceneObject() == &over) continue; // a dim that closes its window when tapped is the whole screen
+                EXPECT_FALSE(Overlap(place, reset)) << b->GetSceneObject().GetName() << " on the reset button";
+            }
+            over.SetActive(false);
         }
     }
 }
@@ -168,6 +252,26 @@ INSTANTIATE_TEST_SUITE_P(EveryShippedProfile, ShippedProfileTest,
                                            ProfileCase{"no_primary", false, 0, 0}, ProfileCase{"no_fill", false, 0, 2},
                                            ProfileCase{"flaky", true, 2, 0}),
                          [](const auto& info) { return std::string(info.param.profile); });
+
+// The primary network's first ads load at about 45 s, after the fallback network's interstitial
+// at 31 s: its first interstitial still waits out the pause from that one.
+TEST_F(ShippedAdsTest, ResetsEveryTwoSecondsGetNoPrimaryInterstitialInsideThePauseOfTheFallbacks)
+{
+    TestSupport::LogCapture log;
+    AppRun run = Start({"--ads", DRESSUP_TEST_DIR "/ads/late_primary.json", "--platform", "android", "--replay",
+                        DRESSUP_TEST_DIR "/replays/resets_every_2s.txt"},
+                       dir + "/data");
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    const float fallback = OstraAdsInterstitial::timestampLastInterstitialShown;
+    const float primary = InterstitialAds::TimestampLastInterstitialShown();
+    EXPECT_NEAR(fallback, 31, 0.05) << "the first reset went to the fallback network";
+    EXPECT_GT(primary, fallback + 30);
+    EXPECT_LE(primary, fallback + 30 + 2.05) << "the first reset after the pause";
+    int primaryShown = 0;
+    for (const auto& l : log.All()) primaryShown += l.text == "AdMob Interstitial OnAdClosed";
+    EXPECT_EQ(primaryShown + (InterstitialAds::isShowing ? 1 : 0), 1);
+}
 
 TEST_F(ShippedAdsTest, EveryShippedProfileIsInTheTable)
 {

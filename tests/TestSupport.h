@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +67,31 @@ private:
 };
 
 std::string MakeTempDir();
+// Runs `body` in a child process that cannot read files it does not own (root gives up its
+// rights first), and returns what the body reported: empty when all its checks held.
+std::string InChildWithoutRights(const std::function<std::string()>& body);
+
+// A folder on a disk that a test can fill up and make room on again: a small tmpfs of its own
+// where the test may mount one (root, and the mount allowed), otherwise a plain temporary
+// folder whose writes through the game's durable writer fail as on a full disk.
+class FullableDisk {
+public:
+    explicit FullableDisk(size_t bytes = 256 * 1024);
+    ~FullableDisk();
+    FullableDisk(const FullableDisk&) = delete;
+    FullableDisk& operator=(const FullableDisk&) = delete;
+    const std::string& Path() const { return path_; }
+    bool IsRealDisk() const { return mounted_; }
+    // Why there is no real disk, for the test's record.
+    const std::string& Why() const { return why_; }
+    // Leaves `room` bytes free (about, on a real disk: it is filled with a file of its own).
+    void Fill(size_t room = 0);
+    void MakeRoom();
+
+private:
+    std::string path_, why_;
+    bool mounted_ = false;
+};
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& text);
 

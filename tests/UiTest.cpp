@@ -286,6 +286,40 @@ TEST_F(UiButtonTest, MouseTapClicksOnlyWithoutADragAndOverTheSameButton)
     }
 }
 
+// Two event systems: the one enabled first routes, and one that is disabled, deactivated or
+// destroyed hands over to the other; with none, a tap does nothing.
+TEST_F(UiTest, TheEarliestEnabledEventSystemRoutesAlone)
+{
+    Load(CanvasScene(R"({"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]}, {"type": "Image"},
+                            {"type": "Button", "onClick": [{"target": "recorder", "method": "Ping"}]}]})",
+                     R"({"name": "Spare", "components": [{"type": "EventSystem"}]},
+                        {"id": "recorder", "name": "Recorder", "components": [{"type": "CallRecorder"}]})"));
+    EventSystem* spare = world.Find("Spare")->GetComponent<EventSystem>();
+    SceneObject* main = world.Find("EventSystem");
+    auto& calls = world.Find("Recorder")->GetComponent<CallRecorder>()->calls;
+    auto tap = [&] {
+        calls.clear();
+        Gesture({{360, 640}, {360, 640}});
+        return calls.size();
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        EventSystem* current;
+    } steps[] = {
+        {"both enabled: the first in the scene", [] {}, spare},
+        {"the first disabled", [&] { spare->SetEnabled(false); }, main->GetComponent<EventSystem>()},
+        {"enabled again, it comes after", [&] { spare->SetEnabled(true); }, main->GetComponent<EventSystem>()},
+        {"the other's object deactivated", [&] { main->SetActive(false); }, spare},
+        {"the last one destroyed", [&] { world.Destroy(spare->GetSceneObject()); world.RunFrame(); }, nullptr},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(EventSystem::Current(world), step.current) << step.name;
+        EXPECT_EQ(tap(), step.current ? 1u : 0u) << step.name;
+    }
+}
+
 TEST_F(UiButtonTest, OnlyTheFirstFingerTaps)
 {
     auto frame = [&](auto change) {
@@ -755,6 +789,47 @@ TEST_F(UiTest, AnAnimatorAtRestStillPlaysWhatComesLater)
     for (int i = 0; i < 40; ++i) world.RunFrame();
     EXPECT_NEAR(badge.localScale.x, 2, 1e-4);
     EXPECT_NEAR(image.color.a, 0, 1e-4) << "the longer clip ends too";
+}
+
+TEST_F(UiTest, ClipsMoveNamedPartsAndWaitTheirDelay)
+{
+    // One flag plays a lock's parts one after another: the badge pops at once, its shine
+    // fades only after the pop.
+    world.framesPerSecond = 64;
+    Load(CanvasScene(R"({"name": "Lock", "components": [{"type": "RectTransform"},
+        {"type": "Animator", "clips": [
+            {"flag": "exit", "property": "scale", "from": 1, "to": [2, 2, 1], "duration": 0.25, "path": "Badge"},
+            {"flag": "exit", "property": "alpha", "from": 1, "to": 0, "duration": 0.25, "delay": 0.25, "path": "Badge/Shine"},
+            {"flag": "exit", "property": "rotation", "from": 0, "to": 90, "duration": 0.5, "delay": 0.25, "loop": true},
+            {"flag": "exit", "property": "scale", "from": 1, "to": 3, "path": "NoSuchPart"}]}],
+        "children": [{"name": "Badge", "components": [{"type": "RectTransform"}], "children": [
+            {"name": "Shine", "components": [{"type": "RectTransform"}, {"type": "Image"}]}]}]})"));
+    SceneObject& lock = *world.Find("Lock");
+    SceneObject& badge = *lock.GetChild(0);
+    auto& shine = *badge.GetChild(0)->GetComponent<Image>();
+    world.RunFrame();
+    Get<Animator>("Lock").SetBool("exit", true);
+    struct Step {
+        int frames;
+        float badgeScale, shineAlpha, lockRotation;
+    };
+    // 16 frames are a quarter second.
+    for (auto [frames, scale, alpha, rotation] : {Step{8, 1.5f, 1, 0}, {8, 2, 1, 0}, {8, 2, 0.5f, 22.5f}, {8, 2, 0, 45},
+                                                  {32, 2, 0, 45}}) {
+        for (int i = 0; i < frames; ++i) world.RunFrame();
+        EXPECT_NEAR(badge.localScale.x, scale, 1e-3f) << world.time.time;
+        EXPECT_NEAR(shine.color.a, alpha, 1e-3f) << world.time.time;
+        EXPECT_NEAR(lock.localRotation, rotation, 1e-3f) << world.time.time << ": a delayed loop goes back and forth after it";
+    }
+    EXPECT_EQ(lock.localScale, (Vector3{1, 1, 1})) << "a part that is not there moves nothing";
+    Get<Animator>("Lock").SetBool("exit", false);
+    world.RunFrame();
+    EXPECT_EQ(badge.localScale, (Vector3{1, 1, 1}));
+    EXPECT_EQ(shine.color.a, 1);
+
+    std::string error = LoadError(CanvasScene(R"({"name": "Bad", "components": [{"type": "Animator", "clips": [
+        {"flag": "open", "property": "scale", "from": 0, "to": 1, "delay": -1}]}]})"));
+    EXPECT_NE(error.find(R"("delay": expected 0 or more seconds, got -1)"), std::string::npos) << error;
 }
 
 TEST(UiImageTest, KeepingProportionsFitsTheSpriteCentredInTheRectangle)

@@ -7,9 +7,13 @@
 #include "ads/primary/CarefulRewardAdmobAds.h"
 #include "dressup/GameDressUp.h"
 #include "platform/replay/Replay.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "unlock/LoadingReward.h"
 #include "unlock/Locking.h"
 
@@ -18,6 +22,7 @@ namespace {
 using namespace TestSupport;
 using Platform::SceneObject;
 using Platform::SimAdsProfile;
+using Tovi::SlotDecorator::EquippableItem;
 using Tovi::SlotDecorator::GameDressUp;
 
 constexpr const char* Tee3InGroup2 = "LockIcon3Group2number_doll0";
@@ -47,6 +52,16 @@ public:
     LoadingReward& Loading() { return *LoadingReward::instance; }
     float Fill() { return Loading().fillLoading->GetComponent<Platform::Image>()->fillAmount; }
     bool LoadingAnimation() { return Dialog().GetComponentInChildren<Platform::Animator>(true)->GetBool("inDownload"); }
+    // What the dialog's buttons look like: as authored (opaque white) unless they wait.
+    bool ButtonsLookWaiting()
+    {
+        const auto colour = [](Platform::Button* b) { return b->GetComponent<Platform::Image>()->color; };
+        const Platform::Colour yes = colour(Loading().btnYes.Get()), no = colour(Loading().btnNo.Get());
+        EXPECT_EQ(yes, no);
+        if (yes == Platform::Colour::White()) return false;
+        EXPECT_LT(yes.a, 0.6f) << "faded, not merely tinted";
+        return true;
+    }
 
     static void Press(SceneObject& o) { o.GetComponent<Platform::Button>()->Press(); }
     void SelectGroup(int group) { Press(*Dress().ItemGroupButtons()[size_t(group)]); }
@@ -166,10 +181,12 @@ TEST(RewardWaitTest, WithNothingReadyTheItemUnlocksAfterTenSecondsAsTheBarFills)
     UnlockGame g(NothingFills());
     g.SelectGroup(2);
     g.OpenDialogFor(3);
+    EXPECT_FALSE(g.ButtonsLookWaiting());
     g.Confirm();
     EXPECT_TRUE(g.LoadingAnimation());
     EXPECT_FALSE(g.Loading().btnYes->interactable);
     EXPECT_FALSE(g.Loading().btnNo->interactable);
+    EXPECT_TRUE(g.ButtonsLookWaiting()) << "a child sees that the buttons wait";
     std::vector<float> fills;
     double start = g.Now();
     while (g.Stored(Tee3InGroup2) == 0 && g.Now() - start < 12) {
@@ -184,6 +201,7 @@ TEST(RewardWaitTest, WithNothingReadyTheItemUnlocksAfterTenSecondsAsTheBarFills)
     EXPECT_EQ(g.Fill(), 0);
     EXPECT_FALSE(g.LoadingAnimation());
     EXPECT_TRUE(g.Loading().btnYes->interactable);
+    EXPECT_FALSE(g.ButtonsLookWaiting());
     EXPECT_FALSE(g.screen().IsShowing());
 }
 
@@ -201,11 +219,12 @@ TEST(RewardWaitTest, AnAdReadyBetweenTheFourthAndFifthCheckIsShownAtTheFifth)
     EXPECT_FALSE(g.Dialog().IsActiveSelf());
     EXPECT_EQ(g.Fill(), 0);
     ASSERT_TRUE(g.RunUntil([&] { return g.Stored(Tee3InGroup2) == 1; }, 5));
-    // Opened again, the dialog is at rest.
+    // Opened again, the dialog is at rest, its buttons as they were before the wait.
     g.OpenDialogFor(4);
     EXPECT_EQ(g.Fill(), 0);
     EXPECT_TRUE(g.Loading().btnYes->interactable);
     EXPECT_TRUE(g.Loading().btnNo->interactable);
+    EXPECT_FALSE(g.ButtonsLookWaiting());
     EXPECT_FALSE(g.LoadingAnimation());
 }
 
@@ -245,6 +264,180 @@ TEST(RewardWaitTest, TheDialogTakesEveryTouchWhileItWaits)
     EXPECT_EQ(g.Lock().curent_Gameobject.Get(), &g.Icon(3));
     ASSERT_TRUE(g.RunUntil([&] { return g.Stored(Tee3InGroup2) == 1; }, 11));
     EXPECT_EQ(g.Stored("LockIcon4Group2number_doll0"), 0);
+}
+
+// ---- the shipped scene, touched as a player touches it --------------------------------------
+
+// The one-shots that reach the speakers.
+class Speakers : public Platform::AudioDevice {
+public:
+    void Play(Handle, const Platform::AudioClip&, bool, float) override {}
+    void PlayOneShot(Handle, const Platform::AudioClip& clip, float) override { heard.push_back(clip.name); }
+    void Stop(Handle) override {}
+    void SetPaused(Handle, bool) override {}
+    void SetVolume(Handle, float) override {}
+    void Release(Handle) override {}
+    std::vector<std::string> heard;
+};
+
+class ShippedLocksTest : public ::testing::Test {
+protected:
+    LogCapture log;
+    Speakers speakers;
+    TestSupport::Game game;
+    GameDressUp* dress = nullptr;
+    Locking* locking = nullptr;
+
+    void SetUp() override
+    {
+        game.world().audio = &speakers;
+        game.Load(ReadFile(DressUpApp::ShippedScene()));
+        game.Frames(30);
+        dress = game.world().FindObjectOfType<GameDressUp>();
+        locking = Locking::Instance(game.world());
+        ASSERT_TRUE(dress && locking);
+    }
+    void TearDown() override { game.world().audio = nullptr; }
+    const Platform::Sprite* DialogPicture() { return game.Object("Canvas/SafeArea/DialogReward/Window/Prize/ItemImage").GetComponent<Platform::Image>()->sprite.get(); }
+    // A finger down at a screen point this frame, up the next.
+    void Touch(Platform::Vector2 at)
+    {
+        Platform::Input& input = game.world().input;
+        input.BeginFrame();
+        input.touches = {{0, at, Platform::TouchPhase::Began}};
+        game.world().RunFrame();
+        input.BeginFrame();
+        input.touches = {{0, at, Platform::TouchPhase::Ended}};
+        game.world().RunFrame();
+    }
+    static Platform::Rect ScreenRect(const SceneObject& o) { return o.GetComponent<Platform::RectTransform>()->GetScreenRect(); }
+    bool DialogOpen() { return locking->dialogReward->IsActiveSelf(); }
+    void CloseDialog() { Touch(Centre(ScreenRect(game.Object("Canvas/SafeArea/DialogReward/Window/BtnNo")))); }
+    static Platform::Vector2 Centre(Platform::Rect r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+    // The centre of the button and its four corners, a pixel inside.
+    static std::vector<Platform::Vector2> Spots(Platform::Rect r)
+    {
+        const float l = r.x + 1, b = r.y + 1, rt = r.x + r.width - 1, t = r.y + r.height - 1;
+        return {Centre(r), {l, b}, {rt, b}, {l, t}, {rt, t}};
+    }
+    std::vector<int> GroupCount()
+    {
+        std::vector<int> counts;
+        for (int list = 0;; ++list) {
+            dress->ViewItemGroupList(list);
+            if (dress->ViewedItemGroupListIndex() != list) return counts;
+            counts.push_back(0);
+            while (size_t(counts.back()) < dress->ItemGroupButtons().size() && dress->ItemGroupButtons()[size_t(counts.back())]->IsActiveSelf())
+                ++counts.back();
+        }
+    }
+    void SelectGroup(int list, int group)
+    {
+        dress->ViewItemGroupList(list);
+        dress->ItemGroupButtons()[size_t(group)]->GetComponent<Platform::Button>()->Press();
+        game.Frames(1);
+    }
+    // Scrolls the item panel until button `item` is wholly in view; its place on screen.
+    Platform::Rect ShowItemButton(size_t item)
+    {
+        auto& scroll = *game.Object("Canvas/SafeArea/ItemPanel/ItemScroll").GetComponent<Platform::ScrollRect>();
+        const size_t count = dress->ItemsInSelectedGroup().size();
+        float at = count > 1 ? float(item) / float(count - 1) : 0;
+        scroll.SetHorizontalNormalizedPosition(at);
+        game.Frames(1);
+        const Platform::Rect view = scroll.GetViewport()->GetScreenRect();
+        for (int tries = 0; tries < 3; ++tries) {
+            const Platform::Rect button = ScreenRect(*dress->btnItems[item]);
+            const float spare = scroll.content->GetScreenRect().width - view.width;
+            if (button.x >= view.x && button.x + button.width <= view.x + view.width) return button;
+            if (spare <= 0) break;
+            at = std::clamp(at + (Centre(button).x - Centre(view).x) / spare, 0.0f, 1.0f);
+            scroll.SetHorizontalNormalizedPosition(at);
+            game.Frames(1);
+        }
+        ADD_FAILURE() << "item button " << item << " does not come wholly into view";
+        return ScreenRect(*dress->btnItems[item]);
+    }
+    // Makes sure the item is off before a press that should put it on: an item of a slot that
+    // can't be empty goes off when another of its group goes on.
+    void TakeOff(EquippableItem* item)
+    {
+        if (dress->HasItemPrefabEquipped(item)) dress->ToggleItemEquippedState(item);
+        for (const auto& other : dress->ItemsInSelectedGroup())
+            if (dress->HasItemPrefabEquipped(item) && other.Get() != item && !other->locking) dress->ToggleItemEquippedState(other.Get());
+        game.Frames(1);
+    }
+};
+
+TEST_F(ShippedLocksTest, ALockedItemsWholeButtonOpensTheDialogAndAfterTheUnlockPutsItOn)
+{
+    const std::vector<int> groups = GroupCount();
+    ASSERT_EQ(groups.size(), 2u) << "the clothes and the looks";
+    struct Locked {
+        int list, group;
+        size_t item;
+        std::string name;
+    };
+    std::vector<Locked> locked;
+    // Every press anywhere on a locked item's button opens the dialog for its own lock, and
+    // never puts the item on.
+    for (int list = 0; list < int(groups.size()); ++list)
+        for (int group = 0; group < groups[size_t(list)]; ++group) {
+            SelectGroup(list, group);
+            const auto items = dress->ItemsInSelectedGroup();
+            for (size_t i = 0; i < items.size(); ++i) {
+                if (!items[i]->locking) continue;
+                locked.push_back({list, group, i, items[i]->GetSceneObject().GetName()});
+                SCOPED_TRACE(locked.back().name);
+                const Platform::Rect button = ShowItemButton(i);
+                for (Platform::Vector2 spot : Spots(button)) {
+                    SCOPED_TRACE(testing::Message() << "at " << spot.x << ", " << spot.y << " of " << button.x << ", " << button.y << ", "
+                                                    << button.width << " x " << button.height);
+                    Touch(spot);
+                    EXPECT_TRUE(DialogOpen());
+                    EXPECT_EQ(locking->curent_Gameobject.Get(), dress->btnItems[i]->GetChild(1));
+                    std::shared_ptr<Platform::Sprite> icon;
+                    Platform::Colour tint;
+                    items[i]->GetIcon(icon, tint);
+                    EXPECT_TRUE(icon && DialogPicture() == icon.get()) << "the dialog shows what it unlocks";
+                    EXPECT_FALSE(dress->HasItemPrefabEquipped(items[i].Get()));
+                    CloseDialog();
+                    ASSERT_FALSE(DialogOpen());
+                }
+            }
+        }
+    EXPECT_GE(locked.size(), 20u) << "the shipped catalogue offers many locked items";
+    EXPECT_TRUE(std::any_of(locked.begin(), locked.end(), [](const Locked& l) { return l.list == 1; })) << "the looks' too";
+    EXPECT_TRUE(game.settings().Values().empty()) << "nothing was unlocked";
+
+    // Unlocked as the reward does it, the same presses put the item on. Keys are positional:
+    // an item at a place unlocked in the other list is unlocked already.
+    for (const Locked& l : locked) {
+        SCOPED_TRACE(l.name);
+        SelectGroup(l.list, l.group);
+        EquippableItem* item = dress->ItemsInSelectedGroup()[l.item].Get();
+        SceneObject& icon = *dress->btnItems[l.item]->GetChild(1);
+        const Platform::Rect shown = ShowItemButton(l.item); // a button out of view is refreshed as it comes in
+        if (icon.IsActiveSelf()) {
+            Touch(Centre(shown));
+            ASSERT_TRUE(DialogOpen());
+            speakers.heard.clear();
+            locking->UnLockObject();
+            EXPECT_EQ(speakers.heard, std::vector<std::string>{"sfx_chime"}) << "the unlock is heard";
+            game.Frames(95); // the lock's way out
+            EXPECT_FALSE(icon.IsActiveSelf());
+        }
+        const Platform::Rect button = ShowItemButton(l.item);
+        for (Platform::Vector2 spot : Spots(button)) {
+            SCOPED_TRACE(testing::Message() << "at " << spot.x << ", " << spot.y);
+            TakeOff(item);
+            ASSERT_FALSE(dress->HasItemPrefabEquipped(item));
+            Touch(spot);
+            EXPECT_TRUE(dress->HasItemPrefabEquipped(item));
+            EXPECT_FALSE(DialogOpen());
+        }
+    }
+    EXPECT_EQ(log.Errors(), std::vector<std::string>{});
 }
 
 // ---- the advertising faults ------------------------------------------------------------------

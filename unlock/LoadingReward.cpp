@@ -20,7 +20,8 @@ const ClassDescription& LoadingReward::Description()
                                         .Field("btnYes", &LoadingReward::btnYes)
                                         .Field("dialog", &LoadingReward::dialog)
                                         .Field("startTime", &LoadingReward::startTime, RunTime)
-                                        .Field("corut", &LoadingReward::corut, RunTime)};
+                                        .Field("corut", &LoadingReward::corut, RunTime)
+                                        .Field("buttonsGreyed", &LoadingReward::buttonsGreyed, RunTime)};
     return d;
 }
 
@@ -34,11 +35,29 @@ void LoadingReward::SetLoadingAnimation(bool on)
         if (auto* animator = d->GetComponentInChildren<Animator>(true)) animator->SetBool("inDownload", on);
 }
 
+void LoadingReward::ShowButtonsWaiting(bool waiting)
+{
+    if (waiting == buttonsGreyed) return;
+    buttonsGreyed = waiting;
+    for (auto [button, rest] : {std::pair{btnNo.Get(), &restColourNo}, std::pair{btnYes.Get(), &restColourYes}}) {
+        Image* image = button ? button->GetComponent<Image>() : nullptr;
+        if (!image) continue;
+        if (waiting) {
+            *rest = image->color;
+            // Dark and see-through: the colour drains out of the button on the light window.
+            image->color = {rest->r * 0.55f, rest->g * 0.55f, rest->b * 0.6f, rest->a * 0.45f};
+        } else {
+            image->color = *rest;
+        }
+    }
+}
+
 void LoadingReward::LoadingON()
 {
     SetLoadingAnimation(true);
     if (btnNo) btnNo->interactable = false;
     if (btnYes) btnYes->interactable = false;
+    ShowButtonsWaiting(true);
     corut = StartRoutine(CorWaitForReward());
 }
 
@@ -47,6 +66,7 @@ void LoadingReward::LoadingOff()
     SetLoadingAnimation(false);
     if (btnNo) btnNo->interactable = true;
     if (btnYes) btnYes->interactable = true;
+    ShowButtonsWaiting(false);
     if (SceneObject* fill = fillLoading.Get())
         if (auto* image = fill->GetComponent<Image>()) image->fillAmount = 0;
 }

@@ -4,6 +4,7 @@
 // shown (the primary network's before the fallback's); with none the item is unlocked anyway.
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Math.h"
 #include "platform/ui/Button.h"
 
 class LoadingReward : public Platform::Behaviour {
@@ -27,7 +28,11 @@ protected:
 private:
     void LoadingProgressBar();
     void SetLoadingAnimation(bool on);
+    // The two buttons greyed while they wait, so that they do not look pressable.
+    void ShowButtonsWaiting(bool waiting);
 
     float startTime = 0;
     Platform::FrameRoutine corut;
+    bool buttonsGreyed = false;
+    Platform::Colour restColourNo, restColourYes; // as the scene has them, while greyed
 };

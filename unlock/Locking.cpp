@@ -1,5 +1,6 @@
 #include "unlock/Locking.h"
 
+#include "audio/Sound.h"
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
 #include "platform/ui/Animator.h"
@@ -19,6 +20,9 @@ const ClassDescription& Locking::Description()
                                         .Field("index_group", &Locking::index_group, NotSerialised)
                                         .Field("cor", &Locking::cor, NotSerialised)
                                         .Field("number_doll", &Locking::number_doll, RunTime)
+                                        .Field("itemImage", &Locking::itemImage, CanBeNull)
+                                        .Field("audioSource", &Locking::audioSource, CanBeNull)
+                                        .Field("audioUnlocked", &Locking::audioUnlocked, CanBeNull)
                                         .Operation("BtnLock", &Locking::BtnLock)
                                         .Operation("BtnNoReward", &Locking::BtnNoReward)
                                         .Operation("BtnReward", &Locking::BtnReward)};
@@ -55,6 +59,14 @@ void SetButtonEnabled(SceneObject* icon, bool enabled)
     if (auto* button = icon->GetComponent<Button>()) button->SetEnabled(enabled);
 }
 
+// The picture on the item button's icon (child 0 of the button the lock icon lies on).
+const Image* ItemPictureUnder(const SceneObject* icon)
+{
+    const SceneObject* button = icon ? icon->GetParent() : nullptr;
+    const SceneObject* picture = button ? button->GetChild(0) : nullptr;
+    return picture && picture != icon ? picture->GetComponent<Image>() : nullptr;
+}
+
 } // namespace
 
 void Locking::Start()
@@ -71,6 +83,11 @@ void Locking::Start()
 
 void Locking::BtnLock(SceneObject* g_o)
 {
+    if (Image* shown = itemImage.Get()) {
+        const Image* picture = ItemPictureUnder(g_o);
+        shown->sprite = picture ? picture->sprite : nullptr;
+        shown->color = picture ? picture->color : Colour::White();
+    }
     if (dialogReward) dialogReward->SetActive(true);
     if (LoadingReward* loading = LoadingReward::instance.Get()) loading->LoadingOff();
     curent_Gameobject = g_o;
@@ -100,6 +117,7 @@ void Locking::UnLockObject()
     if (SettingsStore* settings = GetWorld().settings) settings->SetInt(UnlockKey(icon->GetName(), index_group, number_doll), 1);
     if (dialogReward) dialogReward->SetActive(false);
     SetButtonEnabled(icon, false);
+    if (audioUnlocked) Tovi::Audio::Sound::Play(audioSource.Get(), audioUnlocked);
 }
 
 FrameRoutine Locking::FFF(Ref<SceneObject> go)

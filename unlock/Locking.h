@@ -3,10 +3,14 @@
 // way out. On the scene object named "Canvas".
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/runtime/Component.h"
+#include "platform/ui/Image.h"
 
 class Locking : public Platform::Behaviour {
     PLATFORM_COMPONENT(Locking)
@@ -16,6 +20,11 @@ public:
     Platform::Ref<Platform::SceneObject> curent_Gameobject;
     int32_t index_group = 0;
     Platform::FrameRoutine cor;
+    // The dialog shows the picture of the item it unlocks: the one on the item button's icon.
+    Platform::Ref<Platform::Image> itemImage;
+    // Played, through the sound switch, as the lock goes.
+    Platform::Ref<Platform::AudioSource> audioSource;
+    std::shared_ptr<Platform::AudioClip> audioUnlocked;
 
     static Locking* Instance(const Platform::World& world);
     static void ResetForNewRun();

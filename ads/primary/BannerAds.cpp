@@ -8,6 +8,7 @@
 #include "platform/runtime/MainThreadExecutor.h"
 #include "platform/runtime/World.h"
 #include "platform/sdk/PrimaryAdsSdk.h"
+#include "shell/SafeArea.h"
 
 using namespace Platform;
 
@@ -29,6 +30,7 @@ void BannerAds::Awake()
     }
     instance = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
+    screenToken = SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Subscribe([this] { OnScreenChanged(); });
     if (const AppServices* app = GetWorld().app)
         adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "bannerIos" : "bannerAndroid");
 }
@@ -42,6 +44,7 @@ void BannerAds::OnDestroy()
 {
     if (instance.Get() != this) return;
     instance = nullptr;
+    SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Unsubscribe(screenToken);
     if (bannerView) {
         bannerView->Destroy();
         bannerView = nullptr;
@@ -62,7 +65,7 @@ void BannerAds::CreateBanner()
     bannerView = nullptr;
     PrimaryAdsSdk* sdk = CarefulAdmobIniter::Sdk(GetWorld());
     if (!sdk) return;
-    // Worked out once: a later turn of the phone keeps this size.
+    // For the screen as it is now; a turn or a new size makes the banner again (OnScreenChanged).
     AdSize size = sdk->CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth);
     bannerView = sdk->CreateBannerView(adUnitId, size, AdPosition::Bottom);
     MainThreadExecutor* frameThread = &sdk->MainThread();
@@ -78,14 +81,30 @@ void BannerAds::CreateBanner()
 
 void BannerAds::OnAdLoaded() { CarefulAdmobIniter::admobAdsWorking = 1; }
 
+void BannerAds::OnScreenChanged()
+{
+    if (!bannerView) return;
+    PrimaryAdsSdk* sdk = CarefulAdmobIniter::Sdk(GetWorld());
+    if (!sdk || sdk->CurrentOrientationAnchoredAdaptiveBannerAdSizeWithWidth(AdSize::FullWidth) == bannerView->Size()) return;
+    const bool hidden = bannerHidden;
+    CreateBanner();
+    if (hidden && bannerView) bannerView->Hide();
+}
+
 void BannerAds::Show()
 {
     if (BannerAds* self = instance.Get())
-        if (self->bannerView) self->bannerView->Show();
+        if (self->bannerView) {
+            self->bannerView->Show();
+            self->bannerHidden = false;
+        }
 }
 
 void BannerAds::Hide()
 {
     if (BannerAds* self = instance.Get())
-        if (self->bannerView) self->bannerView->Hide();
+        if (self->bannerView) {
+            self->bannerView->Hide();
+            self->bannerHidden = true;
+        }
 }

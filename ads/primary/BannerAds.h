@@ -1,12 +1,13 @@
 #pragma once
 // The primary network's banner at the bottom of the screen, created once the SDK has started
-// at the adaptive size for the full screen width. One live instance, kept across scene
-// changes.
+// at the adaptive size for the full screen width, and made again at the new size when the
+// screen turns or changes size. One live instance, kept across scene changes.
 
 #include <memory>
 #include <string>
 
 #include "platform/runtime/Component.h"
+#include "platform/runtime/Event.h"
 
 namespace Platform {
 class BannerView;
@@ -33,5 +34,9 @@ protected:
 
 private:
     Platform::FrameRoutine WaitForAdmobInit();
+    // A banner of the old screen's size would cover the buttons over a lower one.
+    void OnScreenChanged();
     std::shared_ptr<Platform::BannerView> bannerView;
+    bool bannerHidden = false;
+    Platform::Event<>::Token screenToken = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/runtime/World.h"
 
-#include <filesystem>
 
 namespace Platform {
 
@@ -29,22 +28,20 @@ CaptureResult AppServices::WriteCapture(const std::string&, float)
     return {false, 0, 0, "there is no picture to capture without a window"};
 }
 
+CaptureResult AppServices::WriteCaptureOf(const std::string& path, float scale, const CaptureView&)
+{
+    // An app that draws no views of its own has only the screen.
+    return WriteCapture(path, scale);
+}
+
 void AppServices::TakeRequestedCaptures()
 {
     // A `done` may ask for the next frame's capture.
     std::vector<RequestedCapture> captures = std::move(requestedCaptures_);
     requestedCaptures_.clear();
     for (RequestedCapture& capture : captures) {
-        // Written beside its place and renamed into it, so that no reader sees half a picture
-        // and a failed capture leaves whatever was there before.
-        std::string part = capture.path + ".part";
-        CaptureResult result = WriteCapture(part, capture.scale);
-        std::error_code ec;
-        if (result.ok) {
-            std::filesystem::rename(part, capture.path, ec);
-            if (ec) result = {false, 0, 0, "cannot move the picture into " + capture.path + ": " + ec.message()};
-        }
-        if (!result.ok) std::filesystem::remove(part, ec);
+        // Whole or not at all: the capture writes through the durable writer.
+        CaptureResult result = WriteCaptureOf(capture.path, capture.scale, capture.view);
         if (capture.done) capture.done(result);
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/app/DeploymentConfig.h"
 #include "platform/app/LocalClock.h"
 #include "platform/runtime/Log.h"
+#include "platform/graphics/CaptureView.h"
 #include "platform/runtime/World.h"
 
 namespace Platform {
@@ -17,6 +18,7 @@ class FallbackAdsSdk;
 class Localization;
 class Permissions;
 class ScreenshotExport;
+class Camera;
 
 // What came of a capture: the size of the written picture, or why there is none.
 struct CaptureResult {
@@ -67,12 +69,12 @@ public:
     }
 
     // Writes the frame as PNG once everything in it has run (TakeRequestedCaptures at the
-    // frame's end), then calls `done`. The file appears whole or not at
-    // all; a failed capture leaves what was at `path` before.
+    // frame's end), then calls `done`. The file appears whole, flushed to the disk, or not at
+    // all; a failed capture (a full disk too) leaves what was at `path`.
     using CaptureDone = std::function<void(const CaptureResult&)>;
-    void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done)
+    void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done, CaptureView view = {})
     {
-        requestedCaptures_.push_back({std::move(path), scale, std::move(done)});
+        requestedCaptures_.push_back({std::move(path), scale, std::move(done), std::move(view)});
     }
     void TakeRequestedCaptures();
     bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
@@ -82,14 +84,18 @@ public:
     }
 
 protected:
-    // One capture into `path`, `scale` times the screen's size. Headless runs have no picture.
+    // One capture into `path`, `scale` times the screen's size, whole or not at all (the
+    // durable writer's way). Headless runs have no picture.
     virtual CaptureResult WriteCapture(const std::string& path, float scale);
+    // The same for what `view` takes; the whole screen is WriteCapture's.
+    virtual CaptureResult WriteCaptureOf(const std::string& path, float scale, const CaptureView& view);
 
 private:
     struct RequestedCapture {
         std::string path;
         float scale;
         CaptureDone done;
+        CaptureView view;
     };
     bool quitRequested_ = false;
     std::vector<RequestedCapture> requestedCaptures_;

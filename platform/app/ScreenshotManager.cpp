@@ -22,6 +22,7 @@ const ClassDescription& ScreenshotManager::Description()
 {
     static const ClassDescription d{ClassBuilder<ScreenshotManager, Behaviour>("ScreenshotManager")
                                         .Field("captureScale", &ScreenshotManager::captureScale)
+                                        .Field("captureCamera", &ScreenshotManager::captureCamera, CanBeNull)
                                         .Operation("Capture", &ScreenshotManager::Capture)};
     return d;
 }
@@ -35,7 +36,13 @@ void ScreenshotManager::Capture()
         world.executor.Post([&world] { onExportFailure(world).Raise(world, {}); });
         return;
     }
-    gallery->CaptureAndExport(world, captureScale, [&world](const ExportResult& result) {
+    if (!captureCamera.IsUnset() && !captureCamera) {
+        // The camera it was set to take is gone: no picture rather than one of something else.
+        Log::Warning("cannot export the screenshot: the camera to capture is gone");
+        world.executor.Post([&world] { onExportFailure(world).Raise(world, {}); });
+        return;
+    }
+    gallery->CaptureAndExport(world, captureScale, CaptureView{captureCamera}, [&world](const ExportResult& result) {
         if (result.ok)
             onExportSuccess(world).Raise(world, result.resolution);
         else

@@ -3,6 +3,7 @@
 // gallery of the app (AppServices::screenshots); the export result comes back later, through
 // the package's two notifications, once per exported picture.
 
+#include "platform/graphics/Camera.h"
 #include "platform/runtime/Component.h"
 #include "platform/runtime/Event.h"
 #include "platform/sdk/ScreenshotExport.h"
@@ -14,6 +15,9 @@ class ScreenshotManager : public Behaviour {
 public:
     // The package's setting in the scene: the picture's size over the screen's.
     float captureScale = 1;
+    // The camera whose view alone is captured: the scene at the screen's size, without the UI
+    // or the advertising over it. None: the whole screen as it shows.
+    Ref<Camera> captureCamera;
 
     // Captures and exports; one of the notifications follows.
     void Capture();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -48,6 +49,11 @@ SceneObject* FindByPathOrName(const World& world, std::string name)
 
 bool Replay::Load(const std::string& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error_ = path + ": is a folder, not a replay file";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error_ = path + ": cannot open the replay file";
@@ -186,7 +192,7 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             e.key = answer == "allow";
             now.push_back(e);
         } else {
-            return fail("unknown command \"" + verb + "\" (wait, touch, mouse, key, type, tap, click, permission)");
+            return fail("unknown command \"" + verb + "\" (wait, until, touch, mouse, key, type, tap, click, permission)");
         }
         if (words >> rest) return fail("unexpected \"" + rest + "\" at the end of the line");
     }
@@ -197,6 +203,14 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
 }
 
 void Replay::AddTarget(std::string name, Target where) { targets_.emplace_back(std::move(name), std::move(where)); }
+
+int Replay::LinePressing(const std::string& name) const
+{
+    for (const auto& frame : frames_)
+        for (const Event& e : frame)
+            if (e.kind == Event::Kind::PressAt && e.target == name) return e.line;
+    return 0;
+}
 
 bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
 {

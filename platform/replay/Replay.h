@@ -13,6 +13,7 @@
 //   type 1A2B-C          text is typed: the rest of the line, spaces inside it kept
 //   tap NAME             a finger presses the centre of an object and lifts one frame later
 //   click NAME           the same with the mouse
+//   tap AdClose          the close button of a shown advertisement (only in the window)
 //   permission allow     the player answers the open system permission dialog (or deny)
 //
 // Positions are screen pixels from the top left corner. NAME is the end of an active object's
@@ -49,6 +50,8 @@ public:
     // left, or false when it is not on the screen.
     using Target = std::function<bool(const World& world, Vector2& screen)>;
     void AddTarget(std::string name, Target where);
+    // The line of the first tap or click on `name`, or 0 when there is none.
+    int LinePressing(const std::string& name) const;
     size_t FrameCount() const { return frames_.size(); }
 
 private:

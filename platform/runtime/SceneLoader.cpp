@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <fstream>
 #include <sstream>
@@ -278,6 +279,8 @@ void SceneFileReader::Discard()
 
 SceneLoadResult SceneLoader::LoadFile(const std::string& path)
 {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return {path + ": is a folder, not a scene file", 0};
     std::ifstream in(path, std::ios::binary);
     if (!in) return {path + ": cannot open the scene file", 0};
     std::stringstream buffer;

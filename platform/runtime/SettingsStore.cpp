@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <vector>
 #include <system_error>
 
 #include <nlohmann/json.hpp>
@@ -69,8 +70,10 @@ std::optional<int> ToInt(const Json& value)
     return std::nullopt;
 }
 
-// Returns what is wrong with `text`, or nothing when it parsed into `out`.
-std::optional<std::string> ParseValues(const std::string& text, std::map<std::string, int>& out)
+// Returns what is wrong with `text` as a whole, or nothing when it parsed into `out`; a value
+// that cannot be read is left out and named in `dropped`.
+std::optional<std::string> ParseValues(const std::string& text, std::map<std::string, int>& out,
+                                       std::vector<std::string>& dropped)
 {
     if (text.empty()) return "empty";
     Json root;
@@ -114,11 +117,20 @@ std::optional<std::string> ParseValues(const std::string& text, std::map<std::st
             std::string key = stored;
             if (hexKeys) {
                 auto decoded = FromHex(stored);
-                if (!decoded) return "bad hex key " + Quoted(stored);
+                if (!decoded) {
+                    dropped.push_back("bad hex key " + Quoted(stored));
+                    continue;
+                }
                 key = *decoded;
             }
             auto number = ToInt(value);
-            if (!number) return "value for key " + Quoted(key) + " is not a 32-bit integer";
+            if (!number) {
+                // A long value is cut short: the warning is one line.
+                std::string shown = value.dump(-1, ' ', true, Json::error_handler_t::replace); // ASCII: safe to cut
+                if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+                dropped.push_back(Quoted(key) + " (" + shown + " is not a 32-bit integer)");
+                continue;
+            }
             values[key] = *number;
         }
         return std::nullopt;
@@ -130,40 +142,13 @@ std::optional<std::string> ParseValues(const std::string& text, std::map<std::st
 }
 
 // Every fault of the file must read as damage, whatever part of the parser finds it.
-std::optional<std::string> Parse(const std::string& text, std::map<std::string, int>& out)
+std::optional<std::string> Parse(const std::string& text, std::map<std::string, int>& out, std::vector<std::string>& dropped)
 {
     try {
-        return ParseValues(text, out);
+        return ParseValues(text, out, dropped);
     } catch (const std::exception& e) {
         return std::string("cannot be parsed (") + e.what() + ")";
     }
-}
-
-// The process id in a temporary name of `fileName`, 0 for the old fixed name, -1 for others.
-long TemporaryOwner(std::string_view entry, std::string_view fileName)
-{
-    std::string prefix = std::string(fileName) + ".tmp";
-    if (entry.substr(0, prefix.size()) != prefix) return -1;
-    std::string_view rest = entry.substr(prefix.size());
-    if (rest.empty()) return 0;
-    if (rest[0] != '.') return -1;
-    rest.remove_prefix(1);
-    size_t dot = rest.find('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == rest.size()) return -1;
-    long pid = 0;
-    for (size_t i = 0; i < rest.size(); ++i) {
-        char c = rest[i];
-        if (i == dot) continue;
-        if (c < '0' || c > '9') return -1;
-        if (i < dot && pid < 100000000) pid = pid * 10 + (c - '0');
-    }
-    return pid;
-}
-
-bool ProcessIsRunning(long pid)
-{
-    if (pid <= 0 || pid > INT_MAX) return false;
-    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
 }
 
 } // namespace
@@ -171,7 +156,7 @@ bool ProcessIsRunning(long pid)
 SettingsStore::SettingsStore(std::string path) : path_(std::move(path))
 {
     Read();
-    if (canSave_) RemoveStaleTemporaryFiles();
+    if (canSave_) RemoveStaleTemporaryFiles(path_);
 }
 
 void SettingsStore::Read()
@@ -180,90 +165,45 @@ void SettingsStore::Read()
     dirty_ = false;
     canSave_ = true;
 
-    // Nothing that is there may be lost: whatever cannot be read stays as it is, and this
-    // run keeps its settings in memory only.
-    auto leaveAlone = [this](const std::string& what) {
+    FileRead read = ReadFileIfThere(path_);
+    if (read.state == FileRead::State::Missing) return; // first run
+    if (read.state == FileRead::State::Unusable) {
+        // Nothing that is there may be lost: whatever cannot be read stays as it is, and this
+        // run keeps its settings in memory only.
         canSave_ = false;
-        Log::Warning("settings file " + path_ + " " + what +
+        Log::Warning("settings file " + path_ + " " + read.problem +
                      "; starting with default settings, which will not be saved this run");
-    };
-
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0) {
-        // First run; a file standing where the folder should be is Flush's to report.
-        if (errno == ENOENT || errno == ENOTDIR) return;
-        return leaveAlone("cannot be checked (" + ErrnoText(errno) + ")");
+        return;
     }
-    if (S_ISDIR(info.st_mode)) return leaveAlone("is a folder");
-    if (!S_ISREG(info.st_mode)) return leaveAlone("is not a regular file");
 
-    std::string text;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return leaveAlone("cannot be read (" + ErrnoText(errno) + ")");
-    char buffer[8192];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0) {
-            text.append(buffer, size_t(n));
-        } else if (n == 0) {
-            break;
-        } else if (errno != EINTR) {
-            int error = errno;
-            ::close(fd);
-            return leaveAlone("cannot be read (" + ErrnoText(error) + ")");
-        }
-    }
-    ::close(fd);
-
-    if (auto damage = Parse(text, values_)) {
+    std::vector<std::string> dropped;
+    if (auto damage = Parse(read.text, values_, dropped)) {
         values_.clear();
-        KeepDamagedFile("is damaged (" + *damage + ")");
+        KeepDamaged("is damaged (" + *damage + ")", "starting with empty settings");
+        return;
     }
+    if (dropped.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < dropped.size() && i < 10; ++i) names += (i ? ", " : "") + dropped[i];
+    if (dropped.size() > 10) names += " and " + std::to_string(dropped.size() - 10) + " more";
+    // The values that read well are written again at once, without the ones left out.
+    if (KeepDamaged("has values that cannot be read, left out: " + names,
+                    "keeping the other " + std::to_string(values_.size()) + " values"))
+        dirty_ = true;
 }
 
-void SettingsStore::KeepDamagedFile(const std::string& what)
+bool SettingsStore::KeepDamaged(const std::string& what, const std::string& after)
 {
-    // Moved aside rather than deleted, so a player's data can still be rescued by hand, and
-    // earlier rescue copies move up a number instead of being overwritten.
-    const std::string bad = path_ + ".bad";
-    auto numbered = [&bad](int n) { return n == 0 ? bad : bad + "." + std::to_string(n); };
-    (void)::unlink(numbered(kKeptDamagedFiles - 1).c_str());
-    for (int n = kKeptDamagedFiles - 2; n >= 0; --n) (void)std::rename(numbered(n).c_str(), numbered(n + 1).c_str());
-
-    struct stat info {};
-    int error = 0;
-    if (::lstat(bad.c_str(), &info) == 0)
-        error = EEXIST; // an earlier copy could not move up; it is not to be overwritten
-    else if (std::rename(path_.c_str(), bad.c_str()) != 0)
-        error = errno;
-    if (error == 0) {
-        Log::Warning("settings file " + path_ + " " + what + "; kept as " + bad + ", starting with empty settings");
-        return;
+    KeptDamagedFile kept = KeepDamagedFile(path_);
+    if (kept.Ok()) {
+        Log::Warning("settings file " + path_ + " " + what + "; kept as " + kept.copy + ", " + after);
+        return true;
     }
     // Left where it is, so the next save must not replace it either.
     canSave_ = false;
-    Log::Warning("settings file " + path_ + " " + what + "; could not keep it as " + bad + " (" + ErrnoText(error) +
-                 "), starting with default settings, which will not be saved this run");
-}
-
-void SettingsStore::RemoveStaleTemporaryFiles() const
-{
-    namespace fs = std::filesystem;
-    fs::path file(path_);
-    fs::path folder = file.parent_path();
-    if (folder.empty()) folder = ".";
-    const std::string fileName = file.filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        long owner = TemporaryOwner(entry, fileName);
-        if (owner < 0) continue;
-        // A save of another running copy may be under way; ours cannot be, so a file with
-        // our id is a dead process's that had it before.
-        if (owner != 0 && owner != long(::getpid()) && ProcessIsRunning(owner)) continue;
-        std::error_code typeError;
-        if (it->is_regular_file(typeError)) (void)::unlink(it->path().c_str());
-    }
+    Log::Warning("settings file " + path_ + " " + what + "; could not keep it as " + kept.copy + " (" +
+                 ErrnoText(kept.error) + "), " + after + ", which will not be saved this run");
+    return false;
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const

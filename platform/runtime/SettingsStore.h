@@ -6,16 +6,20 @@
 #include <map>
 #include <string>
 
+#include "platform/runtime/DurableFile.h"
+
 namespace Platform {
 
 class SettingsStore {
 public:
     // How many damaged files are kept beside the store: `path + ".bad"` the newest, then
     // ".bad.1" and on, oldest last.
-    static constexpr int kKeptDamagedFiles = 5;
+    static constexpr int kKeptDamagedFiles = Platform::kKeptDamagedFiles;
 
     // Reads `path`. A missing file starts an empty store silently. An empty, truncated or
-    // foreign file logs one warning, is kept beside as `path + ".bad"` and starts empty.
+    // foreign file logs one warning, is kept beside as `path + ".bad"` and starts empty. A
+    // value that is not a 32-bit integer is left out, named in one warning, and the file is
+    // kept as `.bad` too; the other values stay and are saved again.
     // A file that exists but cannot be read, or a folder in its place, logs one warning and
     // starts empty without ever writing: what is there stays as it is. Temporary files that
     // earlier runs left behind are removed.
@@ -39,8 +43,8 @@ public:
 
 private:
     void Read();
-    void KeepDamagedFile(const std::string& what);
-    void RemoveStaleTemporaryFiles() const;
+    // False (and the store cannot save) when the file could not be moved aside.
+    bool KeepDamaged(const std::string& what, const std::string& after);
 
     std::string path_;
     std::map<std::string, int> values_;

@@ -423,6 +423,13 @@ std::vector<SceneObject*> World::FindGameObjectsWithTag(std::string_view tag) co
     return found;
 }
 
+Component* World::FirstEnlisted(const ClassDescription& type) const
+{
+    for (Component* c : enlisted_)
+        if (c->Class().IsA(type)) return c;
+    return nullptr;
+}
+
 Component* World::FindObjectOfType(const ClassDescription& type, bool includeInactive) const
 {
     Component* found = nullptr;

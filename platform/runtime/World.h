@@ -165,6 +165,13 @@ public:
     // Counts for benchmarks and tests.
     size_t ComponentCount() const { return liveComponents_; }
 
+    // Components the game asks for every frame (the event system that routes input) enlist
+    // while they are enabled, so that finding one costs nothing however large the scenes grow.
+    void Enlist(Component& component) { enlisted_.push_back(&component); }
+    void Delist(Component& component) { std::erase(enlisted_, &component); }
+    // The earliest enlisted of `type` or a class derived from it, or none.
+    Component* FirstEnlisted(const ClassDescription& type) const;
+
 private:
     friend class SceneObject;
     friend class Component;
@@ -219,6 +226,7 @@ private:
     std::unique_ptr<SceneObject> Detach(SceneObject& object);
 
     std::vector<FrameService*> frameServices_;
+    std::vector<Component*> enlisted_; // in the order they were enabled
     std::vector<Scene> scenes_;
     size_t currentScene_ = 0;
     RootList templates_;

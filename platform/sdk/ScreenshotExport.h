@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/graphics/CaptureView.h"
+
 namespace Platform {
 
 class World;
@@ -26,9 +28,9 @@ struct ExportResult {
 class ScreenshotExport {
 public:
     virtual ~ScreenshotExport() = default;
-    // Captures `world`'s frame at its end, `scale` times the screen, and saves it. `done` runs
-    // later on the frame thread (never inside this call).
-    virtual void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) = 0;
+    // Captures `world`'s frame at its end, `scale` times the screen, as `view` takes it, and
+    // saves it. `done` runs later on the frame thread (never inside this call).
+    virtual void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) = 0;
 };
 
 } // namespace Platform

@@ -1,5 +1,6 @@
 #include "platform/sim/SimAdsProfile.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -177,6 +178,12 @@ SimAdsProfileResult LoadSimAdsProfile(const std::string& nameOrFile, const std::
     bool isFile = nameOrFile.find('/') != std::string::npos ||
                   (nameOrFile.size() > 5 && nameOrFile.compare(nameOrFile.size() - 5, 5, ".json") == 0);
     std::string path = isFile ? nameOrFile : contentDir + "/ads/" + nameOrFile + ".json";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        SimAdsProfileResult result;
+        result.error = path + ": is a folder, not an advertising profile";
+        return result;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         SimAdsProfileResult result;

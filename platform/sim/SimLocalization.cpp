@@ -2,9 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/runtime/DurableFile.h"
 #include "platform/runtime/Log.h"
 #include "platform/sim/TermFile.h"
 
@@ -23,11 +22,11 @@ std::string SimLocalization::LoadFolder(const std::string& folder)
         if (path.extension() != ".txt") continue;
         std::string code = path.stem().string();
         if (PackLanguageCode(code) == 0) return path.string() + ": a term file is named after its language code, like es.txt";
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        if (!in) return "cannot read " + path.string();
-        TermFile file = TermFile::Parse(text.str(), path.string());
+        // A folder or an unreadable file in a term file's place is as damaged as a bad line:
+        // the game does not start with a language it cannot show.
+        FileRead read = ReadFileIfThere(path.string());
+        if (read.state != FileRead::State::Read) return "the term file " + path.string() + " " + (read.problem.empty() ? "is gone" : read.problem);
+        TermFile file = TermFile::Parse(read.text, path.string());
         if (!file.error.empty()) return file.error;
         loaded[code] = std::move(file.terms);
     }

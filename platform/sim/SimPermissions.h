@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/app/AppServices.h"
 #include "platform/sdk/Permissions.h"
@@ -35,12 +36,21 @@ public:
     bool AnswerDialog(bool allow) override;
 
     // The answers file's text: lines of "<permission> granted" or "<permission> denied". A
-    // line of another form is logged (naming `name` and the line) and skipped: asked again.
-    static std::map<std::string, bool> ParseAnswers(std::string_view text, const std::string& name);
+    // line of another form is skipped (asked again) and its number goes to `badLines`, or
+    // without them it is logged, naming `name` and the line.
+    static std::map<std::string, bool> ParseAnswers(std::string_view text, const std::string& name,
+                                                    std::vector<int>* badLines = nullptr);
+    // False when this run keeps the answers in memory only: the file could not be read, or
+    // was damaged and could not be moved aside.
+    bool CanSave() const { return canSave_; }
 
 private:
+    // A file that cannot be read, or a folder in its place, is left as it is and never
+    // written over that run; one with damaged lines is kept as ".bad" and the good answers
+    // written again, as with the settings.
     void Load();
-    void Save() const;
+    void Save();
+    void RemoveLeftovers() const;
 
     RuntimePlatform platform_;
     std::string file_;
@@ -48,6 +58,8 @@ private:
     std::map<std::string, bool> answers_; // permission -> granted
     std::optional<Dialog> dialog_;
     bool dialogSeenAFrame_ = false;
+    bool canSave_ = true;
+    std::string lastFailure_;
 };
 
 } // namespace Platform

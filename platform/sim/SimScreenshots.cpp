@@ -1,12 +1,17 @@
 #include "platform/sim/SimScreenshots.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <memory>
 
+#include "platform/runtime/DurableFile.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
 #include "platform/app/AppServices.h"
@@ -73,8 +78,11 @@ std::string Stamp(const LocalDateTime& t)
     return text;
 }
 
+constexpr const char* kPartPrefix = ".export-";
+
 // Gives the finished picture its name: the first of "<stamp>.png", "<stamp>_2.png", ... that
-// is free. A hard link fails rather than replace, so another picture is never lost.
+// is free. A hard link fails rather than replace, so another picture is never lost, and the
+// picture was flushed to the disk before it gets a name.
 std::string Publish(const fs::path& part, const fs::path& folder, const std::string& stamp, std::string& error)
 {
     for (int n = 1; n < 1000; ++n) {
@@ -86,16 +94,13 @@ std::string Publish(const fs::path& part, const fs::path& folder, const std::str
         }
         file += ".png";
         fs::path name = folder / file;
-        std::error_code ec;
-        fs::create_hard_link(part, name, ec);
-        if (!ec) {
-            fs::remove(part, ec);
-            return name.string();
-        }
-        if (ec != std::errc::file_exists) {
-            error = "cannot name the picture " + name.string() + ": " + ec.message();
-            return "";
-        }
+        DurableWriteResult linked = LinkDurably(part.string(), name.string());
+        if (linked.Ok()) return name.string();
+        if (linked.error == EEXIST && linked.step.rfind("naming", 0) == 0) continue;
+        // Named but the name may not survive a power cut: still a picture the player has.
+        if (linked.step.rfind("naming", 0) != 0) return name.string();
+        error = "cannot name the picture " + name.string() + ": " + std::strerror(linked.error);
+        return "";
     }
     error = "too many pictures named " + stamp + " in " + folder.string();
     return "";
@@ -103,7 +108,24 @@ std::string Publish(const fs::path& part, const fs::path& folder, const std::str
 
 } // namespace
 
-void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done)
+SimScreenshots::SimScreenshots(std::string galleryDir) : galleryDir_(std::move(galleryDir))
+{
+    if (!galleryDir_.empty()) RemoveStaleParts(galleryDir_);
+}
+
+void SimScreenshots::RemoveStaleParts(const std::string& folder)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        long owner = ProcessInName(entry, kPartPrefix, '.');
+        if (owner < 0 || OtherProcessIsRunning(owner)) continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError)) (void)::unlink(it->path().c_str());
+    }
+}
+
+void SimScreenshots::CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done)
 {
     auto fail = [&world, done](std::string why) {
         Log::Warning("cannot export the screenshot: " + why);
@@ -120,7 +142,9 @@ void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<v
 
     std::string stamp = Stamp(world.app->LocalNow());
     fs::path folder(galleryDir_);
-    fs::path part = folder / (".export-" + std::to_string(++exports_) + ".png");
+    // The part's name holds the process id: copies of the game exporting into one gallery
+    // never write into each other's part, and a dead copy's are known at the next start.
+    fs::path part = folder / (kPartPrefix + std::to_string(::getpid()) + "." + std::to_string(++exports_) + ".png.part");
     world.app->CaptureScreenshotAtEndOfFrame(part.string(), scale, [&world, done, part, folder, stamp](const CaptureResult& capture) {
         ExportResult result;
         result.resolution = {capture.width, capture.height};
@@ -130,13 +154,12 @@ void SimScreenshots::CaptureAndExport(World& world, float scale, std::function<v
             result.file = Publish(part, folder, stamp, result.error);
             result.ok = !result.file.empty();
         }
+        // Named or not, the part goes: a named picture keeps its own link to the data.
         std::error_code ignored;
-        if (!result.ok) {
-            fs::remove(part, ignored);
-            Log::Warning("cannot export the screenshot: " + result.error);
-        }
+        fs::remove(part, ignored);
+        if (!result.ok) Log::Warning("cannot export the screenshot: " + result.error);
         world.executor.Post([done, result] { done(result); });
-    });
+    }, view);
 }
 
 } // namespace Platform

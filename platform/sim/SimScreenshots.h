@@ -1,7 +1,8 @@
 #pragma once
 // The desktop's gallery for the screenshot package: pictures go to a folder (the player's
 // pictures folder, in a subfolder named after the game), named by the local date and time.
-// Each is written whole (a hidden part file, then a new name) and never replaces another.
+// Each is written whole and flushed (a hidden part file of this process's own, then a further
+// name) and never replaces another.
 
 #include <string>
 #include <string_view>
@@ -12,7 +13,10 @@ namespace Platform {
 
 class SimScreenshots : public ScreenshotExport {
 public:
-    explicit SimScreenshots(std::string galleryDir) : galleryDir_(std::move(galleryDir)) {}
+    // Removes the part files of copies of the game that died while exporting.
+    explicit SimScreenshots(std::string galleryDir);
+    // The part files ".export-<pid>.<n>.png.part" in `folder` of processes no longer running.
+    static void RemoveStaleParts(const std::string& folder);
 
     // The player's pictures folder with `game` below it: $XDG_PICTURES_DIR, else the one
     // named in $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else ~/Pictures;
@@ -22,7 +26,7 @@ public:
     //   XDG_PICTURES_DIR="$HOME/Pictures"    (an absolute path, or one from $HOME)
     static std::string PicturesDirFromUserDirs(std::string_view text, const std::string& home);
 
-    void CaptureAndExport(World& world, float scale, std::function<void(const ExportResult&)> done) override;
+    void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) override;
     const std::string& GalleryDir() const { return galleryDir_; }
 
 private:

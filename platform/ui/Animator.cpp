@@ -1,6 +1,8 @@
 #include "platform/ui/Animator.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/FieldTraits.h"
@@ -50,14 +52,17 @@ void Animator::Update()
     for (size_t i = 0; i < clips.size(); ++i) {
         const AnimationClip& clip = clips[i];
         const float before = clipTimes[i];
+        const float delay = std::max(clip.delay, 0.0f);
+        const bool looping = clip.loop && clip.duration > 0;
         if (!GetBool(clip.flag))
             clipTimes[i] = 0;
-        else if (clip.loop && clip.duration > 0)
-            clipTimes[i] = std::fmod(clipTimes[i] + dt, 2 * clip.duration); // there and back
+        else if (looping)
+            clipTimes[i] = clipTimes[i] + dt <= delay ? clipTimes[i] + dt
+                                                      : delay + std::fmod(clipTimes[i] + dt - delay, 2 * clip.duration); // there and back
         else
-            clipTimes[i] = std::min(clipTimes[i] + dt, std::max(clip.duration, 0.0f));
+            clipTimes[i] = std::min(clipTimes[i] + dt, delay + std::max(clip.duration, 0.0f));
         // Still on its way (a paused game's clip too), or reset this frame.
-        const bool playing = GetBool(clip.flag) && ((clip.loop && clip.duration > 0) || clipTimes[i] < clip.duration);
+        const bool playing = GetBool(clip.flag) && (looping || clipTimes[i] < delay + clip.duration);
         moving = moving || playing || clipTimes[i] != before;
     }
     // Applied once more the frame after the last move, then left alone until a flag changes.
@@ -67,15 +72,34 @@ void Animator::Update()
         for (size_t i = 0; i < clips.size(); ++i) {
             const AnimationClip& clip = clips[i];
             if (GetBool(clip.flag) != playing) continue;
-            float t = !playing ? 0 : clip.duration > 0 ? clipTimes[i] / clip.duration : 1;
+            const float since = std::max(0.0f, clipTimes[i] - std::max(clip.delay, 0.0f));
+            float t = !playing ? 0 : clip.duration > 0 ? since / clip.duration : clipTimes[i] >= clip.delay ? 1 : 0;
             if (t > 1) t = 2 - t; // the way back of a looping clip
             Apply(clip, clip.from + (clip.to - clip.from) * t);
         }
 }
 
+SceneObject* Animator::Target(const AnimationClip& clip)
+{
+    SceneObject* object = &GetSceneObject();
+    // Looked up each time: only clips on their way are applied, and the parts may be renamed.
+    for (size_t at = 0; object && at < clip.path.size();) {
+        size_t end = std::min(clip.path.find('/', at), clip.path.size());
+        const std::string_view name(clip.path.data() + at, end - at);
+        SceneObject* found = nullptr;
+        for (size_t c = 0; c < object->ChildCount() && !found; ++c)
+            if (object->GetChild(c)->GetName() == name) found = object->GetChild(c);
+        object = found;
+        at = end + 1;
+    }
+    return object;
+}
+
 void Animator::Apply(const AnimationClip& clip, Vector3 value)
 {
-    SceneObject& object = GetSceneObject();
+    SceneObject* target = Target(clip);
+    if (!target) return; // a part the scene does not have
+    SceneObject& object = *target;
     if (clip.property == "scale") {
         object.localScale = value;
     } else if (clip.property == "position") {
@@ -136,8 +160,15 @@ std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, Lo
         } else if (key == "loop") {
             if (!value.is_boolean()) problem = Detail::Expected("true or false", value);
             else loaded.loop = value.get<bool>();
+        } else if (key == "delay") {
+            std::optional<float> seconds = JsonFloat(value);
+            if (!seconds || *seconds < 0) problem = Detail::Expected("0 or more seconds", value);
+            else loaded.delay = *seconds;
+        } else if (key == "path") {
+            if (!value.is_string() || value.get<std::string>().empty()) problem = Detail::Expected("a child's name, or names joined by /", value);
+            else loaded.path = value.get<std::string>();
         } else {
-            return "unknown key \"" + key + "\" (expected flag, property, from, to, duration, loop)";
+            return "unknown key \"" + key + "\" (expected flag, property, from, to, duration, loop, delay, path)";
         }
         if (!problem.empty()) return "\"" + key + "\": " + problem;
     }
@@ -149,12 +180,15 @@ std::string FieldTraits<AnimationClip>::Load(AnimationClip& v, const Json& j, Lo
 
 Json FieldTraits<AnimationClip>::Dump(const AnimationClip& v, const DumpContext&)
 {
-    return {{"flag", v.flag},
-            {"property", v.property},
-            {"from", {v.from.x, v.from.y, v.from.z}},
-            {"to", {v.to.x, v.to.y, v.to.z}},
-            {"duration", v.duration},
-            {"loop", v.loop}};
+    Json j = {{"flag", v.flag},
+              {"property", v.property},
+              {"from", {v.from.x, v.from.y, v.from.z}},
+              {"to", {v.to.x, v.to.y, v.to.z}},
+              {"duration", v.duration},
+              {"loop", v.loop}};
+    if (v.delay > 0) j["delay"] = v.delay;
+    if (!v.path.empty()) j["path"] = v.path;
+    return j;
 }
 
 } // namespace Platform

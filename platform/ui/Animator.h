@@ -26,6 +26,12 @@ struct AnimationClip {
     Vector3 to;
     float duration = 0; // seconds; 0 jumps
     bool loop = false;  // from, to, from, ... every `duration`
+    // Seconds after the flag is set before the clip moves; until then it holds at `from`, so
+    // that one part of an animation can follow another.
+    float delay = 0;
+    // The object the clip moves: a child of the animator's object by name ("Badge",
+    // "Badge/Shine"), as one animation moves the parts of a thing; empty for the object itself.
+    std::string path;
 };
 
 class Animator : public Component {
@@ -47,6 +53,7 @@ protected:
 
 private:
     void Apply(const AnimationClip& clip, Vector3 value);
+    SceneObject* Target(const AnimationClip& clip);
 
     std::unordered_map<std::string, bool> flags;
     std::vector<float> clipTimes; // seconds each clip has played while its flag is set
@@ -56,7 +63,7 @@ private:
 };
 
 // Scene form: {"flag": "open", "property": "scale", "from": 0 or [x, y, z], "to": ..., "duration": 0.25,
-// "loop": false}.
+// "loop": false, "delay": 0, "path": "Badge"}.
 template <>
 struct FieldTraits<AnimationClip> : ValueTraitsBase<AnimationClip> {
     static constexpr FieldKind kind = FieldKind::Other;

@@ -29,14 +29,12 @@ const ClassDescription& EventSystem::Description()
 
 EventSystem* EventSystem::Current(const World& world)
 {
-    EventSystem* found = nullptr;
-    world.ForEachSceneObject([&](SceneObject& o) {
-        if (!o.IsActiveInHierarchy()) return true;
-        if (auto* system = o.GetComponent<EventSystem>(); system && system->IsActiveAndEnabled()) found = system;
-        return found == nullptr;
-    });
-    return found;
+    return static_cast<EventSystem*>(world.FirstEnlisted(Description()));
 }
+
+void EventSystem::OnEnable() { GetWorld().Enlist(*this); }
+
+void EventSystem::OnDisable() { GetWorld().Delist(*this); }
 
 void EventSystem::RaycastAll(const PointerEventData& e, std::vector<RaycastResult>& results) const
 {

@@ -18,7 +18,7 @@ class EventSystem : public Component {
 public:
     int pixelDragThreshold = 10; // screen pixels from the press point before a drag begins
 
-    // The first active and enabled event system, or none.
+    // The first event system enabled among those active and enabled now, or none.
     static EventSystem* Current(const World& world);
 
     // Every active canvas's hits, the canvas with the highest sortingOrder first (the later
@@ -34,6 +34,8 @@ protected:
     // Reads World::input: touches[0] when a finger is down, else the mouse, which stays
     // pressed while mouseButtonHeld is set (a press whose release was missed is cancelled).
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     void PointerDown(int id, Vector2 position);

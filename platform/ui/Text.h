@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {
@@ -24,6 +25,13 @@ public:
     std::string text;
     int fontSize = 28; // canvas units
     TextAlignment alignment = TextAlignment::UpperLeft;
+    // Best fit: a text too long for its rectangle at `fontSize` is drawn at the largest size
+    // down to `minFontSize` at which it fits, so that a longer language keeps inside its box.
+    bool bestFit = false;
+    int minFontSize = 12; // canvas units
+
+    // The sizes and the box in screen pixels that the text is laid out in (LayOutText).
+    TextFit ScreenFit() const;
 };
 
 template <class E>

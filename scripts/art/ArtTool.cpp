@@ -2,14 +2,17 @@
 //   art_tool check FILE.svg...           names the files whose paths cross themselves
 //   art_tool render FILE.svg OUT.png [SIDE]  draws one file as the game does (SIDE: longest side)
 //   art_tool outlines OUT.json FILE.svg...  writes the tap outlines of the files
+//   art_tool colours OUT.json FILE.svg...   writes how much of each picture each colour covers
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "scripts/art/SvgArt.h"
 
@@ -25,7 +28,7 @@ std::string Read(const std::string& path)
 
 int Usage()
 {
-    std::fputs("usage: art_tool check FILE.svg... | render FILE.svg OUT.png [SIDE] | outlines OUT.json FILE.svg...\n", stderr);
+    std::fputs("usage: art_tool check FILE.svg... | render FILE.svg OUT.png [SIDE] | outlines OUT.json FILE.svg... | colours OUT.json FILE.svg...\n", stderr);
     return 2;
 }
 
@@ -85,6 +88,30 @@ int main(int argc, char** argv)
         for (auto& [name, rings] : out.items()) {
             file << (first ? "" : ",\n") << " " << nlohmann::json(name).dump() << ": " << rings.dump();
             first = false;
+        }
+        file << "\n}\n";
+        return file ? 0 : 1;
+    }
+    if (command == "colours" && argc >= 4) {
+        std::ofstream file(argv[2]);
+        file << "{\n";
+        for (int i = 3; i < argc; ++i) {
+            std::map<unsigned, int> areas = Art::ColourAreas(Read(argv[i]), error);
+            if (!error.empty()) {
+                std::fprintf(stderr, "%s: %s\n", argv[i], error.c_str());
+                return 1;
+            }
+            // Largest first: the first is the picture's main colour.
+            std::vector<std::pair<unsigned, int>> sorted(areas.begin(), areas.end());
+            std::stable_sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.second > b.second; });
+            nlohmann::json row = nlohmann::json::array();
+            for (auto& [colour, pixels] : sorted) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "#%06x", colour);
+                row.push_back({hex, pixels});
+            }
+            file << (i > 3 ? ",\n" : "") << " " << nlohmann::json(std::filesystem::path(argv[i]).stem().string()).dump() << ": "
+                 << row.dump();
         }
         file << "\n}\n";
         return file ? 0 : 1;

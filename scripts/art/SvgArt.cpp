@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <cctype>
 #include <regex>
@@ -64,6 +65,50 @@ Mask Rasterise(const std::string& svgText, FillRule rule, std::string& error, in
     }
     SDL_FreeSurface(s);
     return mask;
+}
+
+Picture RasteriseColour(const std::string& svgText, std::string& error, int maxSide)
+{
+    Picture picture;
+    SDL_Surface* s = Load(svgText, error, maxSide);
+    if (!s) return picture;
+    picture.width = s->w;
+    picture.height = s->h;
+    picture.rgba.resize(size_t(s->w) * size_t(s->h));
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = static_cast<const unsigned char*>(s->pixels) + size_t(y) * size_t(s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            const unsigned char* p = row + x * 4;
+            picture.rgba[size_t(y) * size_t(s->w) + size_t(x)] = unsigned(p[0]) << 24 | unsigned(p[1]) << 16 | unsigned(p[2]) << 8 | p[3];
+        }
+    }
+    SDL_FreeSurface(s);
+    return picture;
+}
+
+std::map<unsigned, int> ColourAreas(const std::string& svgText, std::string& error, int maxSide)
+{
+    std::map<unsigned, int> areas;
+    std::vector<unsigned> named;
+    static const std::regex colour(R"re((?:fill|stroke|stop-color)="#([0-9a-fA-F]{6})")re");
+    for (auto m = std::sregex_iterator(svgText.begin(), svgText.end(), colour); m != std::sregex_iterator(); ++m) {
+        unsigned c = unsigned(std::stoul((*m)[1].str(), nullptr, 16));
+        if (std::find(named.begin(), named.end(), c) == named.end()) named.push_back(c);
+    }
+    Picture picture = RasteriseColour(svgText, error, maxSide);
+    auto channel = [](unsigned c, int shift) { return int(c >> shift & 0xFF); };
+    for (unsigned p : picture.rgba) {
+        if ((p & 0xFF) < 250) continue;
+        unsigned rgb = p >> 8;
+        // The rasteriser may round a colour by a step or two.
+        for (unsigned c : named)
+            if (std::abs(channel(c, 16) - channel(rgb, 16)) <= 2 && std::abs(channel(c, 8) - channel(rgb, 8)) <= 2 &&
+                std::abs(channel(c, 0) - channel(rgb, 0)) <= 2) {
+                ++areas[c];
+                break;
+            }
+    }
+    return areas;
 }
 
 int FillRuleDifference(const std::string& svgText, std::string& error)

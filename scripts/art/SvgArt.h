@@ -2,6 +2,7 @@
 // Looks at the game's SVG art the way the game draws it (SDL_image's rasteriser): coverage
 // masks, a check that a path does not cross itself, and tap outlines for the scene generator.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,19 @@ struct Mask {
     std::vector<unsigned char> alpha; // row by row from the top
     bool Covered(int x, int y, int threshold = 64) const { return alpha[size_t(y) * size_t(width) + size_t(x)] >= threshold; }
 };
+
+// The picture's colours, 0xRRGGBBAA row by row from the top.
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned> rgba;
+};
+
+// The SVG drawn in colour as the game draws it, at its own size or fitted to `maxSide`.
+Picture RasteriseColour(const std::string& svgText, std::string& error, int maxSide = 0);
+
+// How many opaque pixels of the drawn picture show each colour that the SVG names (fill,
+// stroke, stop-color), by 0xRRGGBB. Pixels where shapes blend at their edges count for none.
+std::map<unsigned, int> ColourAreas(const std::string& svgText, std::string& error, int maxSide = 0);
 
 enum class FillRule { AsWritten, NonZero, EvenOdd };
 

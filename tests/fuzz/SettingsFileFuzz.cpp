@@ -1,6 +1,6 @@
 // libFuzzer target: the settings store reading arbitrary bytes as its file. Whatever it reads
-// must survive a save and a second read unchanged; whatever it cannot read must be kept
-// aside whole, and nothing may escape as an exception or a crash.
+// must survive a save and a second read unchanged; whatever it cannot read, wholly or in
+// part, must be kept aside whole, and nothing may escape as an exception or a crash.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -52,11 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     Platform::SettingsStore store(path);
     if (!store.CanSave()) std::abort(); // a regular file we may read is never left alone
-    if (store.Values().empty()) {
-        // Either an empty store or damage; damage is kept whole.
-        if (std::filesystem::exists(path) ? Read(path) != bytes : Read(path + ".bad") != bytes) std::abort();
-        return 0;
-    }
+    // Read whole and left in place, or kept aside whole (damaged, or with values left out).
+    if (std::filesystem::exists(path) ? Read(path) != bytes || store.IsDirty() : Read(path + ".bad") != bytes) std::abort();
+    if (store.Values().empty()) return 0;
     auto values = store.Values();
     store.SetInt("fuzz probe", 1);
     if (!store.Flush()) std::abort();

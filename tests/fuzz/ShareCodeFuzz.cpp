@@ -76,9 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     LooksParseResult parsed = LookFile::Parse(text);
     if (parsed.error.empty()) {
-        // What was read writes back to the same looks.
+        // What was read, a look left out or not, writes back to the same looks, all readable.
         LooksParseResult back = LookFile::Parse(LookFile::ToText(parsed.data));
-        if (!back.error.empty() || !(back.data == parsed.data)) std::abort();
+        if (!back.error.empty() || !back.dropped.empty() || !(back.data == parsed.data)) std::abort();
+    } else if (!parsed.dropped.empty() || !(parsed.data == LooksData{})) {
+        std::abort(); // a damaged file keeps nothing half-read
     }
     return 0;
 }

@@ -79,6 +79,16 @@ def pause_texts():
         write("pause_text", name, text)
 
 
+def text_layouts():
+    # Four bytes of sizes and box (font 28, smallest 16, 240 x 60), then a text with markup.
+    for name, text in [("pill.txt", "Sichern"), ("two_lines.txt", "Soutenez-nous sur Patreon"),
+                       ("markup.txt", "<color=red>true</color> rq, <color=#00FF00>loaded</color>\nnext"),
+                       ("unclosed.txt", "<color=blue>Sale <color=\"#FFAA00CC\">now</color")]:
+        path = CORPUS / "text_layout" / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(bytes([27, 15, 120, 60]) + text.encode("utf-8"))
+
+
 def copies(folder, files):
     for source in files:
         (CORPUS / folder).mkdir(parents=True, exist_ok=True)
@@ -121,6 +131,7 @@ def main():
     stand_in_files()
     share_codes()
     pause_texts()
+    text_layouts()
     copies("replay", sorted((ROOT / "tests" / "replays").glob("*.txt")))
     copies("deployment_config", [ROOT / "content" / "deployment.json"])
     copies("term_file", sorted((ROOT / "content" / "localization").glob("*.txt")))

@@ -6,8 +6,43 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+
+#include "platform/runtime/DurableFile.h"
 
 namespace Platform {
+namespace {
+
+// An SDL stream that appends to `out`: the picture is encoded whole before a byte goes to the
+// disk, so that the file is written and flushed by the game, with every failure seen.
+SDL_RWops* GrowingBuffer(std::string& out)
+{
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* self) -> Sint64 { return Sint64(static_cast<std::string*>(self->hidden.unknown.data1)->size()); };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        auto* bytes = static_cast<std::string*>(self->hidden.unknown.data1);
+        // Only the position the writer is at can be asked for: PNG is written straight through.
+        Sint64 end = Sint64(bytes->size());
+        if ((offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END)) || (whence == RW_SEEK_SET && offset == end))
+            return end;
+        return SDL_SetError("the picture buffer cannot seek");
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+} // namespace
 
 bool ReadImage(const std::string& path, PixelImage& out, std::string& error)
 {
@@ -59,8 +94,16 @@ bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, float scal
         }
         SDL_FreeSurface(screen);
     }
-    bool saved = IMG_SavePNG(picture, path.c_str()) == 0;
-    if (!saved) error = IMG_GetError();
+    bool saved = false;
+    std::string png;
+    if (IMG_SavePNG_RW(picture, GrowingBuffer(png), 1) != 0) {
+        error = IMG_GetError();
+    } else if (DurableWriteResult written = WriteFileDurably(path, png, false); !written.Ok()) {
+        // A full disk shows here, not in the encoder: nothing is left under the name then.
+        error = written.step + " failed (" + std::strerror(written.error) + ")";
+    } else {
+        saved = true;
+    }
     if (width) *width = picture->w;
     if (height) *height = picture->h;
     SDL_FreeSurface(picture);

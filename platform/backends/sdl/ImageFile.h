@@ -27,8 +27,9 @@ struct PixelImage {
 
 // False (and `error`) when the file cannot be read as an image.
 bool ReadImage(const std::string& path, PixelImage& out, std::string& error);
-// Reads what the renderer has drawn, scales it by `scale` and writes it as PNG; `width` and
-// `height`, when given, get the picture's size.
+// Reads what the renderer has drawn, scales it by `scale` and writes it as PNG, whole and
+// flushed to the disk or not at all (what was at `path` then stays); `width` and `height`,
+// when given, get the picture's size.
 bool SaveRendererPng(SDL_Renderer* renderer, const std::string& path, float scale, std::string& error,
                      int* width = nullptr, int* height = nullptr);
 

@@ -22,7 +22,7 @@ void AddRect(DrawList& list, SDL_FRect r, SDL_Color c)
 // `y` is the top of the text's box; the text is centred across `box`.
 void AddCentredText(DrawList& list, TextCache& texts, const std::string& text, int pixels, Rgba8 colour, SDL_FRect box)
 {
-    TextTexture t = texts.Get(text, pixels, colour, int(box.w), LineAlignment::Centre);
+    TextTexture t = texts.Get(text, TextFit{pixels, pixels, int(box.w), 0}, colour, LineAlignment::Centre);
     if (!t.texture) return;
     DrawCommand command;
     command.texture = t.texture;

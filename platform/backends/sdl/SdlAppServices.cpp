@@ -17,10 +17,12 @@ bool SdlAppServices::OpenURL(const std::string& url)
     return true;
 }
 
-CaptureResult SdlAppServices::WriteCapture(const std::string& path, float scale)
+CaptureResult SdlAppServices::WriteCapture(const std::string& path, float scale) { return WriteCaptureOf(path, scale, {}); }
+
+CaptureResult SdlAppServices::WriteCaptureOf(const std::string& path, float scale, const CaptureView& view)
 {
-    if (!capture_) return AppServices::WriteCapture(path, scale);
-    return capture_(path, scale);
+    if (!capture_) return AppServices::WriteCaptureOf(path, scale, view);
+    return capture_(path, scale, view);
 }
 
 bool SdlAppServices::CaptureScreenshot(const std::string& path, float scale)

@@ -11,7 +11,7 @@ namespace Platform {
 
 class SdlAppServices : public AppServices {
 public:
-    using Capture = std::function<CaptureResult(const std::string& path, float scale)>;
+    using Capture = std::function<CaptureResult(const std::string& path, float scale, const CaptureView& view)>;
     // Without a desktop (offscreen runs) addresses are only remembered.
     SdlAppServices(bool hasDesktop, Capture capture) : hasDesktop_(hasDesktop), capture_(std::move(capture)) {}
 
@@ -20,6 +20,7 @@ public:
 
 protected:
     CaptureResult WriteCapture(const std::string& path, float scale) override;
+    CaptureResult WriteCaptureOf(const std::string& path, float scale, const CaptureView& view) override;
 
 private:
     bool hasDesktop_;

@@ -20,6 +20,7 @@
 #include "platform/backends/sdl/SdlTextInput.h"
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/backends/sdl/SdlWindow.h"
+#include "platform/graphics/Camera.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
@@ -39,14 +40,32 @@ struct SdlBackend::Impl {
     {
         if (!window.Error().empty()) return;
         textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
-        texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath);
+        texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath.empty() ? settings.contentDir + "/" + ShippedFont : settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);
         textInput = std::make_unique<SdlTextInput>(window);
-        services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale) {
+        ShowSplash();
+        services = std::make_unique<SdlAppServices>(!window.IsOffscreen(), [this](const std::string& path, float scale, const CaptureView& view) {
             if (!world) return CaptureResult{false, 0, 0, "the window shows no game yet"};
-            return Capture(*world, path, scale);
+            return Capture(*world, path, scale, view);
         });
+    }
+
+    // The game's colours and name while the scene loads and its first pictures are drawn,
+    // rather than a black window.
+    void ShowSplash()
+    {
+        SDL_Renderer* renderer = window.Renderer();
+        SDL_SetRenderDrawColor(renderer, 253, 228, 239, 255);
+        SDL_RenderClear(renderer);
+        SDL_Point size = window.PixelSize();
+        const int pixels = std::max(16, std::min(size.x, size.y) / 8);
+        TextTexture name = texts->Get("Pindora", TextFit{pixels, pixels, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
+        if (name.texture) {
+            SDL_Rect at{(size.x - name.width) / 2, (size.y - name.height) / 2, name.width, name.height};
+            SDL_RenderCopy(renderer, name.texture, nullptr, &at);
+        }
+        SDL_RenderPresent(renderer);
     }
 
     void UpdateScreen(Screen& screen) const
@@ -66,13 +85,21 @@ struct SdlBackend::Impl {
             screen.dpi = dpi * perWindowPixel.x;
     }
 
-    // Draws the World as it is now, as the player will see it, and writes the picture.
-    CaptureResult Capture(const World& w, const std::string& path, float scale)
+    // Draws the World as it is now, as the player will see it (or as the view's camera alone
+    // shows it), and writes the picture.
+    CaptureResult Capture(const World& w, const std::string& path, float scale, const CaptureView& view = {})
     {
         // The picture as it settles: every image at its drawn size.
         DrawerOptions exact;
         exact.waitForExactSizes = true;
-        Draw(w, exact);
+        if (!view.camera.IsUnset()) {
+            exact.cameraOnly = view.camera.Get();
+            if (!exact.cameraOnly) return {false, 0, 0, "the camera to capture is gone"};
+            drawer->Build(w, list, exact);
+            list.Submit(window.Renderer());
+        } else {
+            Draw(w, exact);
+        }
         CaptureResult result;
         result.ok = SaveRendererPng(window.Renderer(), path, scale, result.error, &result.width, &result.height);
         return result;
@@ -139,7 +166,7 @@ void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const
         list.Add(c);
     };
     auto text = [&](const std::string& words, const DialogRect& box, int pixels, Rgba8 colour, LineAlignment lines, bool centred) {
-        TextTexture t = texts->Get(words, pixels, colour, int(box.width), lines);
+        TextTexture t = texts->Get(words, TextFit{pixels, pixels, int(box.width), 0}, colour, lines);
         if (!t.texture) return;
         DrawCommand c;
         c.texture = t.texture;

@@ -12,6 +12,9 @@ namespace Platform {
 class SimAdScreen;
 struct PixelImage;
 
+// The UI font, in the content folder: a phone has no system fonts to share.
+inline constexpr const char* ShippedFont = "fonts/DejaVuSans.ttf";
+
 struct SdlBackendSettings {
     int windowWidth = 720; // window pixels, before fitting to the desktop
     int windowHeight = 1280;
@@ -22,7 +25,8 @@ struct SdlBackendSettings {
     std::string contentDir; // sprite textures are relative to it
     // Rasterised pictures kept between runs; empty for none (see CachePath).
     std::string cacheDir;
-    std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // The UI font; empty for the one shipped in the content, fonts/DejaVuSans.ttf.
+    std::string fontPath;
 };
 
 class SdlBackend : public Backend {

@@ -46,6 +46,24 @@ bool CutToScreen(const SDL_Rect& source, const SDL_FRect& target, int screenWidt
     return true;
 }
 
+// SDL's software renderer smooths a turned copy at some 150 instructions a pixel: for a large
+// picture (the light rays behind the doll, 592 pixels a side) that is three frames' worth of
+// work in every frame. Sampled nearest, it costs a third as much and looks the same, as such a
+// picture is soft and drawn at its own size; small turned art (stars) stays smoothed.
+constexpr float NearestTurnArea = 256.0f * 256.0f;
+
+SDL_ScaleMode ScaleModeFor(const DrawCommand& c, bool software)
+{
+    const bool turned = c.angle != 0 && std::fmod(c.angle, 90.0) != 0;
+    return software && turned && c.target.w * c.target.h >= NearestTurnArea ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+}
+
+bool IsSoftware(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
 } // namespace
 
 void DrawList::Submit(SDL_Renderer* renderer) const
@@ -53,6 +71,7 @@ void DrawList::Submit(SDL_Renderer* renderer) const
     SDL_RenderSetClipRect(renderer, nullptr);
     int screenWidth = 0, screenHeight = 0;
     SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
+    const bool software = IsSoftware(renderer);
     if (clear_) {
         SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
         SDL_RenderClear(renderer);
@@ -71,6 +90,8 @@ void DrawList::Submit(SDL_Renderer* renderer) const
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+        const SDL_ScaleMode mode = ScaleModeFor(c, software);
+        if (SDL_ScaleMode now; SDL_GetTextureScaleMode(c.texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(c.texture, mode);
         SDL_Rect cutSource;
         SDL_FRect cutTarget;
         if (c.angle == 0 && c.flip == SDL_FLIP_NONE && CutToScreen(c.source, c.target, screenWidth, screenHeight, cutSource, cutTarget))

@@ -79,7 +79,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
     screenHeight_ = float(world.screen.height);
     lastClipIndex_ = -1;
     pending_.clear();
-    Camera* camera = Camera::Main(world);
+    const Camera* camera = options.cameraOnly ? options.cameraOnly : Camera::Main(world);
     list.Clear(camera ? SdlColour(camera->backgroundColor) : SDL_Color{0, 0, 0, 255});
 
     // One walk finds what draws; sorted below by order, ties kept in hierarchy order.
@@ -93,7 +93,7 @@ void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions&
             if (camera && type.IsA(SpriteRenderer::Description())) {
                 auto* r = static_cast<SpriteRenderer*>(c.get());
                 if (r->sprite && r->color.a > 0) renderers_.push_back(r);
-            } else if (type.IsA(Canvas::Description())) {
+            } else if (!options.cameraOnly && type.IsA(Canvas::Description())) {
                 canvases_.push_back(static_cast<Canvas*>(c.get()));
             }
         }
@@ -503,11 +503,10 @@ void SceneDrawer::AddText(const Text& text, int clip)
     Rect rect = text.GetScreenRect();
     RectTransform* transform = text.GetRectTransform();
     if (!transform || text.text.empty() || rect.width <= 0 || text.color.a <= 0) return;
-    int pixels = int(std::lround(float(text.fontSize) * std::abs(transform->LocalToScreen().scale.y)));
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3; // upper, middle, lower
     LineAlignment lines = column == 0 ? LineAlignment::Left : column == 1 ? LineAlignment::Centre : LineAlignment::Right;
     Rgba8 base{Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), 255};
-    TextTexture t = texts_.Get(text.text, pixels, base, int(std::ceil(rect.width)), lines);
+    TextTexture t = texts_.Get(text.text, text.ScreenFit(), base, lines);
     if (!t.texture) return;
 
     SDL_FRect box = ToScreen(rect);

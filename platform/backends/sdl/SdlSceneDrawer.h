@@ -34,6 +34,8 @@ struct DrawerOptions {
     // Pictures rasterised this many times their drawn size and scaled down when copied: the
     // reference that drawing at the drawn size is compared with.
     float rasterScale = 1;
+    // This camera's view alone, in place of the main camera's and the UI over it.
+    const Camera* cameraOnly = nullptr;
 };
 
 class SceneDrawer {

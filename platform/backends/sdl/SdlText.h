@@ -1,6 +1,6 @@
 #pragma once
-// UI texts rendered with SDL_ttf, colour tags and all, one texture per text, size, colour
-// and wrap width. Textures not drawn for a while are let go, so changing texts don't pile up.
+// UI texts rendered with SDL_ttf, colour tags and all, one texture per text, size range, box,
+// colour and alignment. Textures not drawn for a while are let go, so changing texts don't pile up.
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -10,13 +10,15 @@
 #include <string_view>
 #include <tuple>
 
-#include "platform/backends/sdl/TextMarkup.h"
+#include "platform/backends/sdl/SdlFontMetrics.h"
+#include "platform/graphics/TextLayout.h"
 
 namespace Platform {
 
 struct TextTexture {
     SDL_Texture* texture = nullptr; // none for an empty text or without the font
     int width = 0, height = 0;
+    int pixelSize = 0; // the size best fit chose
 };
 
 enum class LineAlignment { Left, Centre, Right };
@@ -25,30 +27,28 @@ class TextCache {
 public:
     TextCache(SDL_Renderer* renderer, std::string fontPath);
     ~TextCache();
+    FontMetrics& Metrics() { return font_; }
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
-    // Lines are wrapped at spaces to fit `wrapWidth` pixels (a longer word overflows).
-    TextTexture Get(const std::string& text, int pixelSize, Rgba8 colour, int wrapWidth, LineAlignment lines);
+    // Laid out by LayOutText: wrapped at spaces to the box's width, shrunk to fit it.
+    TextTexture Get(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines);
     // Forgets textures that were not asked for during the last few hundred frames.
     void EndFrame();
     size_t Size() const { return textures_.size(); }
 
 private:
-    using Key = std::tuple<std::string, int, uint32_t, int, int>;
+    using Key = std::tuple<std::string, int, int, int, int, uint32_t, int>;
     // Looked up without copying the text: a steady frame allocates nothing.
-    using KeyView = std::tuple<std::string_view, int, uint32_t, int, int>;
+    using KeyView = std::tuple<std::string_view, int, int, int, int, uint32_t, int>;
     struct Entry {
         TextTexture text;
         uint64_t lastUsed = 0;
     };
-    TTF_Font* Font(int pixelSize);
-    TextTexture Render(const std::string& text, int pixelSize, Rgba8 colour, int wrapWidth, LineAlignment lines);
+    TextTexture Render(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines);
 
     SDL_Renderer* renderer_;
-    std::string fontPath_;
-    bool fontFailed_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    SdlFontMetrics font_;
     std::map<Key, Entry, std::less<>> textures_;
     uint64_t frame_ = 0;
 };

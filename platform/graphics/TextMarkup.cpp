@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/TextMarkup.h"
+#include "platform/graphics/TextMarkup.h"
 
 #include <algorithm>
 #include <cctype>
