@@ -925,7 +925,7 @@ def gate_call(method, argument=None):
 def parental_gate():
     answers = [ui(f"Answer{i}", [rect(size=(112, 96), pos=(-189 + 126 * i, -105)), image("ui_lang"), button(gate_call("BtnAnswer", i)),
                                  click()],
-                  [ui("Label", [rect(size=(104, 88)), text("", 42)], oid=f"gate_answer_{i}")])
+                  [ui("Label", [rect(size=(96, 88)), text("", 42)], oid=f"gate_answer_{i}")])
                for i in range(GATE_ANSWERS)]
     # The dim beside the window shuts it: a sibling behind the window, not its parent, for a
     # press on the window goes up to the nearest button.

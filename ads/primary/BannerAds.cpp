@@ -42,9 +42,10 @@ void BannerAds::Start()
 
 void BannerAds::OnDestroy()
 {
+    // Whoever holds the instance now, this copy's subscription goes with it.
+    SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Unsubscribe(screenToken);
     if (instance.Get() != this) return;
     instance = nullptr;
-    SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Unsubscribe(screenToken);
     if (bannerView) {
         bannerView->Destroy();
         bannerView = nullptr;

@@ -59,8 +59,8 @@ struct SdlBackend::Impl {
         SDL_SetRenderDrawColor(renderer, 253, 228, 239, 255);
         SDL_RenderClear(renderer);
         SDL_Point size = window.PixelSize();
-        const int pixels = std::max(16, std::min(size.x, size.y) / 8);
-        TextTexture name = texts->Get("Pindora", TextFit{pixels, pixels, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
+        const int fontSize = std::max(16, std::min(size.x, size.y) / 8);
+        TextTexture name = texts->Get("Pindora", TextFit{fontSize, fontSize, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
         if (name.texture) {
             SDL_Rect at{(size.x - name.width) / 2, (size.y - name.height) / 2, name.width, name.height};
             SDL_RenderCopy(renderer, name.texture, nullptr, &at);
