@@ -166,6 +166,9 @@ private:
     Platform::Ref<Platform::Image> imgItemToUnequip;
     Platform::Ref<Platform::SceneObject> popupScreenshot;
     Platform::Ref<Platform::RectTransform> framingArea; // none: a framing fills the screen
+    // On a screen wider than high, where the tabs and round buttons leave the middle free:
+    // the doll may stand taller there. None: `framingArea` in every orientation.
+    Platform::Ref<Platform::RectTransform> framingAreaLandscape;
     Platform::Ref<Platform::AudioSource> sfxSource;
     std::shared_ptr<Platform::AudioClip> sfxItemOn;
     std::shared_ptr<Platform::AudioClip> sfxItemOff;

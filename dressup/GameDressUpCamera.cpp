@@ -33,7 +33,8 @@ void GameDressUp::SetCameraParamsForItemGroup(int groupIndex)
 Rect GameDressUp::FramingAreaOnScreen() const
 {
     const Screen& screen = GetWorld().screen;
-    Rect area = framingArea ? framingArea->GetScreenRect() : Rect{};
+    RectTransform* rect = screen.width > screen.height && framingAreaLandscape ? framingAreaLandscape.Get() : framingArea.Get();
+    Rect area = rect ? rect->GetScreenRect() : Rect{};
     if (area.width <= 0 || area.height <= 0) area = {0, 0, float(screen.width), float(screen.height)};
     return area;
 }

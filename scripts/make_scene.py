@@ -598,6 +598,9 @@ BANNER_STRIP = 112
 # moves in with it.
 SWATCH_ROW_Y, SWATCH_ROW_H = 198 + BANNER_STRIP, 60
 FREE_TOP, FREE_BOTTOM = 240, SWATCH_ROW_Y + SWATCH_ROW_H + 6
+# Sideways the tabs and the round buttons keep to the screen's ends, so the doll may stand
+# up to the group panel's lower edge: a taller doll on a low screen.
+FREE_TOP_LANDSCAPE = 150
 # The item panel's strip keeps room at its right end for the reset button, a gap from the arrow.
 RESET_ROOM = 72 + 14 + 18
 
@@ -959,6 +962,8 @@ canvas = ui("Canvas", [
               keep_right=RESET_ROOM),
         ui("FramingArea", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP + FREE_BOTTOM)), pos=(0, (FREE_BOTTOM - FREE_TOP) / 2))],
            oid="framing_area"),
+        ui("FramingAreaLandscape", [rect((0, 0), (1, 1), size=(0, -(FREE_TOP_LANDSCAPE + FREE_BOTTOM)),
+                                         pos=(0, (FREE_BOTTOM - FREE_TOP_LANDSCAPE) / 2))], oid="framing_area_landscape"),
         # Reset wipes the look in one tap: it sits where no window over the game has a button
         # (a tap that closes one, and the next at the same spot, would wipe it), at the right
         # end of the item panel's strip, apart from its arrow and far from the music. Windows
@@ -1054,6 +1059,32 @@ def piece(name, order, origin, tap_down_to=None):
         {"type": "SpriteRenderer", "sortingOrder": order}, *colliders(name, top, w, h, tap_down_to), dynamic_sprite(name)]
 
 
+# ---- the doll's life: blinks and a hop when something goes on (DollLife) -----------------------
+# Each eyes item carries its closed lids, drawn white and hidden; a blink tints them with the
+# skin's colour. They sit over the eyes and irises and take no taps.
+LID_ORDER = ORDER["Irises"] + 1
+HOP_SECONDS, HOP_HEIGHT = 0.36, 0.14
+
+
+def eyelids(iid, origin):
+    lids = []
+    for suffix, label in (("_lid", "Lid"), ("_lid_r", "Lid R")):
+        x, y = doll_position(iid + suffix)
+        lids.append({"name": label, "position": [x - origin[0], y - origin[1], 0], "components": [
+            {"type": "SpriteRenderer", "sortingOrder": LID_ORDER, "color": [1, 1, 1, 0]}, dynamic_sprite(iid + suffix)]})
+    return lids
+
+
+def doll_life():
+    skins = [r[0] for g in LOOKS if g[0] == "skin" for r in g[4]]
+    colours = [COLOUR_AREAS[s][0][0] for s in skins]  # the colour that covers most of the skin
+    return [{"type": "Animator", "clips": [
+                {"flag": "hop", "property": "position", "from": [0, 0, 0], "to": [0, HOP_HEIGHT, 0],
+                 "duration": HOP_SECONDS / 2, "loop": True}]},
+            {"type": "DollLife", "dressUp": "camera", "animator": "doll", "hopFlag": "hop", "lidName": "Lid",
+             "skins": skins, "skinColours": colours, "hopSec": HOP_SECONDS}]
+
+
 def template(iid, name, slots, flags):
     slots = slots.split()
     order = ORDER[slots[0]]
@@ -1069,6 +1100,8 @@ def template(iid, name, slots, flags):
         if art_exists(iid + suffix):
             pos, components = piece(iid + suffix, order if extra_order is None else extra_order, origin)
             children.append({"name": name + suffix.replace("_", " ").title(), "position": pos, "components": components})
+    if slots[0] == "Eyes":
+        children += eyelids(iid, origin)
     if children:
         t["children"] = children
     return t
@@ -1241,13 +1274,13 @@ scene = {
              "btn_item": "ui_btn_item", "btn_item_equipped": "ui_btn_item_equipped",
              "btn_item_group": "ui_btn_group", "btn_item_group_selected": "ui_btn_group_selected",
              "popupUnequipQ": "popup_unequip", "imgItemToUnequip": "img_unequip",
-             "framingArea": "framing_area",
+             "framingArea": "framing_area", "framingAreaLandscape": "framing_area_landscape",
              "sfxSource": "sounds", "sfxItemOn": "sfx_pop", "sfxItemOff": "sfx_unpop", "sfxPopup": "sfx_chime",
              "popupScreenshot": "popup_screenshot", "canvas": "canvas", "audioMakeScreenshot": "sfx_click"}]},
         {"name": "Background", "components": [
             {"type": "SpriteRenderer", "sprite": sprite("bg_room"), "sortingOrder": -100},
             {"type": "BackGroundScaler"}]},
-        {"id": "doll", "name": "Doll"},
+        {"id": "doll", "name": "Doll", "components": doll_life()},
         {"name": "Catalogue", "children": lists + groups},
         {"name": "Music", "components": [
             {"type": "AudioSource", "loop": True},

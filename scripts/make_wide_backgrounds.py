@@ -4,9 +4,12 @@ bg_<name>_icon.svg (which are also the backgrounds' button icons).
 
 A background must fill a landscape screen and the space a notch's inset uncovers, so the
 picture is widened to 6400 x 2480 in the doll's frame: what spans the whole upright picture
-(sky, walls, ground, a horizon line) is drawn once across the whole width, and everything
-else repeats beside it, mirrored next to the middle, plain beyond and mirrored again at the
-ends. Drawing the wide layers once leaves no seam where copies meet. Run it after changing a background, then
+(sky, walls, ground, a horizon line) is drawn once across the whole width. Patterns (wall
+stripes, floor boards, waves, sand: a shape drawn four times or more) repeat beside it,
+mirrored next to the middle, plain beyond and mirrored again at the ends, so they run on
+without a seam. Everything else (a window, the toy boxes, a rug, an umbrella) is a landmark:
+it stands once beside the doll and again only far out, past what a landscape screen shows of
+the middle, so the room does not look copied sideways. Run it after changing a background, then
 scripts/make_scene.py.
 """
 import os
@@ -41,6 +44,11 @@ def once(e):
     swag keeps its shape."""
     m=re.match(r'<circle cx="(-?[\d.]+)" cy="(-?[\d.]+)" r="([\d.]+)"',e)
     return bool(m) and float(m.group(3))>=50 and float(m.group(2))<200
+FAR=['translate(-2400 0)','translate(2400 0)']
+def signature(e):
+    """An element with its place taken out: copies of one shape share it."""
+    e=re.sub(r' (x|y|cx|cy)="-?[\d.]+"','',e)
+    return re.sub(r' d="[A-Za-z]?\s*-?[\d.]+[ ,]-?[\d.]+',' d="M',e)
 for b,(top,bottom) in edges.items():
     s=open(os.path.join(ROOT, 'bg_'+b+'_icon.svg')).read()
     body=re.match(r'<svg[^>]*>(.*)</svg>\s*$',s,re.S).group(1)
@@ -49,6 +57,8 @@ for b,(top,bottom) in edges.items():
     if dm: defs,body=dm.group(1),dm.group(2)
     elements=re.findall(r'<(?:rect|path|circle|ellipse|polygon|line|g)\b[^>]*/>',body)
     assert ''.join(elements)==body, b
+    shapes={}
+    for e in elements: shapes[signature(e)]=shapes.get(signature(e),0)+1
     hexc=lambda c:'#%02x%02x%02x'%c
     out=[defs,f'<rect x="{X0}" y="{Y0}" width="{W}" height="{H}" fill="{hexc(top)}"/>',
          f'<rect x="{X0}" y="1000" width="{W}" height="{Y0+H-1000}" fill="{hexc(bottom)}"/>']
@@ -71,9 +81,12 @@ for b,(top,bottom) in edges.items():
                 # a line across the whole picture: across the whole wide picture
                 e=e.replace(d,stretch_path(d)); base=True
         if base or once(e): out.append(e)
-        else:
-            # Features repeat: mirrored either side, then plain beyond.
+        elif shapes[signature(e)]>=4:
+            # A pattern runs on: mirrored either side, then plain beyond.
             out.extend(f'<g transform="{t}">{e}</g>' for t in COPIES)
+            out.append(e)
+        else:
+            out.extend(f'<g transform="{t}">{e}</g>' for t in FAR)
             out.append(e)
     open(os.path.join(ROOT, 'bg_'+b+'.svg'),'w').write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="{X0} {Y0} {W} {H}">'+''.join(out)+'</svg>\n')
     print('bg_%s.svg: %d elements' % (b, len(elements)))

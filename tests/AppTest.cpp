@@ -9,6 +9,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/headless/HeadlessBackend.h"
+#include "platform/graphics/Camera.h"
 #include "platform/runtime/FolderLock.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/SafeArea.h"
@@ -297,6 +298,20 @@ TEST_F(AppTest, TheRandomSeedIsTheOptionsElseFixedHeadlessAndInReplaysElseTheClo
     ASSERT_EQ(game.Error(), "");
     Platform::Random expected(77);
     EXPECT_EQ(game.World().random.Range(0, 1 << 30), expected.Range(0, 1 << 30)) << "the world draws from the given seed";
+}
+
+TEST_F(AppTest, SidewaysTheDollStandsTallerThanTheFreeSpaceUnderTheTabs)
+{
+    // The whole doll (the first group frames her) on a landscape phone: the tabs keep to the
+    // screen's ends there, so she may reach up to the group panel.
+    DressUpApp::GameApp game(DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--window", "1280x720"}).options,
+                             std::make_unique<Platform::HeadlessBackend>());
+    ASSERT_TRUE(game.LoadScene()) << game.Error();
+    for (int i = 0; i < 60; ++i) game.World().RunFrame();
+    const Platform::Camera* camera = Platform::Camera::Main(game.World());
+    ASSERT_NE(camera, nullptr);
+    float dollShare = 9.0f / (2 * camera->orthographicSize); // the doll's canvas is 9 units high
+    EXPECT_GT(dollShare, 0.4f) << "the doll is " << dollShare << " of the screen's height";
 }
 
 TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)

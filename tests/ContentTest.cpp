@@ -6,7 +6,9 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "dressup/DollLife.h"
 #include "dressup/GameDressUp.h"
+#include "platform/graphics/SpriteRenderer.h"
 
 using namespace Platform;
 using namespace Tovi::SlotDecorator;
@@ -180,6 +182,65 @@ TEST_F(ContentTest, ABackgroundTakesOffTheDecorationsThatDoNotBelongWithItAndKee
     EXPECT_FALSE(worn("deco_rug"));
     EXPECT_TRUE(worn("deco_puppy") && worn("bg_park"));
     EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
+TEST_F(ContentTest, TheDollBlinksNowAndThenAndHopsWithHerEyesShutWhenSomethingGoesOn)
+{
+    auto* life = game.world().FindObjectOfType<DollLife>();
+    ASSERT_NE(life, nullptr);
+    SceneObject& doll = *controller->doll;
+    std::vector<SpriteRenderer*> lids;
+    std::function<void(SceneObject&)> find = [&](SceneObject& o) {
+        for (size_t i = 0; i < o.ChildCount(); ++i) {
+            if (o.GetChild(i)->GetName().rfind("Lid", 0) == 0) lids.push_back(o.GetChild(i)->GetComponent<SpriteRenderer>());
+            find(*o.GetChild(i));
+        }
+    };
+    find(doll);
+    ASSERT_EQ(lids.size(), 2u) << "both eyes have lids";
+    // Twenty seconds of play: a few short blinks, the lids in the skin's colour while shut.
+    const EquippableItem* skin = controller->WornInSlot(Slot::Skin);
+    auto skinAt = std::find_if(life->skins.begin(), life->skins.end(), [&](const auto& s) { return s.Get() == skin; });
+    ASSERT_NE(skinAt, life->skins.end());
+    Colour skinColour = life->skinColours[size_t(skinAt - life->skins.begin())];
+    int blinks = 0, closedFrames = 0, longest = 0;
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        game.Frames(1);
+        bool shut = lids[0]->color.a > 0.5f;
+        EXPECT_EQ(shut, lids[1]->color.a > 0.5f);
+        if (shut) {
+            blinks += closedFrames == 0;
+            longest = std::max(longest, ++closedFrames);
+            EXPECT_NEAR(lids[0]->color.r, skinColour.r, 1e-4) << "lids in the skin's colour";
+        } else {
+            closedFrames = 0;
+        }
+    }
+    EXPECT_GE(blinks, 3);
+    EXPECT_LE(blinks, 9) << "now and then, not a flutter";
+    EXPECT_LE(longest, 12) << "a blink is quick";
+
+    // Something goes on: a hop up and back, the eyes shut in delight; taking it off is no hop.
+    std::map<std::string, EquippableItem*> byId;
+    for (EquippableItem* item : Templates()) byId[item->GetSceneObject().FileId()] = item;
+    float highest = 0;
+    bool shutDuringHop = false;
+    controller->ToggleItemEquippedState(byId.at("hat_straw"));
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Frames(1);
+        highest = std::max(highest, doll.GetPosition().y);
+        shutDuringHop |= frame < 15 && lids[0]->color.a > 0.5f;
+    }
+    EXPECT_GT(highest, 0.05f);
+    EXPECT_TRUE(shutDuringHop);
+    EXPECT_NEAR(doll.GetPosition().y, 0, 1e-4) << "she lands where she stood";
+    controller->ToggleItemEquippedState(byId.at("hat_straw"));
+    highest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        game.Frames(1);
+        highest = std::max(highest, doll.GetPosition().y);
+    }
+    EXPECT_EQ(highest, 0.0f) << "taking off is no reason to hop";
 }
 
 } // namespace

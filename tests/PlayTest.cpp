@@ -148,7 +148,7 @@ TEST_F(PlayTest, TapsFindWhatIsDrawnNotThePicturesRectangle)
     controller->ToggleItemEquippedState(Item("jacket_denim"));
     controller->ToggleItemEquippedState(Item("hand_balloon"));
     controller->ToggleItemEquippedState(Item("hat_cat"));
-    game.Frames(2);
+    game.Frames(30); // she hops when something goes on: let her land
     struct Case {
         const char* what;
         Vector2 at; // world
@@ -259,7 +259,13 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
                 float up = camera.WorldToScreenPoint({at.x, at.y + marker->orthographicSize, 0}).y;
                 float down = camera.WorldToScreenPoint({at.x, at.y - marker->orthographicSize, 0}).y;
                 std::string where = std::string(c.what) + ", " + group->GetSceneObject().GetName();
-                EXPECT_LE(up, std::min(top.y, tab.y) + 1) << where << ": under the top panel and the tabs";
+                EXPECT_LE(up, top.y + 1) << where << ": under the top panel";
+                // Sideways the tabs keep to the screen's left end: the doll (3 units wide) may
+                // stand taller than them beside them, never under them.
+                float left = camera.WorldToScreenPoint({at.x - 1.5f, at.y, 0}).x;
+                if (left < tab.x + tab.width) {
+                    EXPECT_LE(up, tab.y + 1) << where << ": under the tabs";
+                }
                 EXPECT_GE(down, bottom.y + bottom.height - 1) << where << ": above the item panel";
                 EXPECT_GE(down, swatches.y + swatches.height - 1) << where << ": above the colour swatches";
             }

@@ -130,13 +130,6 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
     return SyncFolder(folder);
 }
 
-DurableWriteResult WriteNewFileDurably(const std::string& path, const std::string& bytes)
-{
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) return {"creating " + path, errno};
-    return FillAndClose(fd, path, bytes, path.c_str());
-}
-
 DurableWriteResult LinkDurably(const std::string& from, const std::string& to)
 {
     if (::link(from.c_str(), to.c_str()) != 0) return {"naming it " + to, errno};

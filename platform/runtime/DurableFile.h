@@ -18,10 +18,6 @@ struct [[nodiscard]] DurableWriteResult {
 // folders on the way are made unless `makeFolders` is false.
 DurableWriteResult WriteFileDurably(const std::string& path, const std::string& text, bool makeFolders = true);
 
-// Creates `path`, which must not exist yet, with `bytes`, flushed to the disk. On any failure
-// (a full disk included) nothing stays at `path`.
-DurableWriteResult WriteNewFileDurably(const std::string& path, const std::string& bytes);
-
 // Gives the finished file `from` the further name `to` without ever replacing what is there
 // (EEXIST then), and flushes the folder so that the name survives a power cut.
 DurableWriteResult LinkDurably(const std::string& from, const std::string& to);
