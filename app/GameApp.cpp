@@ -19,7 +19,7 @@
 #include "unlock/UnlockComponents.h"
 #include "platform/runtime/FolderLock.h"
 #include "platform/runtime/SceneLoader.h"
-#include "platform/sdk/SdkComponents.h"
+#include "platform/app/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
 
 namespace DressUpApp {
@@ -113,7 +113,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
     app_.localization = &localization_;
     app_.permissions = permissions_.get();
     app_.screenshots = screenshots_.get();
-    world_->app = &app_;
+    app_.InstallInto(*world_);
     world_->settings = settings_.get();
     world_->audio = audio_.get();
     world_->clipboard = &clipboard_;

@@ -7,7 +7,7 @@
 
 #include "app/Options.h"
 #include "platform/app/Backend.h"
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/backends/headless/HeadlessClipboard.h"
 #include "platform/backends/headless/HeadlessTextInput.h"

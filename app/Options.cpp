@@ -163,10 +163,10 @@ ParsedOptions ParseOptions(const std::vector<std::string>& args)
             o.safeAreaInset = {inset[0], inset[1], inset[2], inset[3]};
         } else if (arg == "--frames") {
             if (!value(text)) return parsed;
-            long n = 0;
+            int64_t n = 0;
             auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
             if (ec == std::errc::result_out_of_range && end == text.data() + text.size()) {
-                parsed.error = "--frames " + text + " is out of range: 0 to " + std::to_string(std::numeric_limits<long>::max()) + " frames";
+                parsed.error = "--frames " + text + " is out of range: 0 to " + std::to_string(std::numeric_limits<int64_t>::max()) + " frames";
                 return parsed;
             }
             if (ec != std::errc() || end != text.data() + text.size() || n < 0) {

@@ -14,7 +14,7 @@ namespace DressUpApp {
 struct Options {
     std::string scene;          // empty: the shipped scene
     bool headless = false;
-    long frames = -1;           // -1: until the app quits
+    int64_t frames = -1;        // -1: until the app quits; the same range on every CPU
     std::string dataDir;        // empty: the per-user folder
     Platform::RuntimePlatform platform = Platform::RuntimePlatform::Desktop;
     std::string logFile;

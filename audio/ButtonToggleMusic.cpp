@@ -23,7 +23,7 @@ const ClassDescription& ButtonToggleMusic::Description()
 void ButtonToggleMusic::OnAwake()
 {
     imgIcon = GetComponent<Image>();
-    musicToken = Settings::onMusicSettingChanged.Subscribe([this](const SettingsStore& store) {
+    musicToken = Settings::onMusicSettingChanged(GetWorld()).Subscribe([this](const SettingsStore& store) {
         if (&store == GetWorld().settings) UpdateIcon();
     });
     UpdateIcon();
@@ -31,7 +31,7 @@ void ButtonToggleMusic::OnAwake()
 
 void ButtonToggleMusic::OnDestroy()
 {
-    Settings::onMusicSettingChanged.Unsubscribe(musicToken);
+    Settings::onMusicSettingChanged(GetWorld()).Unsubscribe(musicToken);
     musicToken = 0;
 }
 
@@ -44,7 +44,7 @@ void ButtonToggleMusic::ToggleMusic()
 {
     SettingsStore* store = GetWorld().settings;
     // The change notification redraws the icon and starts or stops the player.
-    Settings::SetMusicOn(store, !Settings::IsMusicOn(store));
+    Settings::SetMusicOn(GetWorld(), !Settings::IsMusicOn(store));
 }
 
 } // namespace Tovi

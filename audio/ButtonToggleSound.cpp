@@ -23,7 +23,7 @@ const ClassDescription& ButtonToggleSound::Description()
 void ButtonToggleSound::OnAwake()
 {
     imgIcon = GetComponent<Image>();
-    soundToken = Settings::onSoundSettingChanged.Subscribe([this](const SettingsStore& store) {
+    soundToken = Settings::onSoundSettingChanged(GetWorld()).Subscribe([this](const SettingsStore& store) {
         if (&store == GetWorld().settings) UpdateIcon();
     });
     UpdateIcon();
@@ -31,7 +31,7 @@ void ButtonToggleSound::OnAwake()
 
 void ButtonToggleSound::OnDestroy()
 {
-    Settings::onSoundSettingChanged.Unsubscribe(soundToken);
+    Settings::onSoundSettingChanged(GetWorld()).Unsubscribe(soundToken);
     soundToken = 0;
 }
 
@@ -43,7 +43,7 @@ void ButtonToggleSound::UpdateIcon()
 void ButtonToggleSound::ToggleSound()
 {
     SettingsStore* store = GetWorld().settings;
-    Settings::SetSoundOn(store, !Settings::IsSoundOn(store));
+    Settings::SetSoundOn(GetWorld(), !Settings::IsSoundOn(store));
 }
 
 } // namespace Tovi

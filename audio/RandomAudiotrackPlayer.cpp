@@ -29,14 +29,14 @@ bool RandomAudiotrackPlayer::IsMusicOn() const { return Settings::IsMusicOn(GetW
 void RandomAudiotrackPlayer::OnAwake()
 {
     if (playOnAwake && IsMusicOn()) Play(0);
-    musicToken = Settings::onMusicSettingChanged.Subscribe([this](const SettingsStore& store) {
+    musicToken = Settings::onMusicSettingChanged(GetWorld()).Subscribe([this](const SettingsStore& store) {
         if (&store == GetWorld().settings) OnMusicSettingsChanged();
     });
 }
 
 void RandomAudiotrackPlayer::OnDestroy()
 {
-    Settings::onMusicSettingChanged.Unsubscribe(musicToken);
+    Settings::onMusicSettingChanged(GetWorld()).Unsubscribe(musicToken);
     musicToken = 0;
     StopAllRoutines();
 }

@@ -4,11 +4,15 @@
 //
 // The store is the copy in memory: it reads its file once and writes the frame's changes at
 // the frame's end. So no second copy is kept here, and nothing goes stale when a World and
-// its store are replaced. Callers pass the store of their World (Component::GetWorld()
-// .settings); without a store the switches read on and cannot change.
+// its store are replaced. Readers pass the store of their World (Component::GetWorld()
+// .settings), writers the World; without a store the switches read on and cannot change.
 
 #include "platform/runtime/Event.h"
 #include "platform/runtime/SettingsStore.h"
+
+namespace Platform {
+class World;
+}
 
 namespace Tovi::Audio {
 
@@ -17,15 +21,15 @@ public:
     Settings() = delete;
 
     static bool IsMusicOn(const Platform::SettingsStore* store);
-    static void SetMusicOn(Platform::SettingsStore* store, bool on);
+    static void SetMusicOn(Platform::World& world, bool on);
     static bool IsSoundOn(const Platform::SettingsStore* store);
-    static void SetSoundOn(Platform::SettingsStore* store, bool on);
+    static void SetSoundOn(Platform::World& world, bool on);
 
-    // Raised after a switch changed, with the store that changed: with several Worlds alive
-    // (tests), a listener ignores the stores of the others. Listeners subscribe at creation
-    // and unsubscribe at destruction.
-    static Platform::Event<const Platform::SettingsStore&> onMusicSettingChanged;
-    static Platform::Event<const Platform::SettingsStore&> onSoundSettingChanged;
+    // Raised after a switch of the World changed, with its store. Listeners subscribe at
+    // creation and unsubscribe at destruction.
+    using Changed = Platform::Event<const Platform::SettingsStore&>;
+    static Changed& onMusicSettingChanged(Platform::World& world);
+    static Changed& onSoundSettingChanged(Platform::World& world);
 };
 
 } // namespace Tovi::Audio

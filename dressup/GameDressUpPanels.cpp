@@ -194,7 +194,7 @@ void GameDressUp::ShowItemButtons(size_t begin, size_t end, bool refill)
     }
     shownItemsBegin = begin;
     shownItemsEnd = end;
-    if (hidden) DynamicUnloader::ConfirmNeedUnload();
+    if (hidden) DynamicUnloader::ConfirmNeedUnload(GetWorld());
     // Placed now, so that what was shown is where it belongs before the frame goes on.
     if (LayoutGroup* layout = itemPlacesKept && panelItems ? panelItems->GetComponent<LayoutGroup>() : nullptr) {
         layout->KeepPlaces(itemPoolFirstChild, std::min(itemsInSelectedGroup.size(), btnItems.size()), begin, end);

@@ -450,7 +450,7 @@ void LooksController::ReleaseThumbnails()
         if (SceneObject* thumb = slot ? slot->GetChild(0) : nullptr)
             for (size_t i = 0; i < thumb->ChildCount(); ++i)
                 if (auto* img = thumb->GetChild(i)->GetComponent<Image>()) img->sprite = nullptr;
-    DynamicUnloader::ConfirmNeedUnload();
+    DynamicUnloader::ConfirmNeedUnload(GetWorld());
 }
 
 void LooksController::RefreshSwatches()

@@ -42,5 +42,5 @@ void DynamicSprite::OnDestroy()
     auto* renderer = GetSceneObject().GetComponentInChildren<SpriteRenderer>();
     if (!renderer || !renderer->IsEnabled()) return;
     renderer->sprite = nullptr;
-    DynamicUnloader::ConfirmNeedUnload();
+    DynamicUnloader::ConfirmNeedUnload(GetWorld());
 }

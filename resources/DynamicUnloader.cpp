@@ -12,12 +12,15 @@ const ClassDescription& DynamicUnloader::Description()
     return d;
 }
 
-void DynamicUnloader::ConfirmNeedUnload() { needUnload = true; }
+void DynamicUnloader::ConfirmNeedUnload(World& world) { world.Single<Shared>().needUnload = true; }
+
+bool DynamicUnloader::IsUnloadPending(World& world) { return world.Single<Shared>().needUnload; }
 
 void DynamicUnloader::Start()
 {
-    if (_inst) return;
-    _inst = this;
+    Shared& shared = Single<Shared>();
+    if (shared._inst) return;
+    shared._inst = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
 }
 
@@ -31,6 +34,7 @@ FrameDue DynamicUnloader::NextFrameDue() const
 void DynamicUnloader::Update()
 {
     double now = GetWorld().time.time;
+    bool& needUnload = Single<Shared>().needUnload;
     if (!(now > lastCheck + checkDelay) || !needUnload) return;
     if (Resources* resources = GetWorld().resources) resources->UnloadUnusedAssets();
     lastCheck = float(now);

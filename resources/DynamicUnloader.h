@@ -9,8 +9,8 @@ class DynamicUnloader : public Platform::Component {
     PLATFORM_COMPONENT(DynamicUnloader)
 public:
     // Asks for a clean-up; several requests before it make one.
-    static void ConfirmNeedUnload();
-    static bool IsUnloadPending() { return needUnload; }
+    static void ConfirmNeedUnload(Platform::World& world);
+    static bool IsUnloadPending(Platform::World& world);
 
     void Start() override;
 
@@ -20,8 +20,11 @@ protected:
     Platform::FrameDue NextFrameDue() const override;
 
 private:
-    static inline bool needUnload = false;
-    static inline Platform::Ref<DynamicUnloader> _inst;
+    // The World's one unloader and its pending request.
+    struct Shared {
+        bool needUnload = false;
+        Platform::Ref<DynamicUnloader> _inst;
+    };
     // Moves on with each clean-up, so that a player tapping through items does not walk every
     // loaded resource each frame.
     float lastCheck = 0;

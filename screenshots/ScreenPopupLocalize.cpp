@@ -41,20 +41,20 @@ void ScreenPopupLocalize::Awake()
 void ScreenPopupLocalize::OnEnable()
 {
     // Removed first, so that however often this is enabled each export updates the popup once.
-    ScreenshotManager::onExportSuccess.Unsubscribe(successToken);
-    successToken = ScreenshotManager::onExportSuccess.Subscribe([this](World& world, ExportedResolution resolution) {
+    ScreenshotManager::onExportSuccess(GetWorld()).Unsubscribe(successToken);
+    successToken = ScreenshotManager::onExportSuccess(GetWorld()).Subscribe([this](World& world, ExportedResolution resolution) {
         if (&world == &GetWorld()) ExportSuccessCallback(resolution);
     });
-    ScreenshotManager::onExportFailure.Unsubscribe(failureToken);
-    failureToken = ScreenshotManager::onExportFailure.Subscribe([this](World& world, ExportedResolution resolution) {
+    ScreenshotManager::onExportFailure(GetWorld()).Unsubscribe(failureToken);
+    failureToken = ScreenshotManager::onExportFailure(GetWorld()).Subscribe([this](World& world, ExportedResolution resolution) {
         if (&world == &GetWorld()) ExportFailureCallback(resolution);
     });
 }
 
 void ScreenPopupLocalize::OnDisable()
 {
-    ScreenshotManager::onExportSuccess.Unsubscribe(successToken);
-    ScreenshotManager::onExportFailure.Unsubscribe(failureToken);
+    ScreenshotManager::onExportSuccess(GetWorld()).Unsubscribe(successToken);
+    ScreenshotManager::onExportFailure(GetWorld()).Unsubscribe(failureToken);
     successToken = failureToken = 0;
 }
 

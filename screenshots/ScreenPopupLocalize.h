@@ -6,7 +6,7 @@
 
 #include "platform/runtime/Component.h"
 #include "platform/sdk/Localization.h"
-#include "platform/sdk/ScreenshotExport.h"
+#include "platform/app/ScreenshotManager.h"
 
 class ScreenPopupLocalize : public Platform::Behaviour {
     PLATFORM_COMPONENT(ScreenPopupLocalize)

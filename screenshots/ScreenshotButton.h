@@ -3,7 +3,7 @@
 // has the screenshot package capture the screen and export it to the gallery.
 
 #include "platform/runtime/Component.h"
-#include "platform/sdk/ScreenshotExport.h"
+#include "platform/app/ScreenshotManager.h"
 #include "platform/ui/Button.h"
 
 class ScreenshotButton : public Platform::Behaviour {

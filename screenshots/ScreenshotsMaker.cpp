@@ -13,19 +13,21 @@ namespace Tovi {
 
 using namespace Platform;
 
-Ref<ScreenshotsMaker> ScreenshotsMaker::instance;
 
 const ClassDescription& ScreenshotsMaker::Description()
 {
     static const ClassDescription d{ClassBuilder<ScreenshotsMaker, Behaviour>("ScreenshotsMaker")
                                         .Field("superSize", &ScreenshotsMaker::superSize)
                                         .Field("audioMakeScreenshot", &ScreenshotsMaker::audioMakeScreenshot)
-                                        .StaticField("instance", &ScreenshotsMaker::instance, Private)};
+                                        .StaticField("instance", &Shared::instance, Private)};
     return d;
 }
 
+ScreenshotsMaker* ScreenshotsMaker::Instance(World& world) { return world.Single<Shared>().instance.Get(); }
+
 void ScreenshotsMaker::Awake()
 {
+    Ref<ScreenshotsMaker>& instance = Single<Shared>().instance;
     if (instance && instance.Get() != this) {
         GetWorld().Destroy(GetSceneObject());
         return;
@@ -50,7 +52,7 @@ std::string ScreenshotsMaker::ScreenshotFileName() const
 void ScreenshotsMaker::Update()
 {
     World& world = GetWorld();
-    if (instance.Get() != this || !world.input.GetKeyDown(KeyCode::P) || !world.app) return;
+    if (Instance(world) != this || !world.input.GetKeyDown(KeyCode::P) || !world.app) return;
     std::string name = ScreenshotFileName();
     // Told once the picture is on the disk: a full disk must not read as saved.
     world.app->CaptureScreenshotAtEndOfFrame(name, float(superSize), [name](const CaptureResult& result) {

@@ -1,6 +1,6 @@
 #pragma once
 // P writes a screenshot of the whole screen to the data folder, named by the screen size and
-// the local time of the press. One instance lives across scene changes.
+// the local time of the press. One instance per World lives across scene changes.
 
 #include <memory>
 #include <string>
@@ -18,7 +18,7 @@ public:
 
     // "<data folder>/<width>_<height>_<yyyyMMddHHmmss>.png" for a press now.
     std::string ScreenshotFileName() const;
-    static ScreenshotsMaker* Instance() { return instance.Get(); }
+    static ScreenshotsMaker* Instance(Platform::World& world);
 
 protected:
     void Awake() override;
@@ -27,7 +27,9 @@ protected:
     Platform::FrameDue NextFrameDue() const override { return Platform::FrameDue::Never(); }
 
 private:
-    static Platform::Ref<ScreenshotsMaker> instance;
+    struct Shared {
+        Platform::Ref<ScreenshotsMaker> instance;
+    };
 };
 
 } // namespace Tovi

@@ -6,10 +6,12 @@
 #   scripts/fuzz.sh --minutes M [NAME...]        a campaign: the named targets (default all) side by
 #                                                side for M minutes each, logs and grown corpora in
 #                                                build/fuzz/campaign/<name>/
-# New inputs go to a scratch folder, never into the committed corpora.
+# New inputs go to a scratch folder, never into the committed corpora. FUZZ_BUILD names another
+# build folder with the targets.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=build/fuzz/tests/fuzz
+build="${FUZZ_BUILD:-build/fuzz}"
+bin="$build/tests/fuzz"
 
 names=()
 for target in "$bin"/*_fuzz; do
@@ -24,7 +26,7 @@ if [ "${1:-}" = "--minutes" ]; then
   minutes="${2:?--minutes needs a number}"
   shift 2
   [ $# -eq 0 ] || names=("$@")
-  out=build/fuzz/campaign
+  out="$build/campaign"
   pids=()
   for name in "${names[@]}"; do
     rm -rf "$out/$name" && mkdir -p "$out/$name/corpus" "$out/$name/findings"
@@ -47,11 +49,11 @@ scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
 for name in "${names[@]}"; do
   mkdir -p "$scratch/$name"
-  mkdir -p build/fuzz/findings
-  if ! "$bin/${name}_fuzz" -seed=1 -runs="$runs" -artifact_prefix=build/fuzz/findings/ "$scratch/$name" "tests/fuzz/corpus/$name" \
+  mkdir -p "$build/findings"
+  if ! "$bin/${name}_fuzz" -seed=1 -runs="$runs" -artifact_prefix="$build/findings/" "$scratch/$name" "tests/fuzz/corpus/$name" \
       >"$scratch/$name.log" 2>&1; then
     cat "$scratch/$name.log" >&2
-    echo "fuzz: $name failed; the input that did it is in build/fuzz/findings/" >&2
+    echo "fuzz: $name failed; the input that did it is in $build/findings/" >&2
     exit 1
   fi
   echo "fuzz: $name: $(grep -E '^Done' "$scratch/$name.log")"

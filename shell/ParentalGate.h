@@ -56,6 +56,8 @@ public:
     // The back key closes an open gate and goes no further: taken before the frame's updates,
     // where it would quit the game.
     void BeforeDrain(Platform::World& world) override;
+    // It listens for the back key only; a key press wakes the frame loop by itself.
+    Platform::FrameDue NextDue(const Platform::World&) const override { return backPressed_ ? Platform::FrameDue::Now() : Platform::FrameDue::Never(); }
 
 protected:
     void OnAwake() override;

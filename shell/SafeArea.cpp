@@ -11,12 +11,10 @@
 
 using namespace Platform;
 
-Event<> SafeArea::OnResolutionOrOrientationChanged;
-std::vector<SafeArea*> SafeArea::helpers;
-bool SafeArea::screenChangeVarsInitialized = false;
-ScreenOrientation SafeArea::lastOrientation = ScreenOrientation::Portrait;
-Vector2 SafeArea::lastResolution;
-Rect SafeArea::lastSafeArea;
+Event<>& SafeArea::OnResolutionOrOrientationChanged(World& world)
+{
+    return world.Single<Shared>().OnResolutionOrOrientationChanged;
+}
 
 const ClassDescription& SafeArea::Description()
 {
@@ -29,7 +27,7 @@ const ClassDescription& SafeArea::Description()
 
 void SafeArea::Awake()
 {
-    if (std::find(helpers.begin(), helpers.end(), this) == helpers.end()) helpers.push_back(this);
+    if (std::find(State().helpers.begin(), State().helpers.end(), this) == State().helpers.end()) State().helpers.push_back(this);
     canvas = GetComponent<Canvas>();
     Log::Info(canvas ? canvas->GetSceneObject().GetName() + " (Canvas)" : "null");
     safeAreaTransform = nullptr;
@@ -39,12 +37,12 @@ void SafeArea::Awake()
             safeAreaTransform = object.GetChild(i)->GetComponent<RectTransform>();
             break;
         }
-    if (!screenChangeVarsInitialized) {
+    if (!State().screenChangeVarsInitialized) {
         const Screen& screen = GetWorld().screen;
-        lastOrientation = screen.Orientation();
-        lastResolution = {float(screen.width), float(screen.height)};
-        lastSafeArea = screen.safeArea;
-        screenChangeVarsInitialized = true;
+        State().lastOrientation = screen.Orientation();
+        State().lastResolution = {float(screen.width), float(screen.height)};
+        State().lastSafeArea = screen.safeArea;
+        State().screenChangeVarsInitialized = true;
     }
     ApplySafeArea();
 }
@@ -61,41 +59,41 @@ void SafeArea::ApplySafeArea()
 
 void SafeArea::Update()
 {
-    if (helpers.empty() || helpers.front() != this) return;
+    if (State().helpers.empty() || State().helpers.front() != this) return;
     const World& world = GetWorld();
     const Screen& screen = world.screen;
     bool mobile = world.app && world.app->platform != RuntimePlatform::Desktop;
-    if (mobile && screen.Orientation() != lastOrientation) OrientationChanged();
-    if (!(screen.safeArea == lastSafeArea)) SafeAreaChanged();
-    if (float(screen.width) != lastResolution.x || float(screen.height) != lastResolution.y) ResolutionChanged();
+    if (mobile && screen.Orientation() != State().lastOrientation) OrientationChanged();
+    if (!(screen.safeArea == State().lastSafeArea)) SafeAreaChanged();
+    if (float(screen.width) != State().lastResolution.x || float(screen.height) != State().lastResolution.y) ResolutionChanged();
 }
 
 void SafeArea::OrientationChanged()
 {
     const Screen& screen = GetWorld().screen;
-    lastOrientation = screen.Orientation();
-    lastResolution = {float(screen.width), float(screen.height)};
-    OnResolutionOrOrientationChanged.Raise();
+    State().lastOrientation = screen.Orientation();
+    State().lastResolution = {float(screen.width), float(screen.height)};
+    State().OnResolutionOrOrientationChanged.Raise();
 }
 
 void SafeArea::SafeAreaChanged()
 {
-    lastSafeArea = GetWorld().screen.safeArea;
+    State().lastSafeArea = GetWorld().screen.safeArea;
     // Copied: a listener may create or destroy panels.
-    std::vector<SafeArea*> all = helpers;
+    std::vector<SafeArea*> all = State().helpers;
     for (SafeArea* helper : all) helper->ApplySafeArea();
 }
 
 void SafeArea::ResolutionChanged()
 {
     const Screen& screen = GetWorld().screen;
-    lastResolution = {float(screen.width), float(screen.height)};
-    OnResolutionOrOrientationChanged.Raise();
+    State().lastResolution = {float(screen.width), float(screen.height)};
+    State().OnResolutionOrOrientationChanged.Raise();
 }
 
 void SafeArea::OnDestroy()
 {
     // The watched values stay: a panel made later compares with what the screen was when
     // it was last seen, so a turn of the phone in between is still noticed.
-    std::erase(helpers, this);
+    std::erase(State().helpers, this);
 }

@@ -2,7 +2,7 @@
 // Keeps the canvas's child named "SafeArea" inside the screen's safe area, clear of notches
 // and rounded corners, and tells listeners when the screen turns or changes size. The first
 // live SafeArea watches the screen for all of them; what was seen last is kept for the whole
-// run, also while no SafeArea is alive.
+// World, also while no SafeArea is alive.
 
 #include <vector>
 
@@ -18,7 +18,7 @@ class RectTransform;
 class SafeArea : public Platform::Behaviour {
     PLATFORM_COMPONENT(SafeArea)
 public:
-    static Platform::Event<> OnResolutionOrOrientationChanged;
+    static Platform::Event<>& OnResolutionOrOrientationChanged(Platform::World& world);
 
     void ApplySafeArea();
 
@@ -34,11 +34,16 @@ private:
     void SafeAreaChanged();
     void ResolutionChanged();
 
-    static std::vector<SafeArea*> helpers;
-    static bool screenChangeVarsInitialized;
-    static Platform::ScreenOrientation lastOrientation;
-    static Platform::Vector2 lastResolution;
-    static Platform::Rect lastSafeArea;
+    // What the World's SafeAreas share.
+    struct Shared {
+        Platform::Event<> OnResolutionOrOrientationChanged;
+        std::vector<SafeArea*> helpers;
+        bool screenChangeVarsInitialized = false;
+        Platform::ScreenOrientation lastOrientation = Platform::ScreenOrientation::Portrait;
+        Platform::Vector2 lastResolution;
+        Platform::Rect lastSafeArea;
+    };
+    Shared& State() const { return Single<Shared>(); }
 
     Platform::Ref<Platform::Canvas> canvas;
     Platform::Ref<Platform::RectTransform> safeAreaTransform;

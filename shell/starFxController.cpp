@@ -15,12 +15,17 @@ const ClassDescription& starFxController::Description()
                                         .Field("currentDelay", &starFxController::currentDelay)
                                         .Field("isEnd", &starFxController::isEnd)
                                         .Field("idStar", &starFxController::idStar)
-                                        .StaticField("myStarFxController", &starFxController::myStarFxController)
+                                        .StaticField("myStarFxController", &Shared::myStarFxController)
                                         .Operation("Reset", &starFxController::Reset)};
     return d;
 }
 
-void starFxController::Awake() { myStarFxController = this; }
+starFxController* starFxController::MyStarFxController(World& world)
+{
+    return world.Single<Shared>().myStarFxController.Get();
+}
+
+void starFxController::Awake() { Single<Shared>().myStarFxController = this; }
 
 void starFxController::Start() { Reset(); }
 

@@ -18,8 +18,11 @@ public:
     float currentDelay = 0;
     bool isEnd = false;
     int idStar = 0;
-    // The controller created last.
-    static inline Platform::Ref<starFxController> myStarFxController;
+    // The controller created last in the World.
+    struct Shared {
+        Platform::Ref<starFxController> myStarFxController;
+    };
+    static starFxController* MyStarFxController(Platform::World& world);
 
     // Darkens the first three stars and starts the row again.
     void Reset();

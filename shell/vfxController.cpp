@@ -109,5 +109,5 @@ void vfxController::PlayStarFX()
     AtItsOwnPlace(world, *star);
     // The new effect's controller registered itself while it was made; before any exists there
     // is nothing to tell.
-    if (starFxController* controller = starFxController::myStarFxController.Get()) controller->ea = currentLevel;
+    if (starFxController* controller = starFxController::MyStarFxController(world)) controller->ea = currentLevel;
 }

@@ -387,8 +387,6 @@ TEST_F(AppTest, WronglySetFieldsAreLoggedAndTheGameCarriesOn)
               "[error] neededSlots array empty in EquippableItem on object Hat. Make sure you have filled the array in Inspector\n");
 }
 
-} // namespace
-
 #ifndef DRESSUP_WITH_SDL
 TEST_F(AppTest, AWindowlessBuildRefusesAWindowedRunAndNamesTheWayOut)
 {
@@ -397,3 +395,5 @@ TEST_F(AppTest, AWindowlessBuildRefusesAWindowedRunAndNamesTheWayOut)
     EXPECT_EQ(run.err, "dressup: this build has no window (configured with -DDRESSUP_SDL=OFF); run with --headless\n");
 }
 #endif
+
+} // namespace

@@ -99,27 +99,29 @@ TEST(AudioSettingsTest, StoredValuesReadAsSwitchesAndAbsentKeysAsOn)
 TEST(AudioSettingsTest, OnlyAChangeIsWrittenAndAnnouncedOnce)
 {
     SettingsStore store(TestSupport::MakeTempDir() + "/settings.json");
+    World world;
+    world.settings = &store;
     int music = 0, sound = 0;
-    auto musicToken = Settings::onMusicSettingChanged.Subscribe([&](const SettingsStore&) { ++music; });
-    auto soundToken = Settings::onSoundSettingChanged.Subscribe([&](const SettingsStore&) { ++sound; });
+    auto musicToken = Settings::onMusicSettingChanged(world).Subscribe([&](const SettingsStore&) { ++music; });
+    auto soundToken = Settings::onSoundSettingChanged(world).Subscribe([&](const SettingsStore&) { ++sound; });
 
-    Settings::SetMusicOn(&store, true); // a fresh store already reads on
+    Settings::SetMusicOn(world, true); // a fresh store already reads on
     EXPECT_FALSE(store.HasKey("music"));
     EXPECT_EQ(music, 0);
 
-    Settings::SetMusicOn(&store, false);
+    Settings::SetMusicOn(world, false);
     EXPECT_EQ(store.GetInt("music", -1), 0);
     EXPECT_EQ(music, 1);
     EXPECT_EQ(sound, 0) << "the other switch is not announced";
-    Settings::SetMusicOn(&store, false);
+    Settings::SetMusicOn(world, false);
     EXPECT_EQ(music, 1);
 
-    Settings::SetSoundOn(&store, false);
-    Settings::SetSoundOn(&store, true);
+    Settings::SetSoundOn(world, false);
+    Settings::SetSoundOn(world, true);
     EXPECT_EQ(store.GetInt("sound", -1), 1);
     EXPECT_EQ(sound, 2);
-    Settings::onMusicSettingChanged.Unsubscribe(musicToken);
-    Settings::onSoundSettingChanged.Unsubscribe(soundToken);
+    Settings::onMusicSettingChanged(world).Unsubscribe(musicToken);
+    Settings::onSoundSettingChanged(world).Unsubscribe(soundToken);
 }
 
 // ---- sound effects -------------------------------------------------------------------------
@@ -131,7 +133,7 @@ TEST(AudioSoundTest, EffectsPlayOnlyWithTheSoundOnButLoopsStopEitherWay)
         AudioGame game;
         game.Load(R"({"name": "Fx", "components": [{"type": "AudioSource"}]})");
         AudioSource& source = *game.Object("Fx").GetComponent<AudioSource>();
-        Settings::SetSoundOn(&game.store(), soundOn);
+        Settings::SetSoundOn(game.world(), soundOn);
 
         Sound::StartLooping(&source, game.Clip("calm"));
         EXPECT_EQ(source.IsPlaying(), soundOn);
@@ -144,9 +146,9 @@ TEST(AudioSoundTest, EffectsPlayOnlyWithTheSoundOnButLoopsStopEitherWay)
             EXPECT_EQ(game.world().random.Range(0, 1 << 30), Random().Range(0, 1 << 30)) << "no number was drawn";
         }
 
-        Settings::SetSoundOn(&game.store(), true);
+        Settings::SetSoundOn(game.world(), true);
         Sound::StartLooping(&source, game.Clip("calm"));
-        Settings::SetSoundOn(&game.store(), soundOn);
+        Settings::SetSoundOn(game.world(), soundOn);
         Sound::StopLooping(&source);
         EXPECT_FALSE(source.IsPlaying());
         EXPECT_FALSE(source.loop);
@@ -229,7 +231,7 @@ TEST(AudioMusicTest, MusicOffAtStartPlaysNothingUntilSwitchedOn)
     EXPECT_EQ(game.player().CurrentTrack(), -1);
     EXPECT_EQ(game.world().RunningRoutineCount(), 0u);
 
-    Settings::SetMusicOn(&game.store(), true);
+    Settings::SetMusicOn(game.world(), true);
     EXPECT_EQ(game.Playing(), "calm");
     EXPECT_EQ(game.player().CurrentTrack(), 0);
 }
@@ -308,11 +310,11 @@ TEST(AudioMusicTest, SwitchingMusicOffDropsThePendingSwitches)
     game.Seconds(10);
     game.player().Play(1); // pending: 0 at 30 s (first start) and at 70 s (this one)
     game.Seconds(5);
-    Settings::SetMusicOn(&game.store(), false);
+    Settings::SetMusicOn(game.world(), false);
     EXPECT_EQ(game.Playing(), "");
     EXPECT_EQ(InfoCount(game.log, "Sound Off"), 1);
     game.Seconds(5);
-    Settings::SetMusicOn(&game.store(), true); // at 20 s: track 1 again, its switch at 80 s
+    Settings::SetMusicOn(game.world(), true); // at 20 s: track 1 again, its switch at 80 s
     EXPECT_EQ(game.Playing(), "bright");
     game.Seconds(60 - 1.0 / Fps);
     EXPECT_EQ(game.Playing(), "bright") << "neither the 30 s nor the 70 s switch fired";
@@ -395,8 +397,12 @@ TEST(AudioButtonTest, TogglesTheMusicShowsItAndKeepsItForTheNextRun)
         EXPECT_EQ(icon.sprite->name, "on");
         EXPECT_EQ(game.Playing(), "calm");
         EXPECT_EQ(SettingsStore(storePath).GetInt("music", -1), 1);
+
+        game.world().Destroy(game.Object("BtnMusic"));
+        game.world().Destroy(game.Object("Music"));
+        game.Frames(1);
+        EXPECT_FALSE(Settings::onMusicSettingChanged(game.world()).HasSubscribers()) << "player and button left with their objects";
     }
-    EXPECT_FALSE(Settings::onMusicSettingChanged.HasSubscribers()) << "player and button left with their World";
 }
 
 // ---- clips in scene files ------------------------------------------------------------------

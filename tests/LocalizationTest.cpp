@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
-#include "platform/sdk/LocalizedText.h"
+#include "platform/app/LocalizedText.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/sim/TermFile.h"
 #include "platform/ui/Button.h"

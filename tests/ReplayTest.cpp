@@ -1,6 +1,6 @@
 // Replay files: what the parser refuses, and references that cannot be found while playing.
 #include "TestSupport.h"
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 
 namespace {
 

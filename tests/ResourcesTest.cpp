@@ -259,7 +259,7 @@ TEST_F(DynamicSpriteTest, ACopyShowsItsPictureFromItsFirstFrameAndFreesItAfterDe
 
     world.Destroy(hat);
     Frames(1); // destroyed at the end of the frame
-    EXPECT_TRUE(DynamicUnloader::IsUnloadPending());
+    EXPECT_TRUE(DynamicUnloader::IsUnloadPending(world));
     Frames(1);
     EXPECT_FALSE(resources.IsLoaded("hat_cap"));
     EXPECT_TRUE(resources.IsLoaded("tee_red")) << "still shown";
@@ -291,7 +291,7 @@ TEST_F(DynamicSpriteTest, ADisabledRendererKeepsItsPictureAndAsksForNoCleanUp)
     size_t runs = resources.UnloadRuns();
     world.Destroy(hat);
     Frames(1);
-    EXPECT_FALSE(DynamicUnloader::IsUnloadPending());
+    EXPECT_FALSE(DynamicUnloader::IsUnloadPending(world));
     Frames(40);
     EXPECT_EQ(resources.UnloadRuns(), runs) << "no clean-up was asked for";
 }

@@ -420,3 +420,54 @@ TEST_F(RuntimeTest, ExecutorRunsPostedWorkAtTheStartOfTheNextFrame)
 }
 
 } // namespace
+
+// ---- the single instances of a World -------------------------------------------------------
+
+// Counts the live copies of itself in its World, as the game's controllers keep what they
+// share: a class-level field of the World, not of the process.
+class WorldCounted : public Behaviour {
+    PLATFORM_COMPONENT(WorldCounted)
+public:
+    struct Shared {
+        int alive = 0;
+        std::vector<int>* seenAtDestroy = nullptr;
+    };
+
+protected:
+    void Awake() override { ++Single<Shared>().alive; }
+    void OnDestroy() override
+    {
+        Shared& shared = Single<Shared>();
+        --shared.alive;
+        if (shared.seenAtDestroy) shared.seenAtDestroy->push_back(shared.alive);
+    }
+};
+
+const ClassDescription& WorldCounted::Description()
+{
+    static const ClassDescription d{
+        ClassBuilder<WorldCounted, Behaviour>("WorldCounted").StaticField("alive", &WorldCounted::Shared::alive)};
+    return d;
+}
+
+TEST(WorldSinglesTest, EachWorldHasItsOwnAndTheyOutliveItsObjects)
+{
+    std::vector<int> seen;
+    {
+        World first, second;
+        for (int i = 0; i < 2; ++i) first.AddComponent<WorldCounted>(first.CreateObject("A" + std::to_string(i)));
+        Component& inSecond = second.AddComponent<WorldCounted>(second.CreateObject("B"));
+        EXPECT_EQ(first.Single<WorldCounted::Shared>().alive, 2);
+        EXPECT_EQ(second.Single<WorldCounted::Shared>().alive, 1) << "the second World does not see the first's";
+        const FieldDescription* alive = WorldCounted::Description().FindField("alive");
+        ASSERT_NE(alive, nullptr);
+        EXPECT_TRUE(alive->isStatic);
+        EXPECT_EQ(alive->access->Number(inSecond), 1) << "the class-level field reads its component's World";
+        first.Single<WorldCounted::Shared>().seenAtDestroy = &seen;
+    }
+    // Torn down with its World, each object still found the World's count.
+    EXPECT_EQ(seen, (std::vector<int>{1, 0}));
+
+    World later;
+    EXPECT_EQ(later.Single<WorldCounted::Shared>().alive, 0) << "a new World starts afresh";
+}

@@ -129,7 +129,7 @@ struct Rig {
         services.screenshots = screenshots.get();
         permissions = std::make_unique<SimPermissions>(platform, game.dataDir + "/permissions.txt");
         services.permissions = permissions.get();
-        game.world().app = &services;
+        services.InstallInto(game.world());
     }
     void Load(bool withManager = true) { game.Load(ScreenScene(withManager)); }
     void Press() { game.Object("Canvas/BtnShot").GetComponent<Button>()->Press(); }
@@ -490,12 +490,12 @@ TEST_F(ScreenshotTest, TheObjectsAfterTheMakerInItsSceneAreStillCreated)
 TEST_F(ScreenshotTest, ALaterScreenshotsMakerRemovesItselfAndTheFirstKeepsWriting)
 {
     game.Load(MakerScene);
-    auto* first = Tovi::ScreenshotsMaker::Instance();
+    auto* first = Tovi::ScreenshotsMaker::Instance(game.world());
     ASSERT_NE(first, nullptr);
     game.Load(R"({"objects": [{"name": "Second", "components": [{"type": "ScreenshotsMaker"}]}]})");
     game.Frames(1);
     EXPECT_EQ(game.world().Find("Second"), nullptr);
-    EXPECT_EQ(Tovi::ScreenshotsMaker::Instance(), first);
+    EXPECT_EQ(Tovi::ScreenshotsMaker::Instance(game.world()), first);
     FrameWithP();
     EXPECT_EQ(app.captures.size(), 1u) << "one file, from the first";
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "platform/app/ScreenshotManager.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/graphics/TextMarkup.h"

@@ -72,9 +72,9 @@ TEST(ShellTest, TurningAPhoneNotifiesOnceAndASizeChangeAloneToo)
     TestSupport::Game game;
     game.app().platform = RuntimePlatform::Android;
     game.Load(Canvases(true));
-    game.Frames(1); // what earlier tests left as last seen is noticed here, not below
+    game.Frames(1); // the screen as the first SafeArea found it
     int raised = 0;
-    auto token = SafeArea::OnResolutionOrOrientationChanged.Subscribe([&] { ++raised; });
+    auto token = SafeArea::OnResolutionOrOrientationChanged(game.world()).Subscribe([&] { ++raised; });
     game.world().screen.width = 1280;
     game.world().screen.height = 720;
     game.Frames(1);
@@ -82,7 +82,7 @@ TEST(ShellTest, TurningAPhoneNotifiesOnceAndASizeChangeAloneToo)
     game.world().screen.width = 1000; // the size alone, same orientation
     game.Frames(1);
     EXPECT_EQ(raised, 2);
-    SafeArea::OnResolutionOrOrientationChanged.Unsubscribe(token);
+    SafeArea::OnResolutionOrOrientationChanged(game.world()).Unsubscribe(token);
 }
 
 // The last seen screen outlives every SafeArea: a change while none was alive is noticed by
@@ -101,12 +101,12 @@ TEST(ShellTest, TheScreenSeenLastIsKeptWhenNoSafeAreaIsAlive)
     w.screen = {800, 1280, 96, {0, 40, 800, 1200}};
     game.Load(Canvases(true));
     int raised = 0;
-    auto token = SafeArea::OnResolutionOrOrientationChanged.Subscribe([&] { ++raised; });
+    auto token = SafeArea::OnResolutionOrOrientationChanged(game.world()).Subscribe([&] { ++raised; });
     game.Frames(1);
     EXPECT_EQ(raised, 1) << "the new width was noticed";
     game.Frames(1);
     EXPECT_EQ(raised, 1);
-    SafeArea::OnResolutionOrOrientationChanged.Unsubscribe(token);
+    SafeArea::OnResolutionOrOrientationChanged(game.world()).Unsubscribe(token);
 }
 
 TEST(ShellTest, DragThresholdScalesWithTheCanvasHalvesToEven)

@@ -192,7 +192,7 @@ TEST(StarFxWithoutControllerTest, PlayingBeforeAnyStarControllerExistsSkipsTheLe
     game.Load(R"({"objects": [{"name": "Vfx", "components": [{"type": "vfxController", "starFx02Prefabs": ["fx_b0"]}]}],
       "templates": [{"id": "fx_b0", "name": "Bubbles", "tag": "Effects"}]})");
     game.Frames(1);
-    ASSERT_EQ(starFxController::myStarFxController.Get(), nullptr);
+    ASSERT_EQ(starFxController::MyStarFxController(game.world()), nullptr);
     auto* vfx = game.Object("Vfx").GetComponent<vfxController>();
     vfx->currentBgFx = 0;
     vfx->ChangedStarImage(1);

@@ -145,7 +145,7 @@ Game::Game(const std::string& settingsFile)
     app_.persistentDataPath = dataDir;
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_ = std::make_unique<Platform::World>();
-    world_->app = &app_;
+    app_.InstallInto(*world_);
     world_->settings = settings_.get();
     world_->resources = &resources_;
 }

@@ -6,7 +6,7 @@
 #include "ads/fallback/OstraAdsReward.h"
 #include "ads/primary/CarefulRewardAdmobAds.h"
 #include "dressup/GameDressUp.h"
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/ui/Animator.h"

@@ -30,7 +30,7 @@ void BannerAds::Awake()
     }
     instance = this;
     GetWorld().DontDestroyOnLoad(GetSceneObject());
-    screenToken = SafeArea::OnResolutionOrOrientationChanged.Subscribe([this] { OnScreenChanged(); });
+    screenToken = SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Subscribe([this] { OnScreenChanged(); });
     if (const AppServices* app = GetWorld().app)
         adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "bannerIos" : "bannerAndroid");
 }
@@ -43,7 +43,7 @@ void BannerAds::Start()
 void BannerAds::OnDestroy()
 {
     // Whoever holds the instance now, this copy's subscription goes with it.
-    SafeArea::OnResolutionOrOrientationChanged.Unsubscribe(screenToken);
+    SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Unsubscribe(screenToken);
     if (instance.Get() != this) return;
     instance = nullptr;
     if (bannerView) {

@@ -5,11 +5,12 @@
 
 namespace Platform {
 
-AppServices::AppServices()
+void AppServices::InstallInto(World& world)
 {
-    World::appServicesAtFrameEnd = [](AppServices& app) {
-        if (app.HasRequestedCaptures()) app.TakeRequestedCaptures();
-    };
+    if (world.app == this) return;
+    if (world.app) world.RemoveFrameService(*world.app);
+    world.app = this;
+    world.AddFrameService(*this);
 }
 
 const char* RuntimePlatformName(RuntimePlatform platform)

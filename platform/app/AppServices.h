@@ -8,7 +8,8 @@
 #include "platform/app/DeploymentConfig.h"
 #include "platform/app/LocalClock.h"
 #include "platform/runtime/Log.h"
-#include "platform/runtime/Object.h"
+#include "platform/graphics/CaptureView.h"
+#include "platform/runtime/World.h"
 
 namespace Platform {
 
@@ -26,19 +27,14 @@ struct CaptureResult {
     std::string error;
 };
 
-// What a capture takes: the whole screen as it shows, or one camera's view alone, at the
-// screen's size, without the UI, the banner or a card drawn over it.
-struct CaptureView {
-    Ref<Camera> camera; // unset: the whole screen
-};
-
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 const char* RuntimePlatformName(RuntimePlatform);
 
-class AppServices {
+class AppServices : public FrameService {
 public:
-    AppServices();
-    virtual ~AppServices() = default;
+    // Makes these the services of `world` (World::app) and lets them see its frames, in place
+    // of any it had.
+    void InstallInto(World& world);
 
     RuntimePlatform platform = RuntimePlatform::Desktop;
     std::string persistentDataPath;
@@ -72,9 +68,9 @@ public:
         return false;
     }
 
-    // Writes the frame as PNG once everything in it has run (the frame loop calls
-    // TakeRequestedCaptures at its end), then calls `done`. The file appears whole, flushed to
-    // the disk, or not at all; a failed capture (a full disk too) leaves what was at `path`.
+    // Writes the frame as PNG once everything in it has run (TakeRequestedCaptures at the
+    // frame's end), then calls `done`. The file appears whole, flushed to the disk, or not at
+    // all; a failed capture (a full disk too) leaves what was at `path`.
     using CaptureDone = std::function<void(const CaptureResult&)>;
     void CaptureScreenshotAtEndOfFrame(std::string path, float scale, CaptureDone done, CaptureView view = {})
     {
@@ -82,6 +78,12 @@ public:
     }
     void TakeRequestedCaptures();
     bool HasRequestedCaptures() const { return !requestedCaptures_.empty(); }
+    void AtFrameEnd(World&) override
+    {
+        if (HasRequestedCaptures()) TakeRequestedCaptures();
+    }
+    // Captures are taken at the end of the frame that asked for them; otherwise nothing is due.
+    FrameDue NextDue(const World&) const override { return HasRequestedCaptures() ? FrameDue::Now() : FrameDue::Never(); }
 
 protected:
     // One capture into `path`, `scale` times the screen's size, whole or not at all (the

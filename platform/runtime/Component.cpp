@@ -21,6 +21,8 @@ const ClassDescription& Behaviour::Description()
 
 World& Component::GetWorld() const { return object_->GetWorld(); }
 
+WorldSingles& Component::Singles() const { return GetWorld().singles; }
+
 bool Component::IsActiveAndEnabled() const { return enabled_ && object_->IsActiveInHierarchy() && awake_; }
 
 FrameRoutine Component::StartRoutine(FrameRoutine routine) { return GetWorld().StartRoutine(*this, std::move(routine)); }

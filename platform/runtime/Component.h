@@ -11,6 +11,7 @@
 #include "platform/runtime/ClassDescription.h"
 #include "platform/runtime/FrameDue.h"
 #include "platform/runtime/FrameRoutine.h"
+#include "platform/runtime/WorldSingles.h"
 
 namespace Platform {
 
@@ -31,6 +32,10 @@ public:
 
     SceneObject& GetSceneObject() const { return *object_; }
     World& GetWorld() const;
+    // The single instances of this component's World (World::Single).
+    template <class T>
+    T& Single() const { return Singles().Get<T>(); }
+    WorldSingles& Singles() const;
 
     bool IsEnabled() const { return enabled_; }
     void SetEnabled(bool enabled);

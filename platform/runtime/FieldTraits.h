@@ -499,6 +499,15 @@ public:
         Add<T>(std::move(name), flags, true, std::make_unique<TypedFieldAccess<T, decltype(get)>>(get));
         return *this;
     }
+    // A class-level field that each World has its own of: a member of the class's single
+    // instance `S` in the World (World::Single).
+    template <class S, class T>
+    ClassBuilder& StaticField(std::string name, T S::*member, uint32_t flags = NoFlags)
+    {
+        auto get = [member](Component& c) -> T& { return c.Single<S>().*member; };
+        Add<T>(std::move(name), flags, true, std::make_unique<TypedFieldAccess<T, decltype(get)>>(get));
+        return *this;
+    }
 
     // One declaration of required companions: one to three types.
     ClassBuilder& Requires(std::initializer_list<const ClassDescription*> types)

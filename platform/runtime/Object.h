@@ -63,6 +63,11 @@ template <class T>
 struct std::hash<Platform::Ref<T>> {
     size_t operator()(const Platform::Ref<T>& r) const noexcept
     {
-        return (size_t(r.Id().index) << 32) ^ r.Id().generation;
+        // Both halves count where size_t is 32 bits (WebAssembly, older phones).
+        const uint64_t key = (uint64_t(r.Id().index) << 32) | r.Id().generation;
+        if constexpr (sizeof(size_t) >= sizeof(uint64_t))
+            return size_t(key);
+        else
+            return size_t(key ^ (key >> 32));
     }
 };

@@ -23,6 +23,7 @@ World::~World()
     for (auto& scene : scenes_)
         while (!scene.roots.Empty()) DestroyNow(scene.roots.Last());
     templates_.Clear();
+    singles.Clear();
 }
 
 // ---- root lists ----------------------------------------------------------------------------
@@ -659,7 +660,7 @@ void World::RunFrameBody()
     DestroyPending();
 
     if (settings && settings->IsDirty()) (void)settings->Flush();
-    if (app && appServicesAtFrameEnd) appServicesAtFrameEnd(*app);
+    for (FrameService* service : frameServices_) service->AtFrameEnd(*this);
 }
 
 void World::ReleaseComponent(Component& component)

@@ -9,7 +9,7 @@
 //   5. routines whose wait is over take their next step, in the order they were started;
 //   6. objects destroyed during the frame are removed (OnDisable, OnDestroy, freed);
 //   7. the settings store writes the frame's changes to disk;
-//   8. screenshots asked for during the frame are taken;
+//   8. the frame services see the frame's end (screenshots asked for during it are taken);
 // then the backend draws.
 //
 // Creation order within a scene is depth first, parents before children, components in
@@ -30,6 +30,7 @@
 #include "platform/runtime/SceneObject.h"
 #include "platform/runtime/SettingsStore.h"
 #include "platform/runtime/Time.h"
+#include "platform/runtime/WorldSingles.h"
 
 namespace Platform {
 
@@ -59,12 +60,14 @@ private:
     std::map<std::pair<std::string, std::string>, std::shared_ptr<void>> assets_;
 };
 
-// A service of the app that must see every frame just before the executor drains: the
-// advertising stand-ins hand over their reports there.
+// A service of the app that must see every frame: just before the executor drains (the
+// advertising stand-ins hand over their reports there), and once everything in the frame has
+// run (the app services take the screen captures asked for during it).
 class FrameService {
 public:
     virtual ~FrameService() = default;
-    virtual void BeforeDrain(World& world) = 0;
+    virtual void BeforeDrain(World& /*world*/) {}
+    virtual void AtFrameEnd(World& /*world*/) {}
     // When the service next has something for a frame (a report due); every frame unless it
     // says otherwise.
     virtual FrameDue NextDue(const World&) const { return FrameDue::Now(); }
@@ -83,10 +86,7 @@ public:
     Screen screen;
     MainThreadExecutor executor;
     Random random;
-    AppServices* app = nullptr;         // set by the backend
-    // What the app services do at the end of each frame (take the screen captures asked for
-    // during it); they set it themselves, so that the runtime knows nothing of them.
-    static inline void (*appServicesAtFrameEnd)(AppServices&) = nullptr;
+    AppServices* app = nullptr;         // set by AppServices::InstallInto, a frame service too
     SettingsStore* settings = nullptr;  // set by the backend
     AudioDevice* audio = nullptr;       // set by a backend with sound; none when headless
     Clipboard* clipboard = nullptr;     // set by the app or the backend
@@ -94,6 +94,10 @@ public:
     Resources* resources = nullptr;     // set by the app; none: nothing loads by resource name
     AssetStore assets;
     int framesPerSecond = 60;           // the fixed step of the headless clock
+    // The game's single instances; they outlive every object of the World, not the World.
+    WorldSingles singles;
+    template <class T>
+    T& Single() { return singles.Get<T>(); }
 
     // Objects. New roots go to the scene that is being loaded (or the first one).
     SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);

@@ -1,15 +1,11 @@
 #pragma once
 // The screenshot package: capture the screen at the end of the frame and save it to the
-// phone's gallery. Its manager component sits in the scene; the export result comes back
-// later, through the package's two notifications, once per exported picture.
+// phone's gallery. Its manager component (platform/app/ScreenshotManager.h) sits in the scene.
 
 #include <functional>
 #include <string>
 
-#include "platform/app/AppServices.h"
-#include "platform/graphics/Camera.h"
-#include "platform/runtime/Component.h"
-#include "platform/runtime/Event.h"
+#include "platform/graphics/CaptureView.h"
 
 namespace Platform {
 
@@ -35,23 +31,6 @@ public:
     // Captures `world`'s frame at its end, `scale` times the screen, as `view` takes it, and
     // saves it. `done` runs later on the frame thread (never inside this call).
     virtual void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) = 0;
-};
-
-class ScreenshotManager : public Behaviour {
-    PLATFORM_COMPONENT(ScreenshotManager)
-public:
-    // The package's setting in the scene: the picture's size over the screen's.
-    float captureScale = 1;
-    // The camera whose view alone is captured: the scene at the screen's size, without the UI
-    // or the advertising over it. None: the whole screen as it shows.
-    Ref<Camera> captureCamera;
-
-    // Captures and exports; one of the notifications follows.
-    void Capture();
-
-    // Raised on the frame thread with the World the picture came from.
-    static Event<World&, ExportedResolution> onExportSuccess;
-    static Event<World&, ExportedResolution> onExportFailure;
 };
 
 } // namespace Platform

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/Log.h"

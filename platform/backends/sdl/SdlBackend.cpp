@@ -240,7 +240,7 @@ void SdlBackend::Attach(World& world)
     SdlAppServices& services = *impl_->services;
     // Everything the app had set up (platform, data folder, deployment, phone services) carries over.
     if (world.app && world.app != &services) static_cast<AppServices&>(services) = *world.app;
-    world.app = &services;
+    services.InstallInto(world);
     world.clipboard = &impl_->clipboard;
     if (impl_->textInput) world.textInput = impl_->textInput.get();
     // Work from the SDKs' threads and finished pictures end a sleep of the frame loop.

@@ -1,7 +1,7 @@
-#include "platform/sdk/SdkComponents.h"
+#include "platform/app/SdkComponents.h"
 
-#include "platform/sdk/LocalizedText.h"
-#include "platform/sdk/ScreenshotExport.h"
+#include "platform/app/LocalizedText.h"
+#include "platform/app/ScreenshotManager.h"
 
 namespace Platform {
 

@@ -1,4 +1,4 @@
-#include "platform/sdk/LocalizedText.h"
+#include "platform/app/LocalizedText.h"
 
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"

@@ -1,4 +1,4 @@
-#include "platform/sdk/ScreenshotExport.h"
+#include "platform/app/ScreenshotManager.h"
 
 #include "platform/runtime/FieldTraits.h"
 #include "platform/runtime/World.h"
@@ -6,8 +6,17 @@
 
 namespace Platform {
 
-Event<World&, ExportedResolution> ScreenshotManager::onExportSuccess;
-Event<World&, ExportedResolution> ScreenshotManager::onExportFailure;
+namespace {
+
+struct ExportEvents {
+    ScreenshotManager::Exported success, failure;
+};
+
+} // namespace
+
+ScreenshotManager::Exported& ScreenshotManager::onExportSuccess(World& world) { return world.Single<ExportEvents>().success; }
+
+ScreenshotManager::Exported& ScreenshotManager::onExportFailure(World& world) { return world.Single<ExportEvents>().failure; }
 
 const ClassDescription& ScreenshotManager::Description()
 {
@@ -24,20 +33,20 @@ void ScreenshotManager::Capture()
     ScreenshotExport* gallery = world.app ? world.app->screenshots : nullptr;
     if (!gallery) {
         Log::Warning("cannot export the screenshot: this app has no gallery");
-        world.executor.Post([&world] { onExportFailure.Raise(world, {}); });
+        world.executor.Post([&world] { onExportFailure(world).Raise(world, {}); });
         return;
     }
     if (!captureCamera.IsUnset() && !captureCamera) {
         // The camera it was set to take is gone: no picture rather than one of something else.
         Log::Warning("cannot export the screenshot: the camera to capture is gone");
-        world.executor.Post([&world] { onExportFailure.Raise(world, {}); });
+        world.executor.Post([&world] { onExportFailure(world).Raise(world, {}); });
         return;
     }
     gallery->CaptureAndExport(world, captureScale, CaptureView{captureCamera}, [&world](const ExportResult& result) {
         if (result.ok)
-            onExportSuccess.Raise(world, result.resolution);
+            onExportSuccess(world).Raise(world, result.resolution);
         else
-            onExportFailure.Raise(world, result.resolution);
+            onExportFailure(world).Raise(world, result.resolution);
     });
 }
 

@@ -1,4 +1,4 @@
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 
 #include <algorithm>
 #include <charconv>
@@ -96,7 +96,7 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
                     if (used != amount.size() - 1 || !std::isfinite(seconds) || seconds < 0) throw std::invalid_argument(amount);
                     frames = std::ceil(seconds * 60 - 1e-9);
                 } else {
-                    long count = std::stol(amount, &used);
+                    long long count = std::stoll(amount, &used);
                     if (used != amount.size() || count < 0) throw std::invalid_argument(amount);
                     frames = double(count);
                 }
@@ -106,7 +106,7 @@ bool Replay::Parse(const std::string& text, const std::string& fileName)
             // Every frame is kept in memory, so a slip of the finger must not ask for billions.
             if (double(frames_.size() - 1) + frames > double(kMaxFrames))
                 return fail("wait takes the replay past an hour (" + std::to_string(kMaxFrames) + " frames)");
-            for (long i = 0; i < long(frames); ++i) frames_.emplace_back();
+            for (size_t i = 0; i < size_t(frames); ++i) frames_.emplace_back();
             continue;
         }
         if (verb == "until") {

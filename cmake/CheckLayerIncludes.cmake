@@ -1,0 +1,32 @@
+# Fails when a source of a layer includes a header of the project that is neither in one of
+# the layer's own folders nor in a layer it names below it.
+#   cmake -DLAYER=name -DROOT=<source dir> -DOWN=<dir,...> -DALLOWED=<dir,...> -DSTAMP=<file> -P CheckLayerIncludes.cmake
+# The project's folders are those that hold headers; system and library headers are not looked at.
+cmake_policy(VERSION 3.25)
+string(REPLACE "," ";" OWN "${OWN}")
+string(REPLACE "," ";" ALLOWED "${ALLOWED}")
+set(bad "")
+file(GLOB top LIST_DIRECTORIES true RELATIVE ${ROOT} ${ROOT}/*)
+foreach(dir ${OWN})
+  file(GLOB sources ${ROOT}/${dir}/*.cpp ${ROOT}/${dir}/*.h)
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+      # Only headers named from the top of the tree: "platform/ui/Text.h", "ads/AdsComponents.h".
+      string(REGEX MATCH "^[^/]+" first "${header}")
+      if(NOT header MATCHES "/" OR NOT first IN_LIST top)
+        continue()
+      endif()
+      get_filename_component(folder ${header} DIRECTORY)
+      if(NOT folder IN_LIST OWN AND NOT folder IN_LIST ALLOWED)
+        file(RELATIVE_PATH where ${ROOT} ${source})
+        string(APPEND bad "\n  ${where} includes \"${header}\"")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "layer ${LAYER} may include only its own folders and the layers below it (${ALLOWED}):${bad}")
+endif()
+file(WRITE ${STAMP} "")
