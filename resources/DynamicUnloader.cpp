@@ -26,7 +26,7 @@ void DynamicUnloader::Start()
 
 FrameDue DynamicUnloader::NextFrameDue() const
 {
-    if (!needUnload) return FrameDue::Never();
+    if (!Single<Shared>().needUnload) return FrameDue::Never();
     // Update runs once the clock is past this; a little after it is due is soon enough.
     return FrameDue::AtGameTime(double(lastCheck + checkDelay) + 1e-3);
 }

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "platform/app/Replay.h"
+#include "platform/replay/Replay.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/runtime/FieldTraits.h"
