@@ -5,11 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
-#include "app/GameApp.h"
-#include "platform/backends/sdl/SdlBackend.h"
-#include "platform/runtime/Log.h"
+#include "BenchWindow.h"
 #include "shell/vfxController.h"
 
 #if __has_include(<valgrind/callgrind.h>)
@@ -23,64 +20,41 @@ namespace {
 
 class EffectsWindow {
 public:
-    EffectsWindow()
+    EffectsWindow() : game_((UseSoftwareOffscreen(), Settings()))
     {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_RENDER_DRIVER", "software", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        std::string pattern = (std::filesystem::temp_directory_path() / "dressup-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        dataDir_ = pattern;
-        Platform::Log::SetStandardErrorEnabled(false);
-        Platform::SdlBackendSettings settings;
-        settings.vsync = false;
-        settings.contentDir = DRESSUP_CONTENT_DIR;
-        settings.cacheDir = dataDir_ + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        if (!backend->Error().empty()) std::abort();
-        backend_ = backend.get();
-        DressUpApp::Options options;
-        options.dataDir = dataDir_;
-        game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
-        backend_->Attach(game_->World());
-        if (!game_->LoadScene()) std::abort();
         // Past the opening glide and the ad networks' first loads (about 2.6 s).
         for (int i = 0; i < 10; ++i) Frame();
-        while (game_->World().time.realtimeSinceStartup < 3) Frame();
+        game_.FramesUntil(3);
     }
-    ~EffectsWindow()
-    {
-        game_.reset();
-        std::filesystem::remove_all(dataDir_);
-        Platform::Log::SetStandardErrorEnabled(true);
-    }
-    EffectsWindow(const EffectsWindow&) = delete;
-    EffectsWindow& operator=(const EffectsWindow&) = delete;
 
-    void Frame()
-    {
-        Platform::World& world = game_->World();
-        backend_->BeginFrame(world);
-        world.RunFrame(backend_->FrameDelta());
-        backend_->EndFrame(world);
-    }
+    void Frame() { game_.Frame(); }
     // The first star family with the light rays, as its button in the picker plays it; its
     // pictures made and all its stars lit.
     bool StartEffects()
     {
-        auto* vfx = game_->World().FindObjectOfType<vfxController>();
+        auto* vfx = game_.World().FindObjectOfType<vfxController>();
         if (!vfx) return false;
         vfx->ChangedStarImage(0);
-        const double until = game_->World().time.realtimeSinceStartup + 2;
-        while (game_->World().time.realtimeSinceStartup < until) Frame();
+        game_.FramesUntil(game_.World().time.realtimeSinceStartup + 2);
         return true;
     }
-    Platform::SdlBackend& Backend() { return *backend_; }
+    Platform::SdlBackend& Backend() { return game_.Backend(); }
 
 private:
-    std::string dataDir_;
-    Platform::SdlBackend* backend_ = nullptr;
-    std::unique_ptr<DressUpApp::GameApp> game_;
+    static void UseSoftwareOffscreen()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_RENDER_DRIVER", "software", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    static Platform::SdlBackendSettings Settings()
+    {
+        Platform::SdlBackendSettings settings;
+        settings.vsync = false;
+        settings.presentEveryFrame = true; // a still frame would otherwise not be drawn at all
+        return settings;
+    }
+    BenchWindowGame game_;
 };
 
 void SteadyFrames(benchmark::State& state, bool effects)

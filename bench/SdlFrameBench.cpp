@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "BenchScenes.h"
+#include "BenchWindow.h"
 #include "app/GameApp.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/runtime/Log.h"
@@ -92,48 +93,25 @@ long RunGame(std::vector<std::string> args)
 // The shipped scene in a window, frames as fast as they come.
 class Window {
 public:
-    explicit Window(int warmFrames = 10)
+    explicit Window(int warmFrames = 10) : game_((UseOffscreenDrivers(), Settings()))
     {
-        UseOffscreenDrivers();
-        Platform::Log::SetStandardErrorEnabled(false);
-        Platform::SdlBackendSettings settings;
-        settings.vsync = false;
-        settings.presentEveryFrame = true; // what a frame costs to draw, moving or not
-        settings.contentDir = DRESSUP_CONTENT_DIR;
-        settings.cacheDir = dataDir_ + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        if (!backend->Error().empty()) std::abort();
-        backend_ = backend.get();
-        DressUpApp::Options options;
-        options.dataDir = dataDir_;
-        game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
-        backend_->Attach(game_->World());
-        if (!game_->LoadScene()) std::abort();
         // Textures rasterised, layouts settled; more than the opening camera glide takes, and
         // past the ad networks' start-up, whose first loads report at about 2.6 s (phone profile).
         for (int i = 0; i < warmFrames; ++i) Frame();
-        if (warmFrames > 1)
-            while (game_->World().time.realtimeSinceStartup < 3) Frame();
+        if (warmFrames > 1) game_.FramesUntil(3);
     }
-    ~Window()
-    {
-        game_.reset();
-        std::filesystem::remove_all(dataDir_);
-        Platform::Log::SetStandardErrorEnabled(true);
-    }
-    void Frame()
-    {
-        Platform::World& world = game_->World();
-        backend_->BeginFrame(world);
-        world.RunFrame(backend_->FrameDelta());
-        backend_->EndFrame(world);
-    }
-    Platform::SdlBackend& Backend() { return *backend_; }
+    void Frame() { game_.Frame(); }
+    Platform::SdlBackend& Backend() { return game_.Backend(); }
 
 private:
-    std::string dataDir_ = TempDataDir();
-    Platform::SdlBackend* backend_ = nullptr;
-    std::unique_ptr<DressUpApp::GameApp> game_;
+    static Platform::SdlBackendSettings Settings()
+    {
+        Platform::SdlBackendSettings settings;
+        settings.vsync = false;
+        settings.presentEveryFrame = true; // what a frame costs to draw, moving or not
+        return settings;
+    }
+    BenchWindowGame game_;
 };
 
 void BM_SdlFrameOfTheShippedScene(benchmark::State& state)

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "BenchScenes.h"
+#include "BenchWindow.h"
 #include "app/GameApp.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
@@ -23,65 +24,43 @@ namespace {
 class PlayerWindow {
 public:
     PlayerWindow(int width, int height, bool stars, bool presentEveryFrame = true)
+        : game_((UseDisplayOrOffscreen(), Settings(width, height, presentEveryFrame)), true)
+    {
+        // Until a banner shows (the networks start, then load it), within a minute of game time.
+        Platform::World& world = game_.World();
+        while (!BannerShows() && world.time.realtimeSinceStartup < 60) Frame();
+        if (stars)
+            if (auto* effects = world.FindObjectOfType<vfxController>()) effects->ChangedStarImage(0);
+        // The opening glide done, every star of the row lit, the pictures made.
+        game_.FramesUntil(world.time.realtimeSinceStartup + 3);
+        game_.Backend().WaitForPictures();
+        for (int i = 0; i < 5; ++i) Frame();
+    }
+    bool BannerShows()
+    {
+        for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i)
+            if (game_.Game().AdScreen().Banners()[i].visible) return true;
+        return false;
+    }
+    void Frame() { game_.Frame(); }
+    Platform::SdlBackend& Backend() { return game_.Backend(); }
+
+private:
+    static void UseDisplayOrOffscreen()
     {
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        Platform::Log::SetStandardErrorEnabled(false);
-        char pattern[] = "/tmp/dressup-player-bench-XXXXXX";
-        if (!mkdtemp(pattern)) std::abort();
-        dataDir_ = pattern;
+    }
+    static Platform::SdlBackendSettings Settings(int width, int height, bool presentEveryFrame)
+    {
         Platform::SdlBackendSettings settings;
         settings.windowWidth = width;
         settings.windowHeight = height;
         settings.vsync = false;
         settings.presentEveryFrame = presentEveryFrame;
-        settings.contentDir = DRESSUP_CONTENT_DIR;
-        settings.cacheDir = dataDir_ + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        if (!backend->Error().empty()) std::abort();
-        backend_ = backend.get();
-        DressUpApp::Options options;
-        options.dataDir = dataDir_;
-        game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
-        backend_->Attach(game_->World());
-        backend_->ShowAdvertising(game_->AdScreen());
-        if (!game_->LoadScene()) std::abort();
-        // Until a banner shows (the networks start, then load it), within a minute of game time.
-        Platform::World& world = game_->World();
-        while (!BannerShows() && world.time.realtimeSinceStartup < 60) Frame();
-        if (stars)
-            if (auto* effects = world.FindObjectOfType<vfxController>()) effects->ChangedStarImage(0);
-        // The opening glide done, every star of the row lit, the pictures made.
-        const double settled = world.time.realtimeSinceStartup + 3;
-        while (world.time.realtimeSinceStartup < settled) Frame();
-        backend_->WaitForPictures();
-        for (int i = 0; i < 5; ++i) Frame();
+        return settings;
     }
-    ~PlayerWindow()
-    {
-        game_.reset();
-        std::filesystem::remove_all(dataDir_);
-        Platform::Log::SetStandardErrorEnabled(true);
-    }
-    bool BannerShows()
-    {
-        for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i)
-            if (game_->AdScreen().Banners()[i].visible) return true;
-        return false;
-    }
-    void Frame()
-    {
-        Platform::World& world = game_->World();
-        backend_->BeginFrame(world);
-        world.RunFrame(backend_->FrameDelta());
-        backend_->EndFrame(world);
-    }
-    Platform::SdlBackend& Backend() { return *backend_; }
-
-private:
-    std::string dataDir_;
-    Platform::SdlBackend* backend_ = nullptr;
-    std::unique_ptr<DressUpApp::GameApp> game_;
+    BenchWindowGame game_;
 };
 
 // Arguments: sideways (1280 x 720) or upright, a star effect on or not.
