@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/SdlAppServices.h"
 #include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
+#include "platform/backends/sdl/SdlTurnedCopy.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlSceneDrawer.h"
 #include "platform/backends/sdl/SdlText.h"
@@ -133,7 +134,7 @@ struct SdlBackend::Impl {
             exact.cameraOnly = view.camera.Get();
             if (!exact.cameraOnly) return {false, 0, 0, "the camera to capture is gone"};
             drawer->Build(w, list, exact);
-            list.Submit(window.Renderer());
+            list.Submit(window.Renderer(), &turned);
         } else {
             Draw(w, exact);
         }
@@ -148,7 +149,7 @@ struct SdlBackend::Impl {
         drawer->Build(w, list, options);
         if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
         if (w.app && w.app->permissions) AddPermissionDialog(*w.app->permissions, w.screen);
-        list.Submit(window.Renderer());
+        list.Submit(window.Renderer(), &turned);
     }
     void AddPermissionDialog(const Permissions& permissions, const Screen& screen);
 
@@ -162,6 +163,7 @@ struct SdlBackend::Impl {
     SdlClipboard clipboard;
     std::unique_ptr<SdlTextInput> textInput;
     DrawList list;
+    TurnedCopies turned;
     // What the window shows: a frame that would draw the same is neither drawn nor presented.
     DrawList shown;
     bool shownValid = false;
@@ -287,7 +289,7 @@ void SdlBackend::EndFrame(World& world)
     const bool repaint = d.input->TakeRepaint();
     const bool still = !d.settings.presentEveryFrame && d.shownValid && made == d.texturesMade && SameDrawing(d.list, d.shown);
     if (!still || repaint) {
-        d.list.Submit(renderer);
+        d.list.Submit(renderer, &d.turned);
         SDL_RenderPresent(renderer);
         ++d.presents;
         d.shown = d.list;
@@ -349,7 +351,7 @@ bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float
     options.rasterScale = rasterScale;
     impl_->drawer->Build(world, impl_->list, options);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->list.Submit(renderer);
+    impl_->list.Submit(renderer, &impl_->turned);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out.width = w;
@@ -400,7 +402,7 @@ size_t SdlBackend::LastFrameScaledCopyCount() const
 void SdlBackend::PresentLastFrameCallsOnly()
 {
     if (!Error().empty()) return;
-    impl_->list.Submit(impl_->window.Renderer());
+    impl_->list.Submit(impl_->window.Renderer(), &impl_->turned);
     SDL_RenderPresent(impl_->window.Renderer());
 }
 

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlDrawList.h"
 
+#include "platform/backends/sdl/SdlTurnedCopy.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,7 +68,7 @@ bool IsSoftware(SDL_Renderer* renderer)
 
 } // namespace
 
-void DrawList::Submit(SDL_Renderer* renderer) const
+void DrawList::Submit(SDL_Renderer* renderer, TurnedCopies* turned) const
 {
     SDL_RenderSetClipRect(renderer, nullptr);
     int screenWidth = 0, screenHeight = 0;
@@ -87,6 +89,7 @@ void DrawList::Submit(SDL_Renderer* renderer) const
             SDL_RenderFillRectF(renderer, &c.target);
             continue;
         }
+        if (turned && TurnedCopies::Takes(c, software) && turned->Draw(renderer, c, screenWidth, screenHeight)) continue;
         SDL_SetTextureBlendMode(c.texture, c.blend);
         SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
         SDL_SetTextureAlphaMod(c.texture, c.colour.a);
@@ -102,6 +105,7 @@ void DrawList::Submit(SDL_Renderer* renderer) const
             SDL_RenderCopyExF(renderer, c.texture, &c.source, &c.target, c.angle, &c.centre, c.flip);
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    if (turned) turned->EndFrame();
 }
 
 } // namespace Platform

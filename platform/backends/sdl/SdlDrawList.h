@@ -20,6 +20,8 @@ struct DrawCommand {
     int clip = -1; // index into the clip rectangles, -1 for none
 };
 
+class TurnedCopies;
+
 class DrawList {
 public:
     void Clear(SDL_Color background);
@@ -29,8 +31,9 @@ public:
     // The commands cover the whole screen: clearing it first would be wasted.
     void SkipClear() { clear_ = false; }
     void Add(const DrawCommand& command) { commands_.push_back(command); }
-    // Clears the screen and issues the calls in order (no present).
-    void Submit(SDL_Renderer* renderer) const;
+    // Clears the screen and issues the calls in order (no present). With `turned`, large
+    // turned pictures on the software renderer are turned there.
+    void Submit(SDL_Renderer* renderer, TurnedCopies* turned = nullptr) const;
     size_t Count() const { return commands_.size(); }
     const std::vector<DrawCommand>& Commands() const { return commands_; }
     SDL_Color Background() const { return background_; }
