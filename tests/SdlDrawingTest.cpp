@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
