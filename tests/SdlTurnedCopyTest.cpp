@@ -53,10 +53,10 @@ struct Drawing {
     {
         DrawList list;
         list.Clear({250, 200, 220, 255});
-        if (clip) c.clip = list.AddClip(*clip);
-        c.texture = texture;
+        if (clip) c.clip = list.AddClip({clip->x, clip->y, clip->w, clip->h});
+        c.picture = Platform::HandleOf(texture);
         list.Add(c);
-        list.Submit(renderer, turned);
+        Platform::SubmitDrawList(list, renderer, turned);
         SDL_RenderFlush(renderer);
         std::vector<uint32_t> pixels;
         for (int y = 0; y < Screen; ++y) {
@@ -72,10 +72,10 @@ int Channel(uint32_t p, int shift) { return int((p >> shift) & 0xFF); }
 struct Case {
     std::string name;
     double angle;
-    SDL_RendererFlip flip;
-    SDL_Color colour;
-    SDL_FRect target;
-    SDL_FPoint centre; // from the target's top left
+    uint8_t flip;
+    Platform::Rgba8 colour;
+    Platform::ScreenRect target;
+    Platform::ScreenPoint centre; // from the target's top left
     bool clipped;
 };
 
@@ -83,11 +83,11 @@ TEST(TurnedCopyTest, ShowsWhatSdlsOwnTurnShowsFrameAfterFrame)
 {
     SDL_Surface* picture = Picture(300, 240);
     const Case cases[] = {
-        {"a sway about the middle", 17, SDL_FLIP_NONE, {255, 255, 255, 255}, {60, 90, 300, 240}, {150, 120}, false},
-        {"mirrored, tinted and faded", -33, SDL_FLIP_HORIZONTAL, {255, 160, 80, 150}, {60, 90, 300, 240}, {150, 120}, false},
-        {"upside down, enlarged, about a corner", 125, SDL_FLIP_VERTICAL, {255, 255, 255, 200}, {150, 120, 390, 312}, {60, 40}, false},
-        {"inside a clip", 8, SDL_FLIP_NONE, {255, 255, 255, 128}, {60, 90, 300, 240}, {150, 120}, true},
-        {"past the screen's edge", 40, SDL_FLIP_NONE, {255, 255, 255, 255}, {250, -60, 300, 240}, {150, 120}, false},
+        {"a sway about the middle", 17, Platform::FlipNone, {255, 255, 255, 255}, {60, 90, 300, 240}, {150, 120}, false},
+        {"mirrored, tinted and faded", -33, Platform::FlipHorizontal, {255, 160, 80, 150}, {60, 90, 300, 240}, {150, 120}, false},
+        {"upside down, enlarged, about a corner", 125, Platform::FlipVertical, {255, 255, 255, 200}, {150, 120, 390, 312}, {60, 40}, false},
+        {"inside a clip", 8, Platform::FlipNone, {255, 255, 255, 128}, {60, 90, 300, 240}, {150, 120}, true},
+        {"past the screen's edge", 40, Platform::FlipNone, {255, 255, 255, 255}, {250, -60, 300, 240}, {150, 120}, false},
     };
     for (const Case& k : cases)
       for (bool straight : {true, false}) {
@@ -146,7 +146,7 @@ TEST(TurnedCopyTest, ShowsWhatSdlsOwnTurnShowsFrameAfterFrame)
 TEST(TurnedCopyTest, TakesOnlyLargeTurnedBlendedCopiesInSoftware)
 {
     DrawCommand c;
-    c.texture = reinterpret_cast<SDL_Texture*>(1);
+    c.picture = 1;
     c.source = {0, 0, 300, 300};
     c.target = {0, 0, 300, 300};
     c.angle = 10;
@@ -159,7 +159,7 @@ TEST(TurnedCopyTest, TakesOnlyLargeTurnedBlendedCopiesInSoftware)
     square.angle = 180;
     EXPECT_FALSE(TurnedCopies::Takes(square, true));
     DrawCommand opaque = c;
-    opaque.blend = SDL_BLENDMODE_NONE;
+    opaque.blend = Platform::DrawBlend::None;
     EXPECT_FALSE(TurnedCopies::Takes(opaque, true));
 }
 

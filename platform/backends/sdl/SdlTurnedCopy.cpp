@@ -45,7 +45,7 @@ TurnedCopies::~TurnedCopies()
 bool TurnedCopies::Takes(const DrawCommand& c, bool software)
 {
     const bool turned = c.angle != 0 && std::fmod(c.angle, 90.0) != 0;
-    return software && turned && c.texture && c.blend == SDL_BLENDMODE_BLEND && c.target.w * c.target.h >= OwnTurnArea &&
+    return software && turned && c.picture && c.blend == DrawBlend::Blend && c.target.w * c.target.h >= OwnTurnArea &&
            c.source.w > 0 && c.source.h > 0;
 }
 
@@ -96,7 +96,7 @@ namespace {
 struct Modulation {
     std::array<uint8_t, 256> alpha{}, red{}, green{}, blue{};
     bool white = true;
-    explicit Modulation(SDL_Color c) : white(c.r == 255 && c.g == 255 && c.b == 255)
+    explicit Modulation(Rgba8 c) : white(c.r == 255 && c.g == 255 && c.b == 255)
     {
         for (int v = 0; v < 256; ++v) {
             alpha[size_t(v)] = uint8_t((v * c.a + 127) / 255);
@@ -124,7 +124,7 @@ void Rows(int width, int height, const DrawCommand& c, float radius, int outX, i
 {
     const double a = c.angle * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
     const double kx = c.source.w / double(c.target.w), ky = c.source.h / double(c.target.h);
-    const bool flipX = (c.flip & SDL_FLIP_HORIZONTAL) != 0, flipY = (c.flip & SDL_FLIP_VERTICAL) != 0;
+    const bool flipX = (c.flip & FlipHorizontal) != 0, flipY = (c.flip & FlipVertical) != 0;
     const double cx = c.target.x + c.centre.x, cy = c.target.y + c.centre.y;
     // Source position (in source pixels) per step along a row.
     const double dux = cs * kx * (flipX ? -1 : 1), dvx = -sn * ky * (flipY ? -1 : 1);
@@ -210,7 +210,7 @@ inline uint32_t BlendPixel(uint32_t s, uint32_t d, uint32_t a)
     return (d & 0xFF000000u) | rb | g;
 }
 
-void BlendRun(const uint32_t* pixels, int width, const Modulation& m, const SDL_Color& colour, const Run& run, uint32_t* line)
+void BlendRun(const uint32_t* pixels, int width, const Modulation& m, const Rgba8& colour, const Run& run, uint32_t* line)
 {
     int t = run.first;
     int64_t fu = run.u, fv = run.v;
@@ -263,7 +263,7 @@ void TurnedCopies::Blend(const uint32_t* pixels, int width, int height, const Dr
     });
 }
 
-float TurnedCopies::Reach(Source& s, const SDL_Rect& part)
+float TurnedCopies::Reach(Source& s, const PixelRect& part)
 {
     if (s.reachOf.w == part.w && s.reachOf.h == part.h && s.reachOf.x == part.x && s.reachOf.y == part.y) return s.reach;
     const int x0 = std::clamp(part.x, 0, s.width), y0 = std::clamp(part.y, 0, s.height);
@@ -283,7 +283,7 @@ float TurnedCopies::Reach(Source& s, const SDL_Rect& part)
 bool TurnedCopies::Draw(SDL_Renderer* renderer, const DrawCommand& c, int screenWidth, int screenHeight)
 {
     if (c.colour.a == 0) return true;
-    Source* s = Find(renderer, c.texture);
+    Source* s = Find(renderer, TextureOf(c.picture));
     if (!s) return false;
     s->drawn = true;
 

@@ -57,7 +57,7 @@ private:
         int width = 0, height = 0;
         std::vector<uint32_t> pixels;
         // The farthest drawn pixel's distance from the middle of the part `reachOf`, in pixels.
-        SDL_Rect reachOf{0, 0, -1, -1};
+        PixelRect reachOf{0, 0, -1, -1};
         float reach = 0;
         SDL_Texture* turned = nullptr; // streaming, grown as needed
         int turnedWidth = 0, turnedHeight = 0;
@@ -67,7 +67,7 @@ private:
         bool drawn = false;
     };
     Source* Find(SDL_Renderer* renderer, SDL_Texture* texture);
-    static float Reach(Source& s, const SDL_Rect& part);
+    static float Reach(Source& s, const PixelRect& part);
     SDL_Surface* ScreenOf(SDL_Renderer* renderer, int screenWidth, int screenHeight) const;
 
     std::vector<Source> sources_;
