@@ -88,6 +88,7 @@ TEST(TurnedCopyTest, ShowsWhatSdlsOwnTurnShowsFrameAfterFrame)
         {"upside down, enlarged, about a corner", 125, Platform::FlipVertical, {255, 255, 255, 200}, {150, 120, 390, 312}, {60, 40}, false},
         {"inside a clip", 8, Platform::FlipNone, {255, 255, 255, 128}, {60, 90, 300, 240}, {150, 120}, true},
         {"past the screen's edge", 40, Platform::FlipNone, {255, 255, 255, 255}, {250, -60, 300, 240}, {150, 120}, false},
+        {"a hair off straight", 0.000002, Platform::FlipNone, {255, 255, 255, 170}, {60, 90, 300, 240}, {150, 120}, false},
     };
     for (const Case& k : cases)
       for (bool straight : {true, false}) {

@@ -28,9 +28,10 @@ Span Within(double start, double step, double lo, double hi, int steps)
     if (std::abs(step) < 1e-12) return start >= lo && start < hi ? s : Span{};
     double a = (lo - start) / step, b = (hi - start) / step;
     if (a > b) std::swap(a, b);
-    // One step of slack either way: the fixed point values decide the ends.
-    s.first = std::max(s.first, int(std::floor(a)) - 1);
-    s.last = std::min(s.last, int(std::ceil(b)) + 1);
+    // One step of slack either way: the fixed point values decide the ends. A step of next to
+    // nothing (a turn of a millionth of a degree) puts them far beyond the row.
+    s.first = std::max(s.first, int(std::clamp(std::floor(a), -2.0, double(steps) + 2)) - 1);
+    s.last = std::min(s.last, int(std::clamp(std::ceil(b), -2.0, double(steps) + 2)) + 1);
     return s;
 }
 
@@ -220,7 +221,7 @@ void BlendRun(const uint32_t* pixels, int width, const Modulation& m, const Rgba
     const __m128i fade = _mm_set1_epi32(colour.a + 1); // a * (fade + 1) / 256 is a * fade / 255 to a unit
     const __m128i tint = _mm_setr_epi16(colour.b + 1, colour.g + 1, colour.r + 1, 0, colour.b + 1, colour.g + 1, colour.r + 1, 0);
     const __m128i full = _mm_set1_epi16(256);
-    for (; t + 3 <= run.last; t += 4) {
+    for (; t <= run.last - 3; t += 4) {
         uint32_t p[4];
         for (int i = 0; i < 4; ++i, fu += run.du, fv += run.dv) p[i] = pixels[size_t(fv >> Fraction) * size_t(width) + size_t(fu >> Fraction)];
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
