@@ -252,7 +252,7 @@ void SdlBackend::IdleUntilDue(double seconds)
 {
     if (!Error().empty() || seconds <= 0) return;
     Impl& d = *impl_;
-    if (d.stillFrames < StillFramesBeforeSleep || d.input->HasWaiting()) return;
+    if (d.stillFrames < StillFramesBeforeSleep || d.input->HasWaiting() || d.textures->Settling()) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     // Rounded up: woken a little late, what is due is due; a day stands for never.
     const int milliseconds = std::isfinite(seconds) ? int(std::min(std::ceil(seconds * 1000), 86400e3)) : -1;

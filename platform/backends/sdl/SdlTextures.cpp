@@ -44,6 +44,10 @@ long Distance(int w, int h, int wantW, int wantH)
 // Sizes not drawn for this many frames are let go.
 constexpr uint64_t KeepFrames = 60;
 
+// A size asked within this many frames of the one before moves; a moving size is made once it
+// has held this many.
+constexpr uint64_t MovingGapFrames = 15, HoldFrames = 15;
+
 // The disk cache's size: the pictures of several window sizes and every background.
 constexpr uint64_t CacheLimitBytes = 256ull << 20;
 
@@ -334,13 +338,18 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
         entry.askedWidth = width;
         entry.askedHeight = height;
         entry.askedCrop = crop;
+        if (entry.askedSince != frame_) entry.askedBefore = entry.askedSince;
         entry.askedSince = frame_;
     }
     // A size that changes from frame to frame (the camera glides, a button grows): the one
     // there is scaled until the size holds, rather than every step rasterised with the last one
-    // kept meanwhile, two of every picture.
-    const bool standIn = (ask == Ask::Soon && entry.askedSince == frame_ && AnyCovers(entry, width, height, crop)) ||
+    // kept meanwhile, two of every picture. A size that keeps moving (a twinkling star) holds
+    // for a frame or two where it turns: it must hold a while before it is worth making.
+    const bool moving = entry.askedSince == frame_ ||
+                        (entry.askedSince - entry.askedBefore <= MovingGapFrames && frame_ - entry.askedSince < HoldFrames);
+    const bool standIn = (ask == Ask::Soon && moving && AnyCovers(entry, width, height, crop)) ||
                          (ask == Ask::InPassing && AnyCovers(entry, width, height, seen.w > 0 ? seen : crop));
+    if (ask == Ask::Soon && standIn && entry.askedSince != frame_) settlingIn_ = frame_;
     if (standIn) {
         entry.wantedWidth = entry.wantedHeight = 0;
         return;
