@@ -349,7 +349,7 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
                         (entry.askedSince - entry.askedBefore <= MovingGapFrames && frame_ - entry.askedSince < HoldFrames);
     const bool standIn = (ask == Ask::Soon && moving && AnyCovers(entry, width, height, crop)) ||
                          (ask == Ask::InPassing && AnyCovers(entry, width, height, seen.w > 0 ? seen : crop));
-    if (ask == Ask::Soon && standIn && entry.askedSince != frame_) settlingIn_ = frame_;
+    if (ask == Ask::Soon && standIn) settlingIn_ = frame_;
     if (standIn) {
         entry.wantedWidth = entry.wantedHeight = 0;
         return;
