@@ -142,9 +142,8 @@ TEST(TurnedCopyTest, ShowsWhatSdlsOwnTurnShowsFrameAfterFrame)
     SDL_FreeSurface(picture);
 }
 
-// Small turned art (stars) and unturned copies stay with SDL, smoothed; so does an opaque
-// copy and any renderer but the software one.
-TEST(TurnedCopyTest, TakesOnlyLargeTurnedBlendedCopiesInSoftware)
+// Unturned copies stay with SDL; so does an opaque copy and any renderer but the software one.
+TEST(TurnedCopyTest, TakesTurnedBlendedCopiesInSoftware)
 {
     DrawCommand c;
     c.picture = 1;
@@ -154,14 +153,66 @@ TEST(TurnedCopyTest, TakesOnlyLargeTurnedBlendedCopiesInSoftware)
     EXPECT_TRUE(TurnedCopies::Takes(c, true));
     EXPECT_FALSE(TurnedCopies::Takes(c, false));
     DrawCommand small = c;
-    small.target = {0, 0, 100, 100};
-    EXPECT_FALSE(TurnedCopies::Takes(small, true));
+    small.target = {0, 0, 30, 30};
+    EXPECT_TRUE(TurnedCopies::Takes(small, true));
     DrawCommand square = c;
     square.angle = 180;
     EXPECT_FALSE(TurnedCopies::Takes(square, true));
     DrawCommand opaque = c;
     opaque.blend = Platform::DrawBlend::None;
     EXPECT_FALSE(TurnedCopies::Takes(opaque, true));
+}
+
+// A small turned picture (a star) is smoothed like SDL's own smoothed turn, and left to SDL
+// where the screen's pixels cannot be reached.
+TEST(TurnedCopyTest, ASmallTurnedPictureIsSmoothedLikeSdlsOwn)
+{
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 40, 40, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            // A soft disc, yellow to orange from top to bottom, with a dark notch at its top left.
+            const int dx = x - 20, dy = y - 20, r2 = dx * dx + dy * dy;
+            const uint32_t a = r2 < 15 * 15 ? 255u : r2 < 18 * 18 ? 120u : 0u;
+            const uint32_t colour = x < 14 && y < 14 ? 0x202020u : 0xFF0000u | uint32_t(220 - 3 * y) << 8;
+            static_cast<uint32_t*>(picture->pixels)[y * picture->pitch / 4 + x] = a << 24 | colour;
+        }
+    for (double angle : {12.0, -9.0}) {
+        SCOPED_TRACE(angle);
+        Drawing sdl(picture), own(picture);
+        SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeLinear);
+        DrawCommand c;
+        c.source = {0, 0, 40, 40};
+        c.target = {100.3f, 80.6f, 46, 46};
+        c.centre = {23, 23};
+        c.angle = angle;
+        c.colour = {255, 255, 255, 220};
+        TurnedCopies turned;
+        turned.SetScreen(own.screen);
+        const std::vector<uint32_t> mine = own.Draw(c, nullptr, &turned);
+        ASSERT_EQ(turned.Count(), 1u) << "the copy was left to SDL";
+        const std::vector<uint32_t> theirs = sdl.Draw(c, nullptr, nullptr);
+        double difference = 0;
+        int covered = 0, apart = 0;
+        for (size_t i = 0; i < mine.size(); ++i) {
+            int most = 0;
+            for (int shift : {0, 8, 16}) {
+                const int d = std::abs(Channel(mine[i], shift) - Channel(theirs[i], shift));
+                most = std::max(most, d);
+                difference += d;
+            }
+            if ((theirs[i] & 0xFFFFFF) != 0xFAC8DC) ++covered;
+            if (most > 48) ++apart;
+        }
+        EXPECT_GT(covered, 1200) << "the copy shows";
+        EXPECT_LT(apart, covered / 10) << apart << " pixels of " << covered << " differ";
+        EXPECT_LT(difference / (covered * 3.0), 8.0);
+
+        TurnedCopies unreachable;
+        unreachable.UseScreen(false);
+        own.Draw(c, nullptr, &unreachable);
+        EXPECT_EQ(unreachable.Count(), 0u) << "a small copy through a texture is SDL's to smooth";
+    }
+    SDL_FreeSurface(picture);
 }
 
 } // namespace turned_copy_test

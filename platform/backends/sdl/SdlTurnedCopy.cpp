@@ -12,8 +12,9 @@ namespace Platform {
 
 namespace {
 
-// Turned pictures smaller than this stay with SDL: they are cheap there, and smoothed.
-constexpr float OwnTurnArea = 256.0f * 256.0f;
+// Turned pictures smaller than this are smoothed; larger ones (soft light, drawn at their own
+// size) sampled nearest, a third of the work.
+constexpr float SmoothTurnArea = 256.0f * 256.0f;
 
 constexpr int Fraction = 16; // fixed point bits of a source position
 
@@ -46,8 +47,8 @@ TurnedCopies::~TurnedCopies()
 bool TurnedCopies::Takes(const DrawCommand& c, bool software)
 {
     const bool turned = c.angle != 0 && std::fmod(c.angle, 90.0) != 0;
-    return software && turned && c.picture && c.blend == DrawBlend::Blend && c.target.w * c.target.h >= OwnTurnArea &&
-           c.source.w > 0 && c.source.h > 0;
+    return software && turned && c.picture && c.blend == DrawBlend::Blend && c.source.w > 0 && c.source.h > 0 && c.target.w >= 1 &&
+           c.target.h >= 1;
 }
 
 TurnedCopies::Source* TurnedCopies::Find(SDL_Renderer* renderer, SDL_Texture* texture)
@@ -216,32 +217,44 @@ void BlendRun(const uint32_t* pixels, int width, const Modulation& m, const Rgba
     int t = run.first;
     int64_t fu = run.u, fv = run.v;
 #if defined(__SSE2__)
-    // Four at a time: the four source pixels are fetched one by one, the rest is done together.
-    const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0x00FFFFFF);
-    const __m128i fade = _mm_set1_epi32(colour.a + 1); // a * (fade + 1) / 256 is a * fade / 255 to a unit
-    const __m128i tint = _mm_setr_epi16(colour.b + 1, colour.g + 1, colour.r + 1, 0, colour.b + 1, colour.g + 1, colour.r + 1, 0);
-    const __m128i full = _mm_set1_epi16(256);
-    for (; t <= run.last - 3; t += 4) {
-        uint32_t p[4];
-        for (int i = 0; i < 4; ++i, fu += run.du, fv += run.dv) p[i] = pixels[size_t(fv >> Fraction) * size_t(width) + size_t(fu >> Fraction)];
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(s, 24), fade), 8);
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
-        __m128i* at = reinterpret_cast<__m128i*>(line + t);
-        const __m128i d = _mm_loadu_si128(at);
-        // The alpha of each pixel in all four of its 16-bit lanes.
-        const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
-        const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
-        __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
-        if (!m.white) {
-            sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
-            sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+    // Four at a time: where the four come from and their blend are worked out together, only
+    // the fetches are one by one. Positions fit 32 bits and a row's index 16 (x + y * width by
+    // one multiply-add) for pictures under 32768 pixels a side.
+    if (width < 32768 && run.last - run.first >= 3) {
+        const __m128i zero = _mm_setzero_si128(), low = _mm_set1_epi32(0x00FFFFFF), rows = _mm_set1_epi32(int32_t(0xFFFF0000u));
+        const __m128i fade = _mm_set1_epi32(colour.a + 1); // a * (fade + 1) / 256 is a * fade / 255 to a unit
+        const __m128i tint = _mm_setr_epi16(colour.b + 1, colour.g + 1, colour.r + 1, 0, colour.b + 1, colour.g + 1, colour.r + 1, 0);
+        const __m128i full = _mm_set1_epi16(256), across = _mm_set1_epi32(width << 16 | 1);
+        const int32_t u0 = int32_t(fu), v0 = int32_t(fv), du = int32_t(run.du), dv = int32_t(run.dv);
+        __m128i u = _mm_setr_epi32(u0, u0 + du, u0 + 2 * du, u0 + 3 * du), v = _mm_setr_epi32(v0, v0 + dv, v0 + 2 * dv, v0 + 3 * dv);
+        const __m128i du4 = _mm_set1_epi32(4 * du), dv4 = _mm_set1_epi32(4 * dv);
+        for (; t <= run.last - 3; t += 4) {
+            const __m128i at4 = _mm_madd_epi16(_mm_or_si128(_mm_srli_epi32(u, Fraction), _mm_and_si128(v, rows)), across);
+            u = _mm_add_epi32(u, du4);
+            v = _mm_add_epi32(v, dv4);
+            const __m128i s = _mm_setr_epi32(int32_t(pixels[_mm_cvtsi128_si32(at4)]),
+                                             int32_t(pixels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 1))]),
+                                             int32_t(pixels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 2))]),
+                                             int32_t(pixels[_mm_cvtsi128_si32(_mm_shuffle_epi32(at4, 3))]));
+            const __m128i a = _mm_srli_epi32(_mm_mullo_epi16(_mm_srli_epi32(s, 24), fade), 8);
+            if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+            __m128i* at = reinterpret_cast<__m128i*>(line + t);
+            const __m128i d = _mm_loadu_si128(at);
+            // The alpha of each pixel in all four of its 16-bit lanes.
+            const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+            const __m128i aLo = _mm_unpacklo_epi32(a2, a2), aHi = _mm_unpackhi_epi32(a2, a2);
+            __m128i sLo = _mm_unpacklo_epi8(s, zero), sHi = _mm_unpackhi_epi8(s, zero);
+            if (!m.white) {
+                sLo = _mm_srli_epi16(_mm_mullo_epi16(sLo, tint), 8);
+                sHi = _mm_srli_epi16(_mm_mullo_epi16(sHi, tint), 8);
+            }
+            const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
+            const __m128i rLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))), 8);
+            const __m128i rHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))), 8);
+            const __m128i r = _mm_packus_epi16(rLo, rHi);
+            _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(r, low), _mm_andnot_si128(low, d)));
         }
-        const __m128i dLo = _mm_unpacklo_epi8(d, zero), dHi = _mm_unpackhi_epi8(d, zero);
-        const __m128i rLo = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sLo, aLo), _mm_mullo_epi16(dLo, _mm_sub_epi16(full, aLo))), 8);
-        const __m128i rHi = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(sHi, aHi), _mm_mullo_epi16(dHi, _mm_sub_epi16(full, aHi))), 8);
-        const __m128i r = _mm_packus_epi16(rLo, rHi);
-        _mm_storeu_si128(at, _mm_or_si128(_mm_and_si128(r, low), _mm_andnot_si128(low, d)));
+        fu = run.u + int64_t(t - run.first) * run.du, fv = run.v + int64_t(t - run.first) * run.dv;
     }
 #else
     (void)colour;
@@ -253,14 +266,48 @@ void BlendRun(const uint32_t* pixels, int width, const Modulation& m, const Rgba
     }
 }
 
+// The same for small pictures (stars), smoothed: each pixel the four nearest source pixels
+// weighed by how near they are, within the source rectangle.
+void BlendSmoothRun(const uint32_t* pixels, int width, const PixelRect& part, const Modulation& m, const Run& run, uint32_t* line)
+{
+    const int64_t half = int64_t(1) << (Fraction - 1);
+    const int x0 = part.x, y0 = part.y, x1 = part.x + part.w - 1, y1 = part.y + part.h - 1;
+    int64_t fu = run.u - half, fv = run.v - half;
+    for (int t = run.first; t <= run.last; ++t, fu += run.du, fv += run.dv) {
+        int x = int(fu >> Fraction), y = int(fv >> Fraction);
+        uint32_t wx = uint32_t(fu >> (Fraction - 8)) & 0xFF, wy = uint32_t(fv >> (Fraction - 8)) & 0xFF;
+        if (x < x0) x = x0, wx = 0;
+        if (y < y0) y = y0, wy = 0;
+        const int xn = std::min(x + 1, x1), yn = std::min(y + 1, y1);
+        const uint32_t* row = pixels + size_t(y) * size_t(width);
+        const uint32_t* next = pixels + size_t(yn) * size_t(width);
+        // Two channels at a time: red and blue, then alpha and green.
+        auto mix = [](uint32_t a, uint32_t b, uint32_t w) {
+            const uint32_t rb = (((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+            const uint32_t ag = ((((a >> 8) & 0xFF00FFu) * (256 - w) + ((b >> 8) & 0xFF00FFu) * w) >> 8) & 0xFF00FFu;
+            return rb | ag << 8;
+        };
+        const uint32_t p = mix(mix(row[x], row[xn], wx), mix(next[x], next[xn], wx), wy);
+        const uint32_t a = m.alpha[p >> 24];
+        if (a) line[t] = BlendPixel(m.white ? p : m.Colour(p), line[t], a);
+    }
+}
+
 } // namespace
 
 void TurnedCopies::Blend(const uint32_t* pixels, int width, int height, const DrawCommand& c, float radius, uint32_t* screen,
-                         int screenPitch, SDL_Rect area)
+                         int screenPitch, SDL_Rect area, bool smooth)
 {
     const Modulation m(c.colour);
+    const int sx0 = std::clamp(c.source.x, 0, width - 1), sy0 = std::clamp(c.source.y, 0, height - 1);
+    const PixelRect part{sx0, sy0, std::clamp(c.source.x + c.source.w, sx0 + 1, width) - sx0,
+                         std::clamp(c.source.y + c.source.h, sy0 + 1, height) - sy0};
     Rows(width, height, c, radius, area.x, area.y, area.w, area.h, [&](int index, const Run& run) {
-        BlendRun(pixels, width, m, c.colour, run, screen + size_t(area.y + index) * size_t(screenPitch) + size_t(area.x));
+        uint32_t* line = screen + size_t(area.y + index) * size_t(screenPitch) + size_t(area.x);
+        if (smooth)
+            BlendSmoothRun(pixels, width, part, m, run, line);
+        else
+            BlendRun(pixels, width, m, c.colour, run, line);
     });
 }
 
@@ -284,6 +331,10 @@ float TurnedCopies::Reach(Source& s, const PixelRect& part)
 bool TurnedCopies::Draw(SDL_Renderer* renderer, const DrawCommand& c, int screenWidth, int screenHeight)
 {
     if (c.colour.a == 0) return true;
+    // Small pictures are smoothed, which only the way straight into the screen does.
+    const bool smooth = c.target.w * c.target.h < SmoothTurnArea;
+    SDL_Surface* screen = ScreenOf(renderer, screenWidth, screenHeight);
+    if (smooth && !screen) return false;
     Source* s = Find(renderer, TextureOf(c.picture));
     if (!s) return false;
     s->drawn = true;
@@ -317,13 +368,14 @@ bool TurnedCopies::Draw(SDL_Renderer* renderer, const DrawCommand& c, int screen
     const int w = ox1 - ox0, h = oy1 - oy0;
 
     // Straight into the screen when it can be reached: after what is queued before it.
-    if (SDL_Surface* screen = ScreenOf(renderer, screenWidth, screenHeight)) {
+    if (screen) {
         if (SDL_RenderFlush(renderer) == 0 && SDL_LockSurface(screen) == 0) {
             Blend(s->pixels.data(), s->width, s->height, c, radius, static_cast<uint32_t*>(screen->pixels), screen->pitch / 4,
-                  {ox0, oy0, w, h});
+                  {ox0, oy0, w, h}, smooth);
             SDL_UnlockSurface(screen);
             return true;
         }
+        if (smooth) return false;
     }
 
     if (!s->turned || s->turnedWidth < w || s->turnedHeight < h) {

@@ -1,10 +1,11 @@
 #pragma once
-// Large turned pictures on SDL's software renderer (the light rays behind the doll, swaying
-// and fading every frame). SDL turns such a copy into a temporary picture of the turned box and
-// then blends that with its colour modulated, touching every pixel of the box twice at some
-// 60 instructions each. Here the picture is turned and faded in one pass, only over the pixels
-// it covers, into a picture kept from frame to frame, which SDL then blends plainly (skipping
-// the transparent ones).
+// Turned pictures on SDL's software renderer (the light rays swaying and fading behind the
+// doll, the twinkling stars). SDL turns such a copy into a temporary picture of the turned box
+// and then blends that with its colour modulated, touching every pixel of the box twice, at
+// some 60 instructions each for the rays and several hundred for a small star. Here the
+// picture is turned, faded and blended in one pass over the pixels it covers, straight into
+// the window's frame; where the frame cannot be reached (a render target), large ones are
+// turned into a picture kept from frame to frame which SDL then blends plainly.
 
 #include <SDL.h>
 
@@ -22,8 +23,8 @@ public:
     TurnedCopies(const TurnedCopies&) = delete;
     TurnedCopies& operator=(const TurnedCopies&) = delete;
 
-    // Whether the command is one this draws: a blended copy, turned off the right angles,
-    // large, on the software renderer.
+    // Whether the command is one this draws: a blended copy, turned off the right angles, on
+    // the software renderer.
     static bool Takes(const DrawCommand& c, bool software);
     // Draws the command; false when it could not (SDL then draws it as usual).
     bool Draw(SDL_Renderer* renderer, const DrawCommand& c, int screenWidth, int screenHeight);
@@ -47,9 +48,10 @@ public:
     // last turn, of which only what is not written over now is cleared; without, every row is.
     static void Turn(const uint32_t* pixels, int width, int height, const DrawCommand& c, float radius, uint32_t* out,
                      int outPitch, int outX, int outY, int outWidth, int outHeight, Written* written = nullptr);
-    // The same blended over `screen` (XRGB), within `area` only.
+    // The same blended over `screen` (XRGB), within `area` only; `smooth` weighs the four
+    // nearest source pixels rather than taking the nearest.
     static void Blend(const uint32_t* pixels, int width, int height, const DrawCommand& c, float radius, uint32_t* screen,
-                      int screenPitch, SDL_Rect area);
+                      int screenPitch, SDL_Rect area, bool smooth = false);
 
 private:
     struct Source {
