@@ -71,6 +71,9 @@ private:
     std::unique_ptr<Platform::World> world_;
 };
 
+// The stand-ins of a game run on the headless or the desktop target.
+inline Platform::SimBundle& StandIns(DressUpApp::GameApp& game) { return static_cast<Platform::SimBundle&>(game.Bundle()); }
+
 std::string MakeTempDir();
 // Runs `body` in a child process that cannot read files it does not own (root gives up its
 // rights first), and returns what the body reported: empty when all its checks held.

@@ -44,7 +44,7 @@ void DesktopBundle::LeaveToProcessExit()
 void DesktopBundle::AfterInstall(World& world)
 {
     window_->Attach(world);
-    if (showAdvertising_) window_->ShowAdvertising(AdScreen());
+    if (showAdvertising_) window_->ShowOverlay(AdScreen());
 }
 
 std::string DesktopTarget::Refusal(const TargetSettings& settings) const

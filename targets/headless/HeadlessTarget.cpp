@@ -22,6 +22,8 @@ std::string HeadlessTarget::DefaultDataDir(const TargetSettings&) const
 std::unique_ptr<TargetBundle> HeadlessTarget::Build(const TargetSettings& settings) const
 {
     auto bundle = std::make_unique<HeadlessBundle>();
+    if (tuning_.buildDrawLists) bundle->Headless().BuildDrawLists(settings.contentDir);
+    if (tuning_.showOverlay) bundle->Headless().ShowOverlay(bundle->AdScreen());
     (void)bundle->UseStandIns(settings);
     return bundle;
 }

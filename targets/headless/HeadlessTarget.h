@@ -28,9 +28,21 @@ private:
 
 class HeadlessTarget : public Target {
 public:
+    struct Tuning {
+        // Each frame's draw list is built as a window would build it (tests of what is drawn).
+        bool buildDrawLists = false;
+        // The stand-ins' card and banners go into it.
+        bool showOverlay = false;
+    };
+    HeadlessTarget() = default;
+    explicit HeadlessTarget(Tuning tuning) : tuning_(tuning) {}
+
     // The XDG data folder ($XDG_DATA_HOME or ~/.local/share, then dressup).
     std::string DefaultDataDir(const TargetSettings&) const override;
     std::unique_ptr<TargetBundle> Build(const TargetSettings& settings) const override;
+
+private:
+    Tuning tuning_;
 };
 
 } // namespace Platform
