@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/SdlRasterPool.h"
-#include "platform/graphics/drawing/PictureSource.h"
+#include "platform/graphics/drawing/PictureCachePolicy.h"
 
 namespace Platform {
 
@@ -59,47 +59,21 @@ public:
     RasterPool& Pool() { return pool_; }
 
 private:
-    struct Raster {
-        SDL_Texture* texture = nullptr;
-        int askedWidth = 0, askedHeight = 0;
-        int width = 0, height = 0; // the whole raster's, cropped or not
-        RasterCrop crop;
-        bool opaque = false, opaqueInside = false;
-        uint64_t lastUsed = 0;
-        uint64_t aheadFrame = 0; // the last frame a glide was said to end at this size
-        uint64_t drawnFrame = 0; // the last frame that drew it
-        // Drawn, or held for a glide: one made and never used stands in for nothing.
-        bool Used() const { return drawnFrame > 0 || aheadFrame > 0; }
-    };
-    struct Entry {
+    using Raster = CachedRaster; // its picture is an SDL_Texture
+    // What is chosen from (rasters, what was asked, the glide's end, the raster on its way)
+    // is the cache policy's; `making` says whether `job` is set.
+    struct Entry : CachedPicture {
         bool failed = false;
         bool svg = false;
         std::shared_ptr<const std::string> bytes; // SVG source
         uint64_t hash = 0;
         int width = 0, height = 0;
-        std::vector<Raster> rasters;
         std::shared_ptr<RasterJob> job; // at most one on its way
-        int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
-        // The size a glide ends at, as last said, and the frame it was said in.
-        int aheadWidth = 0, aheadHeight = 0;
-        RasterCrop aheadCrop;
-        uint64_t aheadSaid = 0;
-        bool jobAhead = false; // the job makes it
-        int jobWidth = 0, jobHeight = 0;
-        RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
-        // The last size and part asked for, the frame it was first asked in, and the frame
-        // the size before it was.
-        int askedWidth = 0, askedHeight = 0;
-        RasterCrop askedCrop;
-        uint64_t askedSince = 0, askedBefore = 0;
     };
     Entry* Find(const std::string& path);
     // Request's and Get's work.
     void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen = {});
-    // Whether some raster there may stand in for that size and part.
-    bool AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const;
-    static bool CanStandIn(const Raster& r, int width, int height, RasterCrop crop);
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
     void Start(const std::string& path, Entry& entry, int width, int height, RasterCrop crop);
@@ -107,9 +81,6 @@ private:
     void FinishDone();
     // Takes a finished job's picture in; false when it failed.
     bool Finish(const std::string& path, Entry& entry);
-    Raster* Exact(Entry& entry, int width, int height, RasterCrop crop);
-    // Whether `r` holds at least `crop` of the raster width x height, scaled to its own size.
-    static bool Covers(const Raster& r, int width, int height, RasterCrop crop);
     // `opaque`: every pixel covered, kept without alpha where the renderer can.
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
     // Destroyed now, or once the frame is out if this frame drew it.
