@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "platform/backends/web/WebAudioDevice.h"
 #include "platform/backends/web/WebBackend.h"
+#include "platform/backends/web/WebStorage.h"
 #include "platform/replay/Replay.h"
 #include "platform/runtime/Log.h"
 
@@ -22,6 +24,7 @@ struct PageGame {
     Options options;
     Platform::WebBackend* backend = nullptr;
     std::unique_ptr<GameApp> game;
+    std::unique_ptr<Platform::WebStorage> storage;
     std::string answer; // the last string handed to the page
 };
 PageGame* page = nullptr;
@@ -53,7 +56,14 @@ EMSCRIPTEN_KEEPALIVE const char* dressup_web_locate(const char* name)
     Platform::World& world = page->game->World();
     Platform::Vector2 at;
     std::string why;
-    if (!Platform::Replay::LocateObject(world, name, at, why)) return "";
+    if (std::string(name) == "AdClose") {
+        // The advertisement's close button, drawn over the scene.
+        if (!page->game->AdScreen().IsShowing()) return "";
+        Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
+        at = {r.x + r.width / 2, r.y + r.height / 2};
+    } else if (!Platform::Replay::LocateObject(world, name, at, why)) {
+        return "";
+    }
     float ratio = emscripten_get_device_pixel_ratio();
     page->answer = std::to_string(at.x / ratio) + " " + std::to_string((float(world.screen.height) - at.y) / ratio);
     return page->answer.c_str();
@@ -74,7 +84,7 @@ int main(int argc, char** argv)
     }
     page = new PageGame;
     page->options = parsed.options;
-    page->options.dataDir = "/data";
+    page->options.dataDir = Platform::WebStorage::DataFolder();
     Platform::WebBackendSettings settings;
     settings.contentDir = DRESSUP_CONTENT_DIR;
     auto backend = std::make_unique<Platform::WebBackend>(settings);
@@ -83,12 +93,14 @@ int main(int argc, char** argv)
         return 1;
     }
     page->backend = backend.get();
-    page->game = std::make_unique<GameApp>(page->options, std::move(backend));
+    page->game = std::make_unique<GameApp>(page->options, std::move(backend), std::make_unique<Platform::WebAudioDevice>(DRESSUP_CONTENT_DIR));
     GameApp& game = *page->game;
     if (!game.Error().empty()) {
         Stopped(game.Error());
         return 1;
     }
+    page->storage = std::make_unique<Platform::WebStorage>(game.World());
+    game.World().AddFrameService(*page->storage);
     page->backend->Attach(game.World());
     page->backend->ShowOverlay(game.AdScreen());
     if (!game.LoadScene()) {
