@@ -18,6 +18,8 @@
 #include "platform/app/PlatformRegistration.h"
 #include "unlock/UnlockComponents.h"
 #include "platform/runtime/FolderLock.h"
+#include "platform/app/Backend.h"
+#include "platform/sdk/Localization.h"
 #include "platform/runtime/SceneLoader.h"
 #include "platform/app/SdkComponents.h"
 #include "platform/runtime/StateDump.h"
@@ -39,30 +41,44 @@ void RegisterAllComponents(Platform::ComponentRegistry& registry)
     RegisterAdsComponents(registry);
 }
 
-std::string DefaultDataDir()
-{
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/dressup";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/dressup";
-    return "";
-}
-
 std::string ShippedScene() { return std::string(DRESSUP_CONTENT_DIR) + "/scenes/dressup.json"; }
 
-GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
-                 std::unique_ptr<Platform::AudioDevice> audio)
-    : options_(options), backend_(std::move(backend)), audio_(std::move(audio)),
-      resources_(DRESSUP_CONTENT_DIR, ResourcesFolder)
+namespace {
+Platform::TargetSettings TargetSettingsFor(const Options& options)
+{
+    Platform::TargetSettings t;
+    t.headless = options.headless;
+    t.platform = options.platform;
+    t.contentDir = DRESSUP_CONTENT_DIR;
+    t.windowWidth = options.windowWidth;
+    t.windowHeight = options.windowHeight;
+    t.insetLeft = options.safeAreaInset.left;
+    t.insetTop = options.safeAreaInset.top;
+    t.insetRight = options.safeAreaInset.right;
+    t.insetBottom = options.safeAreaInset.bottom;
+    t.vsync = options.vsync;
+    t.adsProfile = options.ads;
+    t.galleryDir = options.galleryDir;
+    t.galleryName = GalleryName;
+    t.permissionAnswer = options.permissionAnswer;
+    return t;
+}
+} // namespace
+
+GameApp::GameApp(const Options& options, const Platform::Target& target)
+    : options_(options), resources_(DRESSUP_CONTENT_DIR, ResourcesFolder)
 {
     RegisterAllComponents(registry_);
     world_ = std::make_unique<Platform::World>();
     // A window measures its own screen when it attaches; a headless run sees the options'.
     world_->screen = ScreenFor(options_);
     world_->resources = &resources_;
-    uint32_t clock = uint32_t(std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFF);
-    uint32_t seed = SeedFor(options_, clock);
-    world_->random.Seed(seed);
-    if (!options_.seed && seed == clock) Platform::Log::Info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
-    std::string dataDir = options_.dataDir.empty() ? DefaultDataDir() : options_.dataDir;
+    Platform::TargetSettings settings = TargetSettingsFor(options_);
+    if (std::string refusal = target.Refusal(settings); !refusal.empty()) {
+        error_ = refusal;
+        return;
+    }
+    std::string dataDir = options_.dataDir.empty() ? target.DefaultDataDir(settings) : options_.dataDir;
     if (dataDir.empty()) {
         error_ = "no per-user data folder: set HOME or XDG_DATA_HOME, or pass --data-dir DIR";
         return;
@@ -73,51 +89,36 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
         error_ = "cannot use the data folder " + dataDir + ": " + (ec ? ec.message() : "not a folder");
         return;
     }
+    // Before the target opens its window: a second copy on the same folder leaves at once.
     if (!LockDataFolder(dataDir)) return;
-    app_.platform = options_.platform;
-    app_.persistentDataPath = dataDir;
-    if (std::string problem = app_.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
-        error_ = problem;
+    settings.dataDir = dataDir;
+    bundle_ = target.Build(settings);
+    if (!bundle_->Error().empty()) {
+        error_ = bundle_->Error();
         return;
     }
-    if (std::string problem = localization_.LoadFolder(std::string(DRESSUP_CONTENT_DIR) + "/localization"); !problem.empty()) {
+    uint32_t clock = uint32_t(std::chrono::system_clock::now().time_since_epoch().count() & 0xFFFFFFFF);
+    uint32_t seed = SeedFor(options_, clock);
+    world_->random.Seed(seed);
+    if (!options_.seed && seed == clock) Platform::Log::Info("random seed " + std::to_string(seed) + " (--seed " + std::to_string(seed) + " repeats it)");
+    Platform::AppServices& app = bundle_->App();
+    app.platform = options_.platform;
+    app.persistentDataPath = dataDir;
+    if (std::string problem = app.deployment.LoadFile(std::string(DRESSUP_CONTENT_DIR) + "/deployment.json"); !problem.empty()) {
         error_ = problem;
-        return;
-    }
-    Platform::SimAdsProfileResult ads = Platform::LoadSimAdsProfile(options_.ads, DRESSUP_CONTENT_DIR);
-    if (!ads.Ok()) {
-        error_ = ads.error;
         return;
     }
     // One run of the app: the advertising and unlocking singletons start afresh.
     ResetAdvertisingForNewRun();
     ResetUnlockingForNewRun();
-    adScreen_.viewer = ads.profile.viewer;
-    adScreen_.viewerAfter = ads.profile.viewerAfter;
-    primaryAds_ = std::make_unique<Platform::SimPrimaryAds>(ads.profile, world_->executor, adScreen_);
-    fallbackAds_ = std::make_unique<Platform::SimFallbackAds>(ads.profile, world_->executor, adScreen_);
-    // The card goes before the SDKs hear of it; the SDKs report before the executor drains.
-    world_->AddFrameService(adScreen_);
-    world_->AddFrameService(*primaryAds_);
-    world_->AddFrameService(*fallbackAds_);
-    app_.primaryAds = primaryAds_.get();
-    app_.fallbackAds = fallbackAds_.get();
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
-    std::string language = ChooseLanguage();
-    if (language.empty()) return;
-    (void)localization_.SetCurrentLanguage(language);
-    permissions_ = std::make_unique<Platform::SimPermissions>(options_.platform, dataDir + "/permissions.txt", &localization_);
-    permissions_->autoAnswer = options_.permissionAnswer;
-    screenshots_ = std::make_unique<Platform::SimScreenshots>(
-        options_.galleryDir.empty() ? Platform::SimScreenshots::DefaultGalleryDir(GalleryName) : options_.galleryDir);
-    app_.localization = &localization_;
-    app_.permissions = permissions_.get();
-    app_.screenshots = screenshots_.get();
-    app_.InstallInto(*world_);
+    if (Platform::Localization* texts = bundle_->GetLocalization()) {
+        std::string language = ChooseLanguage(*texts);
+        if (language.empty()) return;
+        (void)texts->SetCurrentLanguage(language);
+    }
     world_->settings = settings_.get();
-    world_->audio = audio_.get();
-    world_->clipboard = &clipboard_;
-    world_->textInput = &textInput_;
+    bundle_->InstallInto(*world_);
     if (!options_.replay.empty()) {
         replay_ = std::make_unique<Platform::Replay>();
         if (!replay_->Load(options_.replay)) error_ = replay_->Error();
@@ -127,10 +128,7 @@ GameApp::GameApp(const Options& options, std::unique_ptr<Platform::Backend> back
             usageError_ = true;
         }
         replay_->AddTarget("AdClose", [this](const Platform::World& world, Platform::Vector2& at) {
-            if (!adScreen_.IsShowing()) return false;
-            Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
-            at = {r.x + r.width / 2, r.y + r.height / 2};
-            return true;
+            return bundle_->LocateControl("AdClose", world, at);
         });
     }
 }
@@ -149,10 +147,10 @@ bool GameApp::LockDataFolder(const std::string& dataDir)
     return true;
 }
 
-std::string GameApp::ChooseLanguage()
+std::string GameApp::ChooseLanguage(const Platform::Localization& texts)
 {
     auto known = [&](const std::string& code) {
-        for (const std::string& language : localization_.Languages())
+        for (const std::string& language : texts.Languages())
             if (language == code) return true;
         return false;
     };
@@ -160,7 +158,7 @@ std::string GameApp::ChooseLanguage()
         if (known(options_.language)) return options_.language;
         error_ = "--language " + options_.language + ": there are no texts in that language; there are";
         usageError_ = true;
-        for (const std::string& language : localization_.Languages()) error_ += " " + language;
+        for (const std::string& language : texts.Languages()) error_ += " " + language;
         return "";
     }
     int stored = settings_->GetInt(Tovi::ButtonLanguage::LanguageKey, 0);
@@ -169,7 +167,7 @@ std::string GameApp::ChooseLanguage()
         if (known(code)) return code;
         Platform::Log::Warning("the stored language choice " + std::to_string(stored) + " names no language there are texts in; following the system's");
     }
-    std::string system = Platform::SimLocalization::SystemLanguage();
+    std::string system = texts.DeviceLanguage();
     return known(system) ? system : "en";
 }
 
@@ -203,9 +201,11 @@ bool GameApp::Run()
 GameApp::StepResult GameApp::Step()
 {
     Platform::World& world = *world_;
-    if (app_.IsQuitRequested() || (options_.frames >= 0 && world.time.frameCount >= uint64_t(options_.frames))) return StepResult::Ended;
+    Platform::Backend& backend = bundle_->GetBackend();
+    const Platform::AppServices& app = bundle_->App();
+    if (app.IsQuitRequested() || (options_.frames >= 0 && world.time.frameCount >= uint64_t(options_.frames))) return StepResult::Ended;
     if (replay_ && replay_->Finished() && options_.frames < 0) return StepResult::Ended;
-    if (!backend_->BeginFrame(world)) return StepResult::Ended;
+    if (!backend.BeginFrame(world)) return StepResult::Ended;
     if (replay_) {
         replay_->Apply(world);
         if (!replay_->Error().empty()) {
@@ -213,22 +213,22 @@ GameApp::StepResult GameApp::Step()
             return StepResult::Failed;
         }
     }
-    // The system's dialog sits over the game and answers before the game sees the pointer.
-    if (permissions_) permissions_->BeginFrame(world.input, world.screen);
-    if (backend_->UsesFixedStep())
+    // What the platform shows over the game (a system dialog) takes its presses first.
+    bundle_->BeginFrame(world);
+    if (backend.UsesFixedStep())
         world.RunFrame();
     else
-        world.RunFrame(backend_->FrameDelta());
-    backend_->EndFrame(world);
+        world.RunFrame(backend.FrameDelta());
+    backend.EndFrame(world);
     if (afterFrame) afterFrame(world);
     // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
     // coming at the display's pace; the fixed step never sleeps.
-    if (!backend_->UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
+    if (!backend.UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
         Platform::FrameDue due = world.NextDue();
         // A replay that has just ended ends the loop at once.
+        due = Platform::Earlier(due, bundle_->NextDue(world), world.time);
         if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
-        if (permissions_ && permissions_->OpenDialog() && permissions_->autoAnswer) due = Platform::FrameDue::Now();
-        backend_->IdleUntilDue(due.RealSecondsFrom(world.time));
+        backend.IdleUntilDue(due.RealSecondsFrom(world.time));
     }
     return StepResult::Again;
 }
@@ -245,19 +245,23 @@ bool GameApp::WriteDump()
 nlohmann::json GameApp::StateDump()
 {
     nlohmann::json dump = Platform::DumpState(*world_);
-    dump["language"] = localization_.CurrentLanguage();
+    if (const Platform::Localization* texts = bundle_->GetLocalization()) dump["language"] = texts->CurrentLanguage();
     dump["advertising"] = DumpAdvertisingState(*world_);
-    nlohmann::json banners = nlohmann::json::array();
-    for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
-        const Platform::SimBanner& b = adScreen_.Banners()[i];
-        if (!b.network.empty())
-            banners.push_back({{"network", b.network}, {"visible", b.visible}, {"width", b.widthPx}, {"height", b.heightPx}});
-    }
-    dump["advertising"]["screen"] = {{"showing", adScreen_.IsShowing()},
-                                     {"network", adScreen_.IsShowing() ? adScreen_.Card().network : ""},
-                                     {"kind", adScreen_.IsShowing() ? adScreen_.Card().kind : ""},
-                                     {"banners", banners}};
+    bundle_->DumpInto(dump);
     return dump;
+}
+
+bool GameApp::WriteScreenshot()
+{
+    if (options_.screenshot.empty()) return true;
+    if (world_->app && world_->app->CaptureScreenshot(options_.screenshot, 1)) return true;
+    error_ = "cannot write the screenshot " + options_.screenshot;
+    return false;
+}
+
+void GameApp::LeaveToProcessExit()
+{
+    if (bundle_) bundle_->LeaveToProcessExit();
 }
 
 } // namespace DressUpApp

@@ -7,28 +7,18 @@
 #include <string>
 
 #include "app/Options.h"
-#include "platform/app/Backend.h"
+#include "platform/app/TargetBundle.h"
 #include "platform/replay/Replay.h"
-#include "platform/audio/AudioDevice.h"
-#include "platform/backends/headless/HeadlessClipboard.h"
-#include "platform/backends/headless/HeadlessTextInput.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/FolderLock.h"
 #include "platform/runtime/ComponentRegistry.h"
+#include "platform/runtime/SettingsStore.h"
 #include "platform/runtime/World.h"
-#include "platform/sim/SimAdScreen.h"
-#include "platform/sim/SimFallbackAds.h"
-#include "platform/sim/SimPrimaryAds.h"
-#include "platform/sim/SimLocalization.h"
-#include "platform/sim/SimPermissions.h"
-#include "platform/sim/SimScreenshots.h"
 
 namespace DressUpApp {
 
 // Every component class that scene files may name.
 void RegisterAllComponents(Platform::ComponentRegistry& registry);
-// The per-user data folder, or empty when the environment names none.
-std::string DefaultDataDir();
 std::string ShippedScene();
 // The game's name: its pictures' folder in the gallery.
 constexpr const char* GalleryName = "Pindora";
@@ -37,10 +27,10 @@ inline constexpr const char* ResourcesFolder = "sprites";
 
 class GameApp {
 public:
-    // Opens the data folder and the settings store; `error` tells what failed.
-    // `audio` plays the sound of the desktop build; without one the game keeps time silently.
-    GameApp(const Options& options, std::unique_ptr<Platform::Backend> backend,
-            std::unique_ptr<Platform::AudioDevice> audio = nullptr);
+    // Opens and locks the data folder, then has `target` build its bundle (a window opens
+    // only then, so a second copy on the same folder shows none) and installs it into the
+    // World; Error() tells what failed.
+    GameApp(const Options& options, const Platform::Target& target);
     ~GameApp();
 
     const std::string& Error() const { return error_; }
@@ -59,20 +49,20 @@ public:
     bool WriteDump();
     // What --dump-state writes: the scene, the settings, the language and the advertising.
     nlohmann::json StateDump();
+    // Writes the --screenshot picture when asked for. False (and Error()) when it cannot.
+    bool WriteScreenshot();
+    // The process ends right after the run: the platform may leave its last work to the exit.
+    void LeaveToProcessExit();
 
     Platform::World& World() { return *world_; }
-    // What the advertising stand-ins show; the window draws it and lets a person close it.
-    Platform::SimAdScreen& AdScreen() { return adScreen_; }
-    Platform::SimPrimaryAds* PrimaryAds() { return primaryAds_.get(); }
-    Platform::SimFallbackAds* FallbackAds() { return fallbackAds_.get(); }
-    Platform::SimPermissions* Permissions() { return permissions_.get(); }
-    Platform::SimScreenshots* Screenshots() { return screenshots_.get(); }
+    // What the platform gives the game; none when the target could not be built.
+    Platform::TargetBundle& Bundle() { return *bundle_; }
     // For tests and measurements: called after each frame is drawn (or found unchanged).
     std::function<void(const Platform::World&)> afterFrame;
 
 private:
     // The language of the texts: the option's, the player's stored choice, the system's.
-    std::string ChooseLanguage();
+    std::string ChooseLanguage(const Platform::Localization& texts);
     // One running copy per data folder; false (and Error()) when another has it.
     bool LockDataFolder(const std::string& dataDir);
 
@@ -80,23 +70,10 @@ private:
     std::string error_;
     bool usageError_ = false;
     std::unique_ptr<Platform::FolderLock> dataLock_; // held to the end of the run
-    std::unique_ptr<Platform::Backend> backend_;
-    // After the backend, before the World: sources stop on it as the World goes, and it
-    // closes before the window shuts SDL down.
-    std::unique_ptr<Platform::AudioDevice> audio_;
-    Platform::AppServices app_;
-    Platform::HeadlessClipboard clipboard_; // until a backend brings the system's
-    Platform::HeadlessTextInput textInput_; // the same for typing
+    // Outlives the World: its components hold on to the platform's services until they go.
+    std::unique_ptr<Platform::TargetBundle> bundle_;
     std::unique_ptr<Platform::SettingsStore> settings_;
-    // The phone's packages, as the desktop has them.
-    Platform::SimLocalization localization_;
-    std::unique_ptr<Platform::SimPermissions> permissions_;
-    std::unique_ptr<Platform::SimScreenshots> screenshots_;
     Platform::ComponentRegistry registry_;
-    // The stand-ins outlive the World: its components hold on to them until they go.
-    Platform::SimAdScreen adScreen_;
-    std::unique_ptr<Platform::SimPrimaryAds> primaryAds_;
-    std::unique_ptr<Platform::SimFallbackAds> fallbackAds_;
     Platform::Resources resources_;
     std::unique_ptr<Platform::World> world_;
     std::unique_ptr<Platform::Replay> replay_;

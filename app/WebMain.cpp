@@ -9,11 +9,8 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "platform/backends/web/WebAudioDevice.h"
-#include "platform/backends/web/WebBackend.h"
-#include "platform/backends/web/WebStorage.h"
 #include "platform/replay/Replay.h"
-#include "platform/runtime/Log.h"
+#include "targets/web/WebTarget.h"
 
 namespace {
 
@@ -21,13 +18,11 @@ using namespace DressUpApp;
 
 // The page's one game, for as long as the page is open.
 struct PageGame {
-    Options options;
-    Platform::WebBackend* backend = nullptr;
     std::unique_ptr<GameApp> game;
-    std::unique_ptr<Platform::WebStorage> storage;
+    Platform::WebBackend* page = nullptr;
     std::string answer; // the last string handed to the page
 };
-PageGame* page = nullptr;
+PageGame* running = nullptr;
 
 void Stopped(const std::string& why)
 {
@@ -42,37 +37,31 @@ extern "C" {
 // The state dump as JSON (what --dump-state writes on the desktop).
 EMSCRIPTEN_KEEPALIVE const char* dressup_web_state()
 {
-    if (!page || !page->game) return "null";
-    page->answer = page->game->StateDump().dump();
-    return page->answer.c_str();
+    if (!running) return "null";
+    running->answer = running->game->StateDump().dump();
+    return running->answer.c_str();
 }
 
-// Where a tap on an object (a replay's NAME) goes, in CSS pixels from the canvas's top left:
-// "x y", or "" when there is no such object on the screen.
+// Where a tap on NAME goes (an object, as a replay names it, or a control the platform draws,
+// like "AdClose"), in CSS pixels from the canvas's top left: "x y", or "" when it is not on
+// the screen.
 EMSCRIPTEN_KEEPALIVE const char* dressup_web_locate(const char* name)
 {
-    page->answer.clear();
-    if (!page || !page->game) return "";
-    Platform::World& world = page->game->World();
+    if (!running) return "";
+    running->answer.clear();
+    Platform::World& world = running->game->World();
     Platform::Vector2 at;
     std::string why;
-    if (std::string(name) == "AdClose") {
-        // The advertisement's close button, drawn over the scene.
-        if (!page->game->AdScreen().IsShowing()) return "";
-        Platform::Rect r = Platform::SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
-        at = {r.x + r.width / 2, r.y + r.height / 2};
-    } else if (!Platform::Replay::LocateObject(world, name, at, why)) {
-        return "";
-    }
-    float ratio = emscripten_get_device_pixel_ratio();
-    page->answer = std::to_string(at.x / ratio) + " " + std::to_string((float(world.screen.height) - at.y) / ratio);
-    return page->answer.c_str();
+    if (!running->game->Bundle().LocateControl(name, world, at) && !Platform::Replay::LocateObject(world, name, at, why)) return "";
+    const double ratio = emscripten_get_device_pixel_ratio();
+    running->answer = std::to_string(at.x / ratio) + " " + std::to_string((world.screen.height - at.y) / ratio);
+    return running->answer.c_str();
 }
 
 // The frame count at the first frame that held every picture at its size; 0 before.
-EMSCRIPTEN_KEEPALIVE double dressup_web_first_full_frame() { return page && page->backend ? double(page->backend->FirstFullFrame()) : 0; }
-EMSCRIPTEN_KEEPALIVE double dressup_web_frames() { return page && page->game ? double(page->game->World().time.frameCount) : 0; }
-EMSCRIPTEN_KEEPALIVE double dressup_web_presents() { return page && page->backend ? double(page->backend->PresentCount()) : 0; }
+EMSCRIPTEN_KEEPALIVE double dressup_web_first_full_frame() { return running ? double(running->page->FirstFullFrame()) : 0; }
+EMSCRIPTEN_KEEPALIVE double dressup_web_frames() { return running ? double(running->game->World().time.frameCount) : 0; }
+EMSCRIPTEN_KEEPALIVE double dressup_web_presents() { return running ? double(running->page->PresentCount()) : 0; }
 }
 
 int main(int argc, char** argv)
@@ -82,34 +71,20 @@ int main(int argc, char** argv)
         Stopped(parsed.error);
         return 2;
     }
-    page = new PageGame;
-    page->options = parsed.options;
-    page->options.dataDir = Platform::WebStorage::DataFolder();
-    Platform::WebBackendSettings settings;
-    settings.contentDir = DRESSUP_CONTENT_DIR;
-    auto backend = std::make_unique<Platform::WebBackend>(settings);
-    if (!backend->Error().empty()) {
-        Stopped(backend->Error());
+    auto game = std::make_unique<GameApp>(parsed.options, Platform::ShippedTarget());
+    if (!game->Error().empty()) {
+        Stopped(game->Error());
         return 1;
     }
-    page->backend = backend.get();
-    page->game = std::make_unique<GameApp>(page->options, std::move(backend), std::make_unique<Platform::WebAudioDevice>(DRESSUP_CONTENT_DIR));
-    GameApp& game = *page->game;
-    if (!game.Error().empty()) {
-        Stopped(game.Error());
+    if (!game->LoadScene()) {
+        Stopped(game->Error());
         return 1;
     }
-    page->storage = std::make_unique<Platform::WebStorage>(game.World());
-    game.World().AddFrameService(*page->storage);
-    page->backend->Attach(game.World());
-    page->backend->ShowOverlay(game.AdScreen());
-    if (!game.LoadScene()) {
-        Stopped(game.Error());
-        return 1;
-    }
-    page->backend->RunFrames([] {
-        GameApp::StepResult step = page->game->Step();
-        if (step == GameApp::StepResult::Failed) Stopped(page->game->Error());
+    running = new PageGame{std::move(game), nullptr, {}};
+    running->page = &Platform::WebTarget::PageOf(running->game->Bundle());
+    running->page->RunFrames([] {
+        GameApp::StepResult step = running->game->Step();
+        if (step == GameApp::StepResult::Failed) Stopped(running->game->Error());
         return step == GameApp::StepResult::Again;
     });
     return 0;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "BenchScenes.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "ads/fallback/OstraAdsIniter.h"
 #include "ads/fallback/OstraAdsReward.h"
 #include "ads/primary/CarefulRewardAdmobAds.h"
@@ -28,7 +29,7 @@ void FrameWithAdvertising(benchmark::State& state, bool nothingFills)
     options.dataDir = dir;
     options.ads = nothingFills ? "no_fill" : "fast";
     {
-        DressUpApp::GameApp app(options, std::make_unique<Platform::HeadlessBackend>());
+        DressUpApp::GameApp app(options, Platform::HeadlessTarget());
         if (!app.Error().empty() || !app.LoadScene()) std::abort();
         Platform::World& world = app.World();
         for (int i = 0; i < 120; ++i) world.RunFrame();

@@ -13,14 +13,11 @@ BenchWindowGame::BenchWindowGame(Platform::SdlBackendSettings settings, bool sho
     Platform::Log::SetStandardErrorEnabled(false);
     settings.contentDir = DRESSUP_CONTENT_DIR;
     settings.cacheDir = dataDir_ + "/cache";
-    auto backend = std::make_unique<Platform::SdlBackend>(settings);
-    if (!backend->Error().empty()) std::abort();
-    backend_ = backend.get();
     DressUpApp::Options options;
     options.dataDir = dataDir_;
-    game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
-    backend_->Attach(game_->World());
-    if (showAdvertising) backend_->ShowOverlay(game_->AdScreen());
+    game_ = std::make_unique<DressUpApp::GameApp>(options, Platform::DesktopTarget({settings, false, showAdvertising}));
+    if (!game_->Error().empty()) std::abort();
+    backend_ = &Platform::DesktopTarget::WindowOf(game_->Bundle());
     if (!game_->LoadScene()) std::abort();
 }
 

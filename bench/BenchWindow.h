@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 
 class BenchWindowGame {
 public:

@@ -16,6 +16,7 @@
 #include "app/GameApp.h"
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 #include "platform/runtime/Log.h"
 #include "shell/vfxController.h"
 
@@ -39,7 +40,7 @@ public:
     bool BannerShows()
     {
         for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i)
-            if (game_.Game().AdScreen().Banners()[i].visible) return true;
+            if (static_cast<Platform::SimBundle&>(game_.Game().Bundle()).AdScreen().Banners()[i].visible) return true;
         return false;
     }
     void Frame() { game_.Frame(); }
@@ -122,17 +123,12 @@ void BM_SdlStillScreenIdle(benchmark::State& state)
             Platform::SdlBackendSettings settings;
             settings.contentDir = DRESSUP_CONTENT_DIR;
             settings.cacheDir = dataDir + "/cache";
-            auto backend = std::make_unique<Platform::SdlBackend>(settings);
-            if (!backend->Error().empty()) std::abort();
-            Platform::SdlBackend& window = *backend;
-            std::unique_ptr<Platform::AudioDevice> audio;
-            if (state.range(0) != 0) audio = std::make_unique<Platform::SdlAudioDevice>(DRESSUP_CONTENT_DIR);
             DressUpApp::Options options;
             options.dataDir = dataDir;
             options.replay = dataDir + "/replay.txt";
-            DressUpApp::GameApp game(options, std::move(backend), std::move(audio));
-            window.Attach(game.World());
-            window.ShowOverlay(game.AdScreen());
+            DressUpApp::GameApp game(options, Platform::DesktopTarget({settings, state.range(0) != 0, true}));
+            if (!game.Error().empty()) std::abort();
+            Platform::SdlBackend& window = Platform::DesktopTarget::WindowOf(game.Bundle());
             if (!game.LoadScene()) std::abort();
             double cpuAt = 0, wallAt = 0;
             size_t presentsAt = 0, framesAt = 0;

@@ -12,6 +12,7 @@
 #include "app/GameApp.h"
 #include "dressup/GameDressUp.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 
@@ -45,13 +46,11 @@ void BM_SdlResidentMemoryTryingOnEveryItem(benchmark::State& state)
         Platform::SdlBackendSettings settings;
         settings.vsync = false;
         settings.contentDir = DRESSUP_CONTENT_DIR;
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        if (!backend->Error().empty()) std::abort();
-        Platform::SdlBackend* window = backend.get();
         DressUpApp::Options options;
         options.dataDir = dataDir;
-        DressUpApp::GameApp game(options, std::move(backend));
-        window->Attach(game.World());
+        DressUpApp::GameApp game(options, Platform::DesktopTarget({settings, false, false}));
+        if (!game.Error().empty()) std::abort();
+        Platform::SdlBackend* window = &Platform::DesktopTarget::WindowOf(game.Bundle());
         if (!game.LoadScene()) std::abort();
         Platform::World& world = game.World();
         auto frames = [&](int n) {

@@ -137,17 +137,7 @@ AdsGame::AdsGame(const Platform::SimAdsProfile& profile, const std::string& scen
         std::lock_guard lock(linesMutex);
         lines_.push_back({text, std::this_thread::get_id(), game_ ? game_->world().time.time : 0});
     });
-    game_ = std::make_unique<Game>(settingsFile);
-    screen_ = std::make_unique<Platform::SimAdScreen>();
-    screen_->viewer = profile.viewer;
-    screen_->viewerAfter = profile.viewerAfter;
-    primary_ = std::make_unique<Platform::SimPrimaryAds>(profile, world().executor, *screen_);
-    fallback_ = std::make_unique<Platform::SimFallbackAds>(profile, world().executor, *screen_);
-    world().AddFrameService(*screen_);
-    world().AddFrameService(*primary_);
-    world().AddFrameService(*fallback_);
-    game_->app().primaryAds = primary_.get();
-    game_->app().fallbackAds = fallback_.get();
+    game_ = std::make_unique<Game>(settingsFile, &profile);
     game_->app().platform = platform;
     game_->app().deployment.SetText("primaryAds", "rewardedAndroid", "test-primary-rewarded");
     game_->app().deployment.SetText("primaryAds", "interstitialAndroid", "test-primary-interstitial");

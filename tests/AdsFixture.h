@@ -30,6 +30,8 @@ std::string AllAdsScene();
 // (item 4 of Tops) is locked too. "ExtraLockA" and "ExtraLockB" are listed in `unlock`.
 nlohmann::json UnlockScene();
 
+// The one set-up of TestSupport::Game with the advertising networks, and the log with its
+// threads and times.
 class AdsGame {
 public:
     // `settingsFile`: the settings file of an earlier run, for a restart; `platform`: what
@@ -41,9 +43,9 @@ public:
 
     Platform::World& world() { return game_->world(); }
     Game& game() { return *game_; }
-    Platform::SimPrimaryAds& primary() { return *primary_; }
-    Platform::SimFallbackAds& fallback() { return *fallback_; }
-    Platform::SimAdScreen& screen() { return *screen_; }
+    Platform::SimPrimaryAds& primary() { return *game_->bundle().PrimaryAds(); }
+    Platform::SimFallbackAds& fallback() { return *game_->bundle().FallbackAds(); }
+    Platform::SimAdScreen& screen() { return game_->bundle().AdScreen(); }
     // What the settings file holds now.
     std::string SettingsFile();
 
@@ -67,10 +69,7 @@ public:
     std::thread::id frameThread = std::this_thread::get_id();
 
 private:
-    std::unique_ptr<Platform::SimAdScreen> screen_;
-    std::unique_ptr<Platform::SimPrimaryAds> primary_;
-    std::unique_ptr<Platform::SimFallbackAds> fallback_;
-    std::unique_ptr<Game> game_; // goes first: its components hold on to the stand-ins
+    std::unique_ptr<Game> game_;
     std::vector<Line> lines_;
     int sink_ = 0;
 };

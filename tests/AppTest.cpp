@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TestSupport.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/graphics/Camera.h"
 #include "platform/runtime/FolderLock.h"
@@ -294,7 +295,7 @@ TEST_F(AppTest, TheRandomSeedIsTheOptionsElseFixedHeadlessAndInReplaysElseTheClo
                   std::string("--seed needs a whole number from 0 to 4294967295, not \"") + bad + "\"");
 
     DressUpApp::GameApp game(DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--seed", "77"}).options,
-                             std::make_unique<Platform::HeadlessBackend>());
+                             Platform::HeadlessTarget());
     ASSERT_EQ(game.Error(), "");
     Platform::Random expected(77);
     EXPECT_EQ(game.World().random.Range(0, 1 << 30), expected.Range(0, 1 << 30)) << "the world draws from the given seed";
@@ -305,7 +306,7 @@ TEST_F(AppTest, SidewaysTheDollStandsTallerThanTheFreeSpaceUnderTheTabs)
     // The whole doll (the first group frames her) on a landscape phone: the tabs keep to the
     // screen's ends there, so she may reach up to the group panel.
     DressUpApp::GameApp game(DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--window", "1280x720"}).options,
-                             std::make_unique<Platform::HeadlessBackend>());
+                             Platform::HeadlessTarget());
     ASSERT_TRUE(game.LoadScene()) << game.Error();
     for (int i = 0; i < 60; ++i) game.World().RunFrame();
     const Platform::Camera* camera = Platform::Camera::Main(game.World());
@@ -319,7 +320,7 @@ TEST_F(AppTest, AHeadlessRunSeesTheScreenOfWindowAndSafeArea)
     DressUpApp::ParsedOptions parsed =
         DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--window", "1280x720", "--safe-area", "30,40,20,10"});
     ASSERT_EQ(parsed.error, "");
-    DressUpApp::GameApp game(parsed.options, std::make_unique<Platform::HeadlessBackend>());
+    DressUpApp::GameApp game(parsed.options, Platform::HeadlessTarget());
     ASSERT_EQ(game.Error(), "");
     const Platform::Screen& screen = game.World().screen;
     EXPECT_EQ(screen.width, 1280);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "TestSupport.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "platform/replay/Replay.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/audio/AudioSource.h"
@@ -219,7 +220,7 @@ TEST(FrameDueShippedScene, TheFirstScreenSettlesWithNothingDueNow)
         const std::string dir = TestSupport::MakeTempDir();
         DressUpApp::ParsedOptions parsed = DressUpApp::ParseOptions({"--headless", "--data-dir", dir, "--ads", ads, "--frames", "1200"});
         ASSERT_EQ(parsed.error, "");
-        DressUpApp::GameApp game(parsed.options, std::make_unique<Platform::HeadlessBackend>());
+        DressUpApp::GameApp game(parsed.options, Platform::HeadlessTarget());
         ASSERT_TRUE(game.Error().empty() && game.LoadScene() && game.Run()) << game.Error();
         std::string by;
         FrameDue due = game.World().NextDue(&by);

@@ -36,12 +36,13 @@ DrawnRun Start(std::vector<std::string> args, const std::string& dir, bool overl
         run.error = parsed.error;
         return run;
     }
-    auto backend = std::make_unique<Platform::HeadlessBackend>();
-    run.backend = backend.get();
-    backend->BuildDrawLists(DRESSUP_CONTENT_DIR);
-    run.game = std::make_unique<DressUpApp::GameApp>(parsed.options, std::move(backend));
-    if (overlay) run.backend->ShowOverlay(run.game->AdScreen());
-    if (!run.game->Error().empty() || !run.game->LoadScene() || !run.game->Run()) run.error = run.game->Error();
+    run.game = std::make_unique<DressUpApp::GameApp>(parsed.options, Platform::HeadlessTarget({true, overlay}));
+    if (!run.game->Error().empty()) {
+        run.error = run.game->Error();
+        return run;
+    }
+    run.backend = &static_cast<Platform::HeadlessBundle&>(run.game->Bundle()).Headless();
+    if (!run.game->LoadScene() || !run.game->Run()) run.error = run.game->Error();
     return run;
 }
 
@@ -152,7 +153,7 @@ TEST_F(HeadlessDrawListTest, TheAdvertisementsCardIsDrawnOverTheGameWhileAnInter
 {
     DrawnRun run = Start({"--platform", "android", "--ads", "fast", "--replay", Replay("interstitial_after_reset.txt")}, dir + "/ad", true);
     ASSERT_EQ(run.error, "");
-    ASSERT_TRUE(run.game->AdScreen().IsShowing());
+    ASSERT_TRUE(TestSupport::StandIns(*run.game).AdScreen().IsShowing());
     const Platform::World& world = run.game->World();
     const DrawList& list = run.backend->LastFrame();
     const auto& commands = list.Commands();
@@ -168,7 +169,7 @@ TEST_F(HeadlessDrawListTest, TheAdvertisementsCardIsDrawnOverTheGameWhileAnInter
         return std::any_of(backdrop, commands.end(), [&](const DrawCommand& c) { return c.text >= 0 && list.Text(c.text).text == text; });
     };
     EXPECT_TRUE(after("Interstitial"));
-    EXPECT_TRUE(after(run.game->AdScreen().Card().network + " - test ad"));
+    EXPECT_TRUE(after(TestSupport::StandIns(*run.game).AdScreen().Card().network + " - test ad"));
     EXPECT_TRUE(after("X")) << "its close button";
     EXPECT_TRUE(std::any_of(commands.begin(), backdrop, [](const DrawCommand& c) { return c.path != nullptr; })) << "the game under it";
 }

@@ -63,6 +63,7 @@ public:
     bool SetCurrentLanguage(std::string_view) override { return false; }
     std::vector<std::string> Languages() const override { return {"en"}; }
     std::string LanguageName(std::string_view) const override { return "English"; }
+    std::string DeviceLanguage() const override { return "en"; }
     std::string language = "en";
 };
 

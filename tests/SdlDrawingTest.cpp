@@ -10,6 +10,7 @@
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/graphics/drawing/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
 #include "platform/backends/sdl/SdlTextures.h"
@@ -531,13 +532,11 @@ protected:
         Platform::SdlBackendSettings settings;
         settings.contentDir = DRESSUP_CONTENT_DIR;
         settings.cacheDir = dir + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        ASSERT_EQ(backend->Error(), "");
-        window = backend.get();
         DressUpApp::Options options;
         options.dataDir = dir + "/data";
-        game = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
-        window->Attach(game->World());
+        game = std::make_unique<DressUpApp::GameApp>(options, Platform::DesktopTarget({settings, false, false}));
+        ASSERT_EQ(game->Error(), "");
+        window = &Platform::DesktopTarget::WindowOf(game->Bundle());
         ASSERT_TRUE(game->LoadScene()) << game->Error();
     }
     void TearDown() override

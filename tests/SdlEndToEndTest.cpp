@@ -15,6 +15,7 @@
 #include "platform/app/ScreenshotManager.h"
 #include "platform/backends/sdl/ImageFile.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 #include "platform/graphics/TextMarkup.h"
 
 #include <SDL.h>
@@ -394,17 +395,15 @@ TEST_F(SdlEndToEndTest, TheGameCanSaveAScaledScreenshotAndQuit)
     Platform::SdlBackendSettings settings;
     settings.contentDir = DRESSUP_CONTENT_DIR;
     settings.cacheDir = dir + "/cache";
-    auto backend = std::make_unique<Platform::SdlBackend>(settings);
-    ASSERT_EQ(backend->Error(), "");
-    Platform::SdlBackend& window = *backend;
     DressUpApp::Options options;
     options.dataDir = dir + "/data";
     options.scene = dir + "/rules.json";
     TestSupport::LogCapture log;
     Platform::Log::SetStandardErrorEnabled(false); // the lost picture is meant
 
-    DressUpApp::GameApp game(options, std::move(backend));
-    window.Attach(game.World());
+    DressUpApp::GameApp game(options, Platform::DesktopTarget({settings, false, false}));
+    ASSERT_EQ(game.Error(), "");
+    Platform::SdlBackend& window = Platform::DesktopTarget::WindowOf(game.Bundle());
     ASSERT_TRUE(game.LoadScene()) << game.Error();
     Platform::World& world = game.World();
     ASSERT_TRUE(window.BeginFrame(world));
@@ -539,16 +538,14 @@ TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTh
         settings.windowHeight = height;
         settings.contentDir = DRESSUP_CONTENT_DIR;
         settings.cacheDir = dir + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        ASSERT_EQ(backend->Error(), "");
-        Platform::SdlBackend& window = *backend;
         DressUpApp::Options options;
         options.dataDir = dir + "/data";
         options.galleryDir = dir + "/gallery" + std::to_string(width);
         options.ads = "no_fill";
-        DressUpApp::GameApp game(options, std::move(backend));
-        window.Attach(game.World());
-        window.ShowOverlay(game.AdScreen());
+        DressUpApp::GameApp game(options, Platform::DesktopTarget({settings, false, true}));
+        ASSERT_EQ(game.Error(), "");
+        Platform::SdlBackend& window = Platform::DesktopTarget::WindowOf(game.Bundle());
+        Platform::SimAdScreen& adScreen = static_cast<Platform::SimBundle&>(game.Bundle()).AdScreen();
         ASSERT_TRUE(game.LoadScene()) << game.Error();
         Platform::World& world = game.World();
         while (world.time.time < 0.8) { // the opening glide has come to rest
@@ -557,7 +554,7 @@ TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTh
             window.EndFrame(world);
         }
         // A banner over the game as the photo is taken.
-        game.AdScreen().Banner(0) = {"AdMob", width, 112, true, false};
+        adScreen.Banner(0) = {"AdMob", width, 112, true, false};
         world.FindObjectOfType<Platform::ScreenshotManager>()->Capture();
         world.app->TakeRequestedCaptures();
         ASSERT_TRUE(world.app->CaptureScreenshot(dir + "/screen.png", 1));

@@ -4,6 +4,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/sdl/SdlBackend.h"
+#include "targets/desktop/DesktopTarget.h"
 
 namespace {
 
@@ -27,16 +28,13 @@ protected:
         Platform::SdlBackendSettings settings;
         settings.contentDir = DRESSUP_CONTENT_DIR;
         settings.cacheDir = dir + "/cache";
-        auto backend = std::make_unique<Platform::SdlBackend>(settings);
-        EXPECT_EQ(backend->Error(), "");
-        Platform::SdlBackend& window = *backend;
         DressUpApp::Options options;
         options.dataDir = dir + "/data";
         options.scene = scene;
         options.replay = dir + "/replay.txt";
-        DressUpApp::GameApp game(options, std::move(backend));
-        window.Attach(game.World());
-        window.ShowOverlay(game.AdScreen());
+        DressUpApp::GameApp game(options, Platform::DesktopTarget({settings, false, true}));
+        EXPECT_EQ(game.Error(), "");
+        Platform::SdlBackend& window = Platform::DesktopTarget::WindowOf(game.Bundle());
         EXPECT_TRUE(game.LoadScene()) << game.Error();
         std::vector<Sample> samples;
         game.afterFrame = [&](const Platform::World& w) { samples.push_back({w.time.time, window.PresentCount()}); };

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "TestSupport.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "platform/backends/headless/HeadlessBackend.h"
 #include "platform/sim/SimLocalization.h"
 #include "platform/ui/Button.h"
@@ -316,7 +317,7 @@ protected:
             {"--headless", "--platform", "android", "--data-dir", dir + "/" + name, "--replay", dir + "/" + name + ".txt",
              "--dump-state", dir + "/" + name + ".json"});
         EXPECT_EQ(parsed.error, "");
-        auto game = std::make_unique<DressUpApp::GameApp>(parsed.options, std::make_unique<HeadlessBackend>());
+        auto game = std::make_unique<DressUpApp::GameApp>(parsed.options, Platform::HeadlessTarget());
         EXPECT_TRUE(game->Error().empty() && game->LoadScene() && game->Run() && game->WriteDump()) << game->Error();
         return game;
     }

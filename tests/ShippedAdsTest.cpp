@@ -7,6 +7,7 @@
 #include <set>
 
 #include "TestSupport.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "ads/fallback/OstraAdsInterstitial.h"
 #include "ads/primary/CarefulAdmobIniter.h"
 #include "ads/primary/InterstitialAds.h"
@@ -34,7 +35,7 @@ AppRun Start(std::vector<std::string> args, const std::string& dir)
         run.error = parsed.error;
         return run;
     }
-    run.game = std::make_unique<DressUpApp::GameApp>(parsed.options, std::make_unique<Platform::HeadlessBackend>());
+    run.game = std::make_unique<DressUpApp::GameApp>(parsed.options, Platform::HeadlessTarget());
     if (!run.game->Error().empty() || !run.game->LoadScene() || !run.game->Run()) run.error = run.game->Error();
     return run;
 }
@@ -64,7 +65,7 @@ bool ShownBanner(DressUpApp::GameApp& game, Rect& place)
 {
     const Platform::Screen& screen = game.World().screen;
     for (size_t i = 0; i < Platform::SimAdScreen::BannerSlots; ++i) {
-        const Platform::SimBanner& b = game.AdScreen().Banners()[i];
+        const Platform::SimBanner& b = static_cast<Platform::SimBundle&>(game.Bundle()).AdScreen().Banners()[i];
         if (!b.visible) continue;
         place = Platform::SimAdScreen::BannerRect(b, screen); // from the top left, as drawn
         place.y = float(screen.height) - place.y - place.height;

@@ -134,7 +134,7 @@ void WriteFile(const std::string& path, const std::string& text)
     out << text;
 }
 
-Game::Game(const std::string& settingsFile)
+Game::Game(const std::string& settingsFile, const Platform::SimAdsProfile* ads)
 {
     dataDir = MakeTempDir();
     if (!settingsFile.empty()) WriteFile(dataDir + "/settings.json", settingsFile);
@@ -142,12 +142,13 @@ Game::Game(const std::string& settingsFile)
     ResetAdvertisingForNewRun();
     ResetUnlockingForNewRun();
     DressUpApp::RegisterAllComponents(registry_);
-    app_.persistentDataPath = dataDir;
+    app().persistentDataPath = dataDir;
+    if (ads) bundle_.UseAds(*ads);
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     world_ = std::make_unique<Platform::World>();
-    app_.InstallInto(*world_);
     world_->settings = settings_.get();
     world_->resources = &resources_;
+    bundle_.InstallInto(*world_);
 }
 
 Game::~Game()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/GameApp.h"
+#include "targets/headless/HeadlessTarget.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/SceneLoader.h"
@@ -37,15 +38,18 @@ private:
     std::vector<LogLine> lines_;
 };
 
-// A world with app services and an in-memory-backed settings store in a temporary folder.
+// A World set up as the game sets up its own, on the headless target's bundle: its app
+// services, clipboard and typing, a settings store in a temporary folder and the shipped
+// pictures. The phone's packages are left out but for the advertising networks, when given.
 class Game {
 public:
     // `settingsFile`: what the settings file holds when the game starts, as after a run
-    // that wrote it.
-    explicit Game(const std::string& settingsFile = "");
+    // that wrote it; `ads`: the advertising stand-ins' profile (none: no networks).
+    explicit Game(const std::string& settingsFile = "", const Platform::SimAdsProfile* ads = nullptr);
     ~Game();
     Platform::World& world() { return *world_; }
-    Platform::AppServices& app() { return app_; }
+    Platform::AppServices& app() { return bundle_.App(); }
+    Platform::HeadlessBundle& bundle() { return bundle_; }
     Platform::SettingsStore& settings() { return *settings_; }
     Platform::Resources& resources() { return resources_; }
     const Platform::ComponentRegistry& registry() const { return registry_; }
@@ -58,13 +62,17 @@ public:
     std::string dataDir;
 
 private:
-    Platform::AppServices app_;
+    // Outlives the World: its components hold on to the platform's services until they go.
+    Platform::HeadlessBundle bundle_;
     Platform::ComponentRegistry registry_;
     // The shipped pictures, as the app loads them by resource name.
     Platform::Resources resources_{DRESSUP_CONTENT_DIR, DressUpApp::ResourcesFolder};
     std::unique_ptr<Platform::SettingsStore> settings_;
     std::unique_ptr<Platform::World> world_;
 };
+
+// The stand-ins of a game run on the headless or the desktop target.
+inline Platform::SimBundle& StandIns(DressUpApp::GameApp& game) { return static_cast<Platform::SimBundle&>(game.Bundle()); }
 
 std::string MakeTempDir();
 // Runs `body` in a child process that cannot read files it does not own (root gives up its

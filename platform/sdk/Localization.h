@@ -26,6 +26,9 @@ public:
     virtual std::vector<std::string> Languages() const = 0;
     // A language's own name for itself ("Español"), for a language choice.
     virtual std::string LanguageName(std::string_view code) const = 0;
+    // The language the device is set to, as a code; the game follows it until the player
+    // chooses another.
+    virtual std::string DeviceLanguage() const = 0;
 
     // Raised after the current language changed.
     Event<> onLanguageChanged;

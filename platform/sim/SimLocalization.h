@@ -29,6 +29,7 @@ public:
     bool SetCurrentLanguage(std::string_view code) override;
     std::vector<std::string> Languages() const override;
     std::string LanguageName(std::string_view code) const override;
+    std::string DeviceLanguage() const override { return SystemLanguage(); }
 
 private:
     using Terms = std::map<std::string, std::string, std::less<>>;

@@ -188,6 +188,10 @@ void SdlBackend::Attach(World& world)
     impl_->UpdateScreen(world.screen);
 }
 
+AppServices& SdlBackend::Services() { return *impl_->services; }
+Clipboard& SdlBackend::SystemClipboard() { return impl_->clipboard; }
+TextInput& SdlBackend::Typing() { return *impl_->textInput; }
+
 bool SdlBackend::BeginFrame(World& world)
 {
     if (!Error().empty()) return false;

@@ -9,8 +9,11 @@
 
 namespace Platform {
 
+class AppServices;
+class Clipboard;
 class DrawList;
 class Overlay;
+class TextInput;
 struct PixelImage;
 
 // The UI font, in the content folder: a phone has no system fonts to share.
@@ -43,6 +46,11 @@ public:
     // Before the scene loads: sets the screen to the window, and the World's app services to
     // the desktop's (taking over the platform and the data folder of those it had).
     void Attach(World& world);
+    // What Attach gives the World: the desktop's app services, clipboard and typing. The
+    // window owns them; only while it is up (Error() empty).
+    AppServices& Services();
+    Clipboard& SystemClipboard();
+    TextInput& Typing();
 
     bool BeginFrame(World& world) override;
     void EndFrame(World& world) override;

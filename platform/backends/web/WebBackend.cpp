@@ -51,7 +51,7 @@ struct WebBackend::Impl {
         input.SetScale(m[2], m[1]);
     }
 
-    void Submit(const DrawList& list)
+    void Pack(const DrawList& list)
     {
         packed.resize(list.Count() * FloatsPerCommand);
         float* f = packed.data();
@@ -69,6 +69,11 @@ struct WebBackend::Impl {
             const PixelRect& r = list.Clip(int(i));
             clips[i * 4] = float(r.x), clips[i * 4 + 1] = float(r.y), clips[i * 4 + 2] = float(r.w), clips[i * 4 + 3] = float(r.h);
         }
+    }
+
+    void Submit(const DrawList& list)
+    {
+        Pack(list);
         dressup_web_draw(packed.data(), int(list.Count()), clips.data(), int(list.ClipCount()), Packed(list.Background()), list.Clears());
     }
 
@@ -211,6 +216,31 @@ void WebBackend::RunFrames(std::function<bool()> frame)
     impl_->frame = std::move(frame);
     // 0: the browser's own pace (requestAnimationFrame). Not an endless loop of ours: main returns.
     emscripten_set_main_loop_arg(Impl::Frame, impl_.get(), 0, 0);
+}
+
+CaptureResult WebBackend::Capture(const World& world, const std::string& path, float scale, const CaptureView& view)
+{
+    Impl& d = *impl_;
+    if (!d.error.empty()) return {false, 0, 0, d.error};
+    // The picture as it settles: every image at its drawn size where the page has it (it
+    // cannot be waited for here: the browser makes pictures between frames).
+    DrawerOptions exact;
+    exact.waitForExactSizes = true;
+    DrawList shot;
+    if (!view.camera.IsUnset()) {
+        exact.cameraOnly = view.camera.Get();
+        if (!exact.cameraOnly) return {false, 0, 0, "the camera to capture is gone"};
+        d.drawer.Build(world, shot, exact);
+    } else {
+        d.drawer.Build(world, shot, exact);
+        d.drawer.AddOverlays(world, d.overlays, shot);
+    }
+    d.Pack(shot);
+    int size[2] = {0, 0};
+    if (!dressup_web_capture(d.packed.data(), int(shot.Count()), d.clips.data(), int(shot.ClipCount()), Packed(shot.Background()),
+                             shot.Clears(), scale, path.c_str(), size))
+        return {false, 0, 0, "the browser could not make the picture"};
+    return {true, size[0], size[1], ""};
 }
 
 size_t WebBackend::PresentCount() const { return impl_->presents; }

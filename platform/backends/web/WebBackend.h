@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/AppServices.h"
 #include "platform/app/Backend.h"
+#include "platform/graphics/CaptureView.h"
 
 namespace Platform {
 
@@ -44,6 +46,10 @@ public:
     void RunFrames(std::function<bool()> frame);
     // Makes the next display frame run, also while sleeping. Any thread... of which the page has one.
     void Wake();
+
+    // Draws the World as it is now (or the view's camera alone) into a PNG file of the page's
+    // file system, `scale` times the canvas's size.
+    CaptureResult Capture(const World& world, const std::string& path, float scale, const CaptureView& view = {});
 
     // The frames drawn, and whether the last one held every picture at its size.
     size_t PresentCount() const;

@@ -18,5 +18,7 @@ void dressup_web_picture_forget(void* owner);
 int dressup_web_text_width(const char* text, int pixelSize);
 int dressup_web_text_height(int pixelSize);
 uint32_t dressup_web_text_make(const char* layout);
+int dressup_web_capture(const float* commands, int count, const float* clips, int clipCount, uint32_t background, int clears,
+                        float scale, const char* path, int* size);
 void dressup_web_draw(const float* commands, int count, const float* clips, int clipCount, uint32_t background, int clears);
 }

@@ -129,6 +129,63 @@ var WebCanvasLibrary = {
       });
     },
 
+    drawList: function(ctx, commands, count, clips, clipCount, background, clears) {
+      var canvas = ctx.canvas;
+      var f = HEAPF32, base = commands >> 2, clipBase = clips >> 2;
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.globalAlpha = 1;
+      ctx.globalCompositeOperation = 'source-over';
+      if (clears) {
+        ctx.fillStyle = 'rgb(' + ((background >>> 24) & 255) + ',' + ((background >>> 16) & 255) + ',' + ((background >>> 8) & 255) + ')';
+        ctx.fillRect(0, 0, canvas.width, canvas.height);
+      }
+      ctx.imageSmoothingEnabled = true;
+      var clipOn = -1;
+      for (var i = 0; i < count; i++) {
+        var o = base + i * 18;
+        var picture = f[o], clip = f[o + 17];
+        if (clip !== clipOn) {
+          if (clipOn !== -1) ctx.restore();
+          clipOn = clip;
+          if (clip !== -1) {
+            var k = clipBase + clip * 4;
+            ctx.save();
+            ctx.beginPath();
+            ctx.rect(f[k], f[k + 1], f[k + 2], f[k + 3]);
+            ctx.clip();
+          }
+        }
+        var tx = f[o + 5], ty = f[o + 6], tw = f[o + 7], th = f[o + 8];
+        var r = f[o + 9], g = f[o + 10], b = f[o + 11], a = f[o + 12];
+        var angle = f[o + 13], flip = f[o + 16];
+        var turned = angle !== 0 || flip !== 0;
+        if (turned) {
+          var px = tx + f[o + 14], py = ty + f[o + 15];
+          ctx.setTransform(1, 0, 0, 1, px, py);
+          if (angle !== 0) ctx.rotate(angle * Math.PI / 180);
+          ctx.scale(flip & 1 ? -1 : 1, flip & 2 ? -1 : 1);
+          tx = -f[o + 14];
+          ty = -f[o + 15];
+          if (flip & 1) tx = f[o + 14] - tw;
+          if (flip & 2) ty = f[o + 15] - th;
+        }
+        ctx.globalAlpha = a / 255;
+        if (picture === 0) {
+          ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+          ctx.fillRect(tx, ty, tw, th);
+        } else {
+          var src = WebCanvas.pictures[picture];
+          if (src) {
+            if (r !== 255 || g !== 255 || b !== 255) src = WebCanvas.tint(picture, r, g, b);
+            ctx.drawImage(src, f[o + 1], f[o + 2], f[o + 3], f[o + 4], tx, ty, tw, th);
+          }
+        }
+        if (turned) ctx.setTransform(1, 0, 0, 1, 0, 0);
+      }
+      if (clipOn !== -1) ctx.restore();
+      ctx.globalAlpha = 1;
+    },
+
     font: function(px) { return px + 'px ' + WebCanvas.fontName + ', "DejaVu Sans", sans-serif'; },
 
     tint: function(handle, r, g, b) {
@@ -253,64 +310,38 @@ var WebCanvasLibrary = {
     return WebCanvas.store(c);
   },
 
-  // One frame: `commands` holds `count` records of 18 floats (see WebCanvas.cpp), `clips`
+  // One frame: `commands` holds `count` records of 18 floats (see WebBackend.cpp), `clips`
   // holds clip rectangles of 4.
   dressup_web_draw__deps: ['$WebCanvas'],
   dressup_web_draw: function(commands, count, clips, clipCount, background, clears) {
-    var ctx = WebCanvas.ctx, canvas = WebCanvas.canvas;
-    var f = HEAPF32, base = commands >> 2, clipBase = clips >> 2;
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = 'source-over';
-    if (clears) {
-      ctx.fillStyle = 'rgb(' + ((background >>> 24) & 255) + ',' + ((background >>> 16) & 255) + ',' + ((background >>> 8) & 255) + ')';
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    WebCanvas.drawList(WebCanvas.ctx, commands, count, clips, clipCount, background, clears);
+  },
+
+  // The same drawn into a picture of its own, `scale` times the canvas's size, written as PNG
+  // to `path` in the page's file system. Its size goes to out[0] and out[1]; 0 on failure.
+  dressup_web_capture__deps: ['$WebCanvas', '$FS'],
+  dressup_web_capture: function(commands, count, clips, clipCount, background, clears, scale, path, out) {
+    try {
+      var w = WebCanvas.canvas.width, h = WebCanvas.canvas.height;
+      var full = WebCanvas.blank(w, h);
+      WebCanvas.drawList(full.getContext('2d', { alpha: false }), commands, count, clips, clipCount, background, clears);
+      var sw = Math.max(1, Math.round(w * scale)), sh = Math.max(1, Math.round(h * scale)), shot = full;
+      if (sw !== w || sh !== h) {
+        shot = WebCanvas.blank(sw, sh);
+        var g = shot.getContext('2d');
+        g.imageSmoothingQuality = 'high';
+        g.drawImage(full, 0, 0, sw, sh);
+      }
+      var url = shot.toDataURL('image/png');
+      var bytes = Uint8Array.from(atob(url.substring(url.indexOf(',') + 1)), function(c) { return c.charCodeAt(0); });
+      FS.writeFile(UTF8ToString(path), bytes);
+      HEAP32[out >> 2] = sw;
+      HEAP32[(out >> 2) + 1] = sh;
+      return 1;
+    } catch (e) {
+      err('cannot capture the canvas: ' + e);
+      return 0;
     }
-    ctx.imageSmoothingEnabled = true;
-    var clipOn = -1;
-    for (var i = 0; i < count; i++) {
-      var o = base + i * 18;
-      var picture = f[o], clip = f[o + 17];
-      if (clip !== clipOn) {
-        if (clipOn !== -1) ctx.restore();
-        clipOn = clip;
-        if (clip !== -1) {
-          var k = clipBase + clip * 4;
-          ctx.save();
-          ctx.beginPath();
-          ctx.rect(f[k], f[k + 1], f[k + 2], f[k + 3]);
-          ctx.clip();
-        }
-      }
-      var tx = f[o + 5], ty = f[o + 6], tw = f[o + 7], th = f[o + 8];
-      var r = f[o + 9], g = f[o + 10], b = f[o + 11], a = f[o + 12];
-      var angle = f[o + 13], flip = f[o + 16];
-      var turned = angle !== 0 || flip !== 0;
-      if (turned) {
-        var px = tx + f[o + 14], py = ty + f[o + 15];
-        ctx.setTransform(1, 0, 0, 1, px, py);
-        if (angle !== 0) ctx.rotate(angle * Math.PI / 180);
-        ctx.scale(flip & 1 ? -1 : 1, flip & 2 ? -1 : 1);
-        tx = -f[o + 14];
-        ty = -f[o + 15];
-        if (flip & 1) tx = f[o + 14] - tw;
-        if (flip & 2) ty = f[o + 15] - th;
-      }
-      ctx.globalAlpha = a / 255;
-      if (picture === 0) {
-        ctx.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
-        ctx.fillRect(tx, ty, tw, th);
-      } else {
-        var src = WebCanvas.pictures[picture];
-        if (src) {
-          if (r !== 255 || g !== 255 || b !== 255) src = WebCanvas.tint(picture, r, g, b);
-          ctx.drawImage(src, f[o + 1], f[o + 2], f[o + 3], f[o + 4], tx, ty, tw, th);
-        }
-      }
-      if (turned) ctx.setTransform(1, 0, 0, 1, 0, 0);
-    }
-    if (clipOn !== -1) ctx.restore();
-    ctx.globalAlpha = 1;
   },
 
   dressup_web_picture_stats__deps: ['$WebCanvas'],

@@ -1,0 +1,51 @@
+#pragma once
+// The browser target: the game on the page's canvas (touch, mouse, the browser drawing its
+// pictures), sound through WebAudio, the data folder in IndexedDB, the gallery as a download,
+// the browser's clipboard and language, and the phone's packages as stand-ins whose
+// advertisements the canvas shows. Single-threaded: the stand-ins report in the frame loop.
+
+#include <memory>
+
+#include "platform/backends/web/WebAppServices.h"
+#include "platform/backends/web/WebAudioDevice.h"
+#include "platform/backends/web/WebBackend.h"
+#include "platform/backends/web/WebClipboard.h"
+#include "platform/backends/web/WebScreenshots.h"
+#include "platform/backends/web/WebStorage.h"
+#include "platform/sim/SimBundle.h"
+
+namespace Platform {
+
+class WebBundle : public SimBundle {
+public:
+    explicit WebBundle(const TargetSettings& settings);
+    ~WebBundle() override;
+    WebBackend& Page() { return *page_; }
+    // After the stand-ins: the gallery is the browser's downloads.
+    void UseDownloads();
+
+protected:
+    // The canvas measures the screen, posted work wakes the frames, the card is drawn, and
+    // the data folder's saving starts.
+    void AfterInstall(World& world) override;
+
+private:
+    std::unique_ptr<WebBackend> page_;
+    std::unique_ptr<WebAppServices> services_;
+    std::unique_ptr<WebAudioDevice> speakers_;
+    WebClipboard systemClipboard_;
+    std::unique_ptr<WebScreenshots> downloads_;
+    std::unique_ptr<WebStorage> storage_;
+    World* world_ = nullptr;
+};
+
+class WebTarget : public Target {
+public:
+    // The folder the page keeps in IndexedDB.
+    std::string DefaultDataDir(const TargetSettings& settings) const override;
+    std::unique_ptr<TargetBundle> Build(const TargetSettings& settings) const override;
+    // The page of a bundle this target built.
+    static WebBackend& PageOf(TargetBundle& bundle) { return static_cast<WebBundle&>(bundle).Page(); }
+};
+
+} // namespace Platform
