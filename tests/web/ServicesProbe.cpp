@@ -1,0 +1,113 @@
+// A page of the browser's platform services alone, for services.mjs: a World whose frames run
+// on the page's animation frames, the data folder on IndexedDB with a settings store that
+// counts visits, WebAudio, the clipboard, the page opener and the download. The page asks it
+// through the probe_ functions and reads probe_state.
+#include <emscripten/emscripten.h>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <string>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/backends/web/WebAppServices.h"
+#include "platform/backends/web/WebAudioDevice.h"
+#include "platform/backends/web/WebClipboard.h"
+#include "platform/backends/web/WebLanguage.h"
+#include "platform/backends/web/WebScreenshots.h"
+#include "platform/backends/web/WebStorage.h"
+#include "platform/runtime/DurableFile.h"
+#include "platform/runtime/SettingsStore.h"
+
+using namespace Platform;
+
+namespace {
+
+struct Probe {
+    World world;
+    WebStorage storage{world};
+    SettingsStore settings{WebStorage::DataFolder() + "/settings.json"};
+    WebAudioDevice audio{"content"};
+    WebClipboard clipboard;
+    WebAppServices app{WebBrowserOpener, [](const std::string& path, float, const CaptureView&) -> CaptureResult {
+                           // A picture's first bytes are enough for the download's check.
+                           DurableWriteResult written = WriteFileDurably(path, "\x89PNG\r\n\x1a\nprobe", false);
+                           if (!written.Ok()) return {false, 0, 0, written.step};
+                           return {true, 4, 4, ""};
+                       }};
+    WebScreenshots screenshots{"/tmp", WebBrowserDownload};
+    std::string language;
+    std::string lastExport = "none";
+    double now = 0;
+
+    Probe()
+    {
+        world.AddFrameService(storage);
+        app.persistentDataPath = WebStorage::DataFolder();
+        app.InstallInto(world);
+        world.settings = &settings;
+        world.audio = &audio;
+        world.clipboard = &clipboard;
+        language = ShippedLanguageFor(BrowserLanguages(), {"en", "de", "es", "fr", "pt"});
+        settings.SetInt("visits", settings.GetInt("visits", 0) + 1);
+        (void)settings.Flush();
+    }
+};
+
+Probe* probe = nullptr;
+std::string stateText;
+
+void Frame()
+{
+    probe->world.RunFrame(1.0 / 60);
+    if (probe->settings.IsDirty()) (void)probe->settings.Flush();
+}
+
+} // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* probe_state()
+{
+    const WebStorageSync& sync = probe->storage.Sync();
+    nlohmann::json state = {
+        {"visits", probe->settings.GetInt("visits", 0)},
+        {"language", probe->language},
+        {"audio", WebAudioDevice::ContextState()},
+        {"clipboard", probe->clipboard.GetText().value_or("")},
+        {"storage", {{"enabled", sync.Enabled()}, {"pending", sync.Pending()}, {"running", sync.Running()}, {"failures", sync.FailuresInARow()}}},
+        {"export", probe->lastExport},
+        {"opened", probe->app.openedUrls},
+    };
+    stateText = state.dump();
+    return stateText.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void probe_play(const char* path, double length, int loop)
+{
+    AudioClip clip{"probe", path, length};
+    probe->audio.Play(1, clip, loop != 0, 1);
+}
+
+EMSCRIPTEN_KEEPALIVE int probe_copy(const char* text) { return probe->clipboard.SetText(text) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE int probe_open(const char* url) { return probe->app.OpenURL(url) ? 1 : 0; }
+
+EMSCRIPTEN_KEEPALIVE void probe_export()
+{
+    probe->lastExport = "waiting";
+    probe->screenshots.CaptureAndExport(probe->world, 1, {}, [](const ExportResult& result) {
+        probe->lastExport = result.ok ? "ok " + result.file : "failed " + result.error;
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE void probe_set(const char* key, int value) { probe->settings.SetInt(key, value); }
+
+} // extern "C"
+
+int main()
+{
+    probe = new Probe();
+    emscripten_set_main_loop(Frame, 0, false);
+    return 0;
+}
