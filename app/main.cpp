@@ -33,7 +33,7 @@ int Play(GameApp& game, [[maybe_unused]] const Options& options, [[maybe_unused]
     // The screen has its size before the scene's components wake up and measure it.
     if (window) {
         window->Attach(game.World());
-        window->ShowAdvertising(game.AdScreen());
+        window->ShowOverlay(game.AdScreen());
     }
 #endif
     if (!game.LoadScene()) {

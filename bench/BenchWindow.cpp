@@ -20,7 +20,7 @@ BenchWindowGame::BenchWindowGame(Platform::SdlBackendSettings settings, bool sho
     options.dataDir = dataDir_;
     game_ = std::make_unique<DressUpApp::GameApp>(options, std::move(backend));
     backend_->Attach(game_->World());
-    if (showAdvertising) backend_->ShowAdvertising(game_->AdScreen());
+    if (showAdvertising) backend_->ShowOverlay(game_->AdScreen());
     if (!game_->LoadScene()) std::abort();
 }
 

@@ -132,7 +132,7 @@ void BM_SdlStillScreenIdle(benchmark::State& state)
             options.replay = dataDir + "/replay.txt";
             DressUpApp::GameApp game(options, std::move(backend), std::move(audio));
             window.Attach(game.World());
-            window.ShowAdvertising(game.AdScreen());
+            window.ShowOverlay(game.AdScreen());
             if (!game.LoadScene()) std::abort();
             double cpuAt = 0, wallAt = 0;
             size_t presentsAt = 0, framesAt = 0;

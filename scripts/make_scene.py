@@ -901,7 +901,9 @@ def menu_panel():
                     [ui("Label", [rect(size=(140, 56)),
                                   {"type": "Text", "text": "", "fontSize": 26, "color": "#5A3A6E", "alignment": "MiddleCenter"}])])
                  for i, code in enumerate(LANGUAGES)]
-    return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)], [
+    # As at the gate, the dim beside the window closes it, and a press on the window does not.
+    return ui("MenuPanel", [rect((0, 0), (1, 1), size=(0, 0))], [
+        ui("Outside", [rect((0, 0), (1, 1), size=(0, 0)), image("ui_dim"), button(close)]),
         ui("Window", [rect(size=(540, OVERLAY_H)), image("ui_menu_window"), {"type": "WindowFit"}], [
             ui("Title", [rect(size=(480, 60), pos=(0, 372)), *localized("Menu", 44)]),
             rows,

@@ -273,6 +273,27 @@ TEST_F(PlayTest, EveryFramingShowsItsPartBetweenThePanelsOnEveryScreen)
     }
 }
 
+TEST_F(PlayTest, APressOnTheMenusWindowKeepsItOpenAndOneBesideItClosesIt)
+{
+    const std::string menu = "Canvas/SafeArea/MenuPanel", window = menu + "/Window";
+    game.Object("Canvas/SafeArea/BtnMenu").GetComponent<Button>()->Press();
+    game.Frames(30);
+    ASSERT_TRUE(game.Object(menu).IsActiveSelf());
+    const Rect w = ScreenRect(window), title = ScreenRect(window + "/Title");
+    // Where no button is: the title, the window's margin, the gap under the language title.
+    const Vector2 onWindow[] = {Centre(title), {w.x + 6, w.y + w.height / 2}, Centre(ScreenRect(window + "/LanguageTitle"))};
+    for (Vector2 at : onWindow) {
+        SCOPED_TRACE(testing::Message() << "at " << at.x << ", " << at.y);
+        Touch(at);
+        game.Frames(5);
+        EXPECT_TRUE(game.Object(menu).IsActiveSelf()) << "a press on the window is not a press beside it";
+    }
+    // The dim beside the window, above it on a portrait screen.
+    Touch({w.x + w.width / 2, (w.y + w.height + float(game.world().screen.height)) / 2});
+    game.Frames(30);
+    EXPECT_FALSE(game.Object(menu).IsActiveSelf());
+}
+
 TEST_F(PlayTest, TheLooksPanelAndTheMenuKeepEveryButtonInViewAboveABanner)
 {
     // A phone's anchored banner can take a seventh of the screen's height at the bottom of the

@@ -8,7 +8,7 @@
 
 #include "TestSupport.h"
 #include "platform/backends/sdl/ImageFile.h"
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlRasterPool.h"
@@ -393,22 +393,22 @@ TEST_F(RasterCacheTest, APictureDoneMidFrameKeepsWhatThatFrameDrew)
         using Ask = Platform::TextureCache::Ask;
         // One worker: jobs end in the order they were started.
         Platform::TextureCache textures(renderer, dir + "/content", "", 1);
-        ASSERT_TRUE(textures.Get("bg.svg", 2000, 2000, Ask::Soon, {0, 0, 800, 600}).texture);
+        ASSERT_TRUE(textures.Get("bg.svg", 2000, 2000, Ask::Soon, {0, 0, 800, 600}).picture);
         textures.EndFrame();
         // Gliding in: the destination is started, and the part there stands in meanwhile.
         textures.Prefetch("bg.svg", 2400, 2400, {0, 0, 960, 720});
-        const Platform::TextureView drawn = textures.Get("bg.svg", 2100, 2100, Ask::InPassing, {0, 0, 840, 630});
-        ASSERT_TRUE(drawn.texture);
+        const Platform::PictureView drawn = textures.Get("bg.svg", 2100, 2100, Ask::InPassing, {0, 0, 840, 630});
+        ASSERT_TRUE(Platform::TextureOf(drawn.picture));
         EXPECT_FALSE(drawn.exact);
         // A picture with nothing to stand in is waited for; the destination is done by then.
-        ASSERT_TRUE(textures.Get("other.svg", 400, 200, Ask::Soon).texture);
+        ASSERT_TRUE(textures.Get("other.svg", 400, 200, Ask::Soon).picture);
         textures.Request("bg.svg", 2100, 2100, {0, 0, 840, 630}, Ask::InPassing);
-        EXPECT_EQ(SDL_QueryTexture(drawn.texture, nullptr, nullptr, nullptr, nullptr), 0) << SDL_GetError();
+        EXPECT_EQ(SDL_QueryTexture(Platform::TextureOf(drawn.picture), nullptr, nullptr, nullptr, nullptr), 0) << SDL_GetError();
         textures.EndFrame();
         // The next frame draws the destination, scaled, and the old part is gone.
         textures.Prefetch("bg.svg", 2400, 2400, {0, 0, 960, 720});
-        const Platform::TextureView next = textures.Get("bg.svg", 2150, 2150, Ask::InPassing, {0, 0, 860, 645});
-        EXPECT_NE(next.texture, drawn.texture);
+        const Platform::PictureView next = textures.Get("bg.svg", 2150, 2150, Ask::InPassing, {0, 0, 860, 645});
+        EXPECT_NE(Platform::TextureOf(next.picture), Platform::TextureOf(drawn.picture));
         EXPECT_EQ(next.rasterWidth, 2400);
         textures.EndFrame();
     }
@@ -429,12 +429,12 @@ SDL_Surface* DrawOneCopy(SDL_Surface* picture, int screenSize, SDL_Rect source, 
     Platform::DrawList list;
     list.Clear({255, 255, 255, 255});
     Platform::DrawCommand c;
-    c.texture = texture;
-    c.blend = SDL_BLENDMODE_NONE;
-    c.source = source;
-    c.target = target;
+    c.picture = Platform::HandleOf(texture);
+    c.blend = Platform::DrawBlend::None;
+    c.source = {source.x, source.y, source.w, source.h};
+    c.target = {target.x, target.y, target.w, target.h};
     list.Add(c);
-    list.Submit(renderer);
+    Platform::SubmitDrawList(list, renderer);
     SDL_RenderPresent(renderer);
     SDL_DestroyTexture(texture);
     SDL_DestroyRenderer(renderer);

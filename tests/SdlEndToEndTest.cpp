@@ -548,7 +548,7 @@ TEST_F(SdlEndToEndTest, TheGalleryPhotoIsTheDollAndHerBackgroundWithoutTheUiOrTh
         options.ads = "no_fill";
         DressUpApp::GameApp game(options, std::move(backend));
         window.Attach(game.World());
-        window.ShowAdvertising(game.AdScreen());
+        window.ShowOverlay(game.AdScreen());
         ASSERT_TRUE(game.LoadScene()) << game.Error();
         Platform::World& world = game.World();
         while (world.time.time < 0.8) { // the opening glide has come to rest

@@ -36,7 +36,7 @@ protected:
         options.replay = dir + "/replay.txt";
         DressUpApp::GameApp game(options, std::move(backend));
         window.Attach(game.World());
-        window.ShowAdvertising(game.AdScreen());
+        window.ShowOverlay(game.AdScreen());
         EXPECT_TRUE(game.LoadScene()) << game.Error();
         std::vector<Sample> samples;
         game.afterFrame = [&](const Platform::World& w) { samples.push_back({w.time.time, window.PresentCount()}); };

@@ -191,7 +191,8 @@ TEST_F(ShippedAdsTest, NoWindowsButtonLeadsToTheResetButtonAndTheMusicIsNotItsNe
             for (Platform::Button* b : world.FindObjectsOfType<Platform::Button>()) {
                 if (!Within(&b->GetSceneObject(), over) || !b->GetSceneObject().IsActiveInHierarchy()) continue;
                 Rect place = b->GetSceneObject().GetComponent<Platform::RectTransform>()->GetScreenRect();
-                if (&b->GetSceneObject() == &over) continue; // a dim that closes its window when tapped is the whole screen
+                // A dim that closes its window when tapped is the whole screen.
+                if (&b->GetSceneObject() == &over || b->GetSceneObject().GetName() == "Outside") continue;
                 EXPECT_FALSE(Overlap(place, reset)) << b->GetSceneObject().GetName() << " on the reset button";
             }
             over.SetActive(false);

@@ -1,7 +1,9 @@
 #include "platform/sdk/Permissions.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/graphics/Overlay.h"
 #include "platform/input/Input.h"
 #include "platform/runtime/Screen.h"
 
@@ -44,6 +46,24 @@ bool RoutePointerToPermissionDialog(Permissions& permissions, Input& input, cons
     input.mouseButtonDown = input.mouseButtonUp = false;
     for (Touch& t : input.touches) t.phase = TouchPhase::Canceled;
     return true;
+}
+
+// Drawn over the game the way a phone draws its own: the game dimmed, a plain white card, the
+// question, and two text buttons at its lower right.
+void DescribePermissionDialog(const Permissions& permissions, const Screen& screen, OverlayDrawing& out)
+{
+    const Permissions::Dialog* dialog = permissions.OpenDialog();
+    if (!dialog) return;
+    PermissionDialogLayout layout = LayOutPermissionDialog(screen.width, screen.height);
+    auto box = [](const DialogRect& r) { return ScreenRect{r.x, r.y, r.width, r.height}; };
+    float unit = layout.panel.height / 300;
+    out.Fill({0, 0, float(screen.width), float(screen.height)}, {0, 0, 0, 140});
+    const DialogRect& p = layout.panel;
+    out.Fill({p.x, p.y + 2 * unit, p.width, p.height}, {0, 0, 0, 60}); // a soft shadow under the card
+    out.Fill(box(p), {250, 250, 250, 255});
+    out.Text(dialog->message, box(layout.message), std::max(12, int(34 * unit)), {32, 33, 36, 255}, LineAlignment::Left, false, false);
+    for (auto [label, at] : {std::pair{&dialog->deny, &layout.deny}, std::pair{&dialog->allow, &layout.allow}})
+        out.Text(*label, box(*at), std::max(12, int(30 * unit)), {0, 121, 107, 255}, LineAlignment::Centre, true, false);
 }
 
 } // namespace Platform

@@ -7,6 +7,7 @@
 namespace Platform {
 
 class Input;
+class OverlayDrawing;
 struct Screen;
 
 constexpr const char* WriteExternalStoragePermission = "android.permission.WRITE_EXTERNAL_STORAGE";
@@ -37,6 +38,9 @@ struct PermissionDialogLayout {
     DialogRect panel, message, allow, deny;
 };
 PermissionDialogLayout LayOutPermissionDialog(int screenWidth, int screenHeight);
+// The open dialog as the system draws it over the app, for every backend alike; nothing when
+// none is open.
+void DescribePermissionDialog(const Permissions& permissions, const Screen& screen, OverlayDrawing& out);
 
 // While a dialog is open it takes the pointer: a press on Allow or Deny answers it, and the
 // game under it sees no press. True when the input was taken.

@@ -1,7 +1,7 @@
 #pragma once
 // What the advertising stand-ins put on the screen: the full-screen advertisement that shows
 // (a card with the network's name, the kind and a countdown, and a close button) and the
-// banners. Frame thread only. The desktop window draws it over the game; headless runs have
+// banners, as an overlay that a window draws over the game. Frame thread only. Headless runs have
 // nobody to press the close button, so the profile's viewer does.
 //
 // While a card shows, the game gets no touches, clicks or keys.
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Overlay.h"
 #include "platform/runtime/Math.h"
 #include "platform/runtime/World.h"
 #include "platform/sim/SimAdsProfile.h"
@@ -34,7 +35,7 @@ struct SimBanner {
     bool atTop = false; // else at the bottom; within the safe area, centred across it
 };
 
-class SimAdScreen : public FrameService {
+class SimAdScreen : public FrameService, public Overlay {
 public:
     // A person looks at the window and presses the close button; otherwise the viewer of
     // the profile acts.
@@ -66,10 +67,15 @@ public:
     // A card counts down on screen; banners come and go with the networks' reports.
     FrameDue NextDue(const World&) const override { return showing_ ? FrameDue::Now() : FrameDue::Never(); }
 
+    // The card over the whole screen while it shows, and the banners.
+    void Describe(const World& world, OverlayDrawing& out) const override;
+    void Attend() override { interactive = true; }
+
 private:
     bool showing_ = false;
     SimAdCard card_;
     SimBanner banners_[BannerSlots];
+    mutable std::string labels_[BannerSlots]; // the banners' texts, kept from frame to frame
 };
 
 } // namespace Platform

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -10,22 +10,19 @@
 #endif
 
 #include "platform/backends/sdl/ImageFile.h"
-#include "platform/backends/sdl/SdlAdOverlay.h"
 #include "platform/backends/sdl/SdlAppServices.h"
 #include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 #include "platform/backends/sdl/SdlInput.h"
-#include "platform/backends/sdl/SdlSceneDrawer.h"
 #include "platform/backends/sdl/SdlText.h"
 #include "platform/backends/sdl/SdlTextInput.h"
 #include "platform/backends/sdl/SdlTextures.h"
 #include "platform/backends/sdl/SdlWindow.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/drawing/SceneDrawer.h"
 #include "platform/resources/Resources.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
-#include "platform/sim/SimAdScreen.h"
-#include "platform/sdk/Permissions.h"
 
 namespace Platform {
 
@@ -46,29 +43,6 @@ void WakeFrameLoop()
     SDL_PushEvent(&e);
 }
 
-bool SameColour(const SDL_Color& a, const SDL_Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
-
-bool SameCommand(const DrawCommand& a, const DrawCommand& b)
-{
-    return a.texture == b.texture && a.source.x == b.source.x && a.source.y == b.source.y && a.source.w == b.source.w &&
-           a.source.h == b.source.h && a.target.x == b.target.x && a.target.y == b.target.y && a.target.w == b.target.w &&
-           a.target.h == b.target.h && SameColour(a.colour, b.colour) && a.angle == b.angle && a.centre.x == b.centre.x &&
-           a.centre.y == b.centre.y && a.flip == b.flip && a.blend == b.blend && a.clip == b.clip;
-}
-
-// Whether two frames' calls draw the same picture, textures unchanged.
-bool SameDrawing(const DrawList& a, const DrawList& b)
-{
-    if (!SameColour(a.Background(), b.Background()) || a.Clears() != b.Clears() || a.Count() != b.Count() || a.ClipCount() != b.ClipCount())
-        return false;
-    for (size_t i = 0; i < a.ClipCount(); ++i) {
-        const SDL_Rect &p = a.Clip(int(i)), &q = b.Clip(int(i));
-        if (p.x != q.x || p.y != q.y || p.w != q.w || p.h != q.h) return false;
-    }
-    for (size_t i = 0; i < a.Count(); ++i)
-        if (!SameCommand(a.Commands()[i], b.Commands()[i])) return false;
-    return true;
-}
 } // namespace
 
 struct SdlBackend::Impl {
@@ -97,10 +71,10 @@ struct SdlBackend::Impl {
         SDL_RenderClear(renderer);
         SDL_Point size = window.PixelSize();
         const int fontSize = std::max(16, std::min(size.x, size.y) / 8);
-        TextTexture name = texts->Get("Pindora", TextFit{fontSize, fontSize, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
-        if (name.texture) {
+        TextPicture name = texts->Get("Pindora", TextFit{fontSize, fontSize, size.x, 0}, {122, 77, 224, 255}, LineAlignment::Centre);
+        if (name.picture) {
             SDL_Rect at{(size.x - name.width) / 2, (size.y - name.height) / 2, name.width, name.height};
-            SDL_RenderCopy(renderer, name.texture, nullptr, &at);
+            SDL_RenderCopy(renderer, TextureOf(name.picture), nullptr, &at);
         }
         SDL_RenderPresent(renderer);
     }
@@ -133,7 +107,7 @@ struct SdlBackend::Impl {
             exact.cameraOnly = view.camera.Get();
             if (!exact.cameraOnly) return {false, 0, 0, "the camera to capture is gone"};
             drawer->Build(w, list, exact);
-            list.Submit(window.Renderer());
+            SubmitDrawList(list, window.Renderer());
         } else {
             Draw(w, exact);
         }
@@ -142,15 +116,13 @@ struct SdlBackend::Impl {
         return result;
     }
 
-    // The scene, and over it the system's dialog when one is open.
+    // The scene, and over it the overlays and the system's dialog when one is open.
     void Draw(const World& w, const DrawerOptions& options = {})
     {
         drawer->Build(w, list, options);
-        if (adScreen) AddAdOverlay(*adScreen, w, *texts, list);
-        if (w.app && w.app->permissions) AddPermissionDialog(*w.app->permissions, w.screen);
-        list.Submit(window.Renderer());
+        drawer->AddOverlays(w, overlays, list);
+        SubmitDrawList(list, window.Renderer());
     }
-    void AddPermissionDialog(const Permissions& permissions, const Screen& screen);
 
     SdlBackendSettings settings;
     SdlWindow window;
@@ -170,7 +142,7 @@ struct SdlBackend::Impl {
     size_t presents = 0;
     double slept = 0; // seconds slept since the last frame began
     World* world = nullptr;
-    SimAdScreen* adScreen = nullptr;
+    std::vector<Overlay*> overlays;
     Uint64 frameStart = 0; // performance counter at the last BeginFrame
     double delta = 0;
 };
@@ -194,40 +166,6 @@ SdlBackend::SdlBackend(const SdlBackendSettings& settings)
 {
     ReturnFreedPicturesToTheSystem();
     impl_ = std::make_unique<Impl>(settings);
-}
-
-// The system's permission dialog, drawn over the game the way a phone draws its own: the game
-// dimmed, a plain white card, the question, and two text buttons at its lower right.
-void SdlBackend::Impl::AddPermissionDialog(const Permissions& permissions, const Screen& screen)
-{
-    const Permissions::Dialog* dialog = permissions.OpenDialog();
-    if (!dialog) return;
-    PermissionDialogLayout layout = LayOutPermissionDialog(screen.width, screen.height);
-    auto fill = [&](float x, float y, float w, float h, SDL_Color colour) {
-        DrawCommand c;
-        c.target = {x, y, w, h};
-        c.colour = colour;
-        list.Add(c);
-    };
-    auto text = [&](const std::string& words, const DialogRect& box, int pixels, Rgba8 colour, LineAlignment lines, bool centred) {
-        TextTexture t = texts->Get(words, TextFit{pixels, pixels, int(box.width), 0}, colour, lines);
-        if (!t.texture) return;
-        DrawCommand c;
-        c.texture = t.texture;
-        c.source = {0, 0, t.width, t.height};
-        float x = centred ? box.x + (box.width - float(t.width)) / 2 : box.x;
-        float y = centred ? box.y + (box.height - float(t.height)) / 2 : box.y;
-        c.target = {x, y, float(t.width), float(t.height)};
-        list.Add(c);
-    };
-    float unit = layout.panel.height / 300;
-    fill(0, 0, float(screen.width), float(screen.height), {0, 0, 0, 140});
-    const DialogRect& p = layout.panel;
-    fill(p.x, p.y + 2 * unit, p.width, p.height, {0, 0, 0, 60}); // a soft shadow under the card
-    fill(p.x, p.y, p.width, p.height, {250, 250, 250, 255});
-    text(dialog->message, layout.message, std::max(12, int(34 * unit)), {32, 33, 36, 255}, LineAlignment::Left, false);
-    for (auto [label, box] : {std::pair{&dialog->deny, &layout.deny}, std::pair{&dialog->allow, &layout.allow}})
-        text(*label, *box, std::max(12, int(30 * unit)), {0, 121, 107, 255}, LineAlignment::Centre, true);
 }
 
 SdlBackend::~SdlBackend() = default;
@@ -281,13 +219,12 @@ void SdlBackend::EndFrame(World& world)
     SDL_Renderer* renderer = impl_->window.Renderer();
     Impl& d = *impl_;
     d.drawer->Build(world, d.list);
-    if (d.adScreen) AddAdOverlay(*d.adScreen, world, *d.texts, d.list);
-    if (world.app && world.app->permissions) d.AddPermissionDialog(*world.app->permissions, world.screen);
+    d.drawer->AddOverlays(world, d.overlays, d.list);
     const size_t made = d.textures->RasterCount() + d.texts->MadeCount();
     const bool repaint = d.input->TakeRepaint();
-    const bool still = !d.settings.presentEveryFrame && d.shownValid && made == d.texturesMade && SameDrawing(d.list, d.shown);
+    const bool still = !d.settings.presentEveryFrame && d.shownValid && made == d.texturesMade && d.list.SameDrawing(d.shown);
     if (!still || repaint) {
-        d.list.Submit(renderer);
+        SubmitDrawList(d.list, renderer);
         SDL_RenderPresent(renderer);
         ++d.presents;
         d.shown = d.list;
@@ -325,11 +262,11 @@ void SdlBackend::IdleUntilDue(double seconds)
 
 size_t SdlBackend::PresentCount() const { return impl_->presents; }
 
-void SdlBackend::ShowAdvertising(SimAdScreen& screen)
+void SdlBackend::ShowOverlay(Overlay& overlay)
 {
-    impl_->adScreen = &screen;
-    // A person watches the window: the close button is theirs to press.
-    screen.interactive = true;
+    if (std::find(impl_->overlays.begin(), impl_->overlays.end(), &overlay) == impl_->overlays.end()) impl_->overlays.push_back(&overlay);
+    // A person watches the window: its buttons are theirs to press.
+    overlay.Attend();
 }
 
 bool SdlBackend::CaptureScreenshot(const World& world, const std::string& path, float scale)
@@ -349,7 +286,7 @@ bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float
     options.rasterScale = rasterScale;
     impl_->drawer->Build(world, impl_->list, options);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    impl_->list.Submit(renderer);
+    SubmitDrawList(impl_->list, renderer);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out.width = w;
@@ -383,12 +320,13 @@ std::string SdlBackend::CachePath()
 }
 
 size_t SdlBackend::LastFrameDrawCount() const { return impl_->list.Count(); }
+const DrawList& SdlBackend::LastFrame() const { return impl_->list; }
 
 size_t SdlBackend::LastFrameScaledCopyCount() const
 {
     size_t scaled = 0;
     for (const DrawCommand& c : impl_->list.Commands()) {
-        if (!c.texture || c.source.w <= 0 || c.source.h <= 0) continue;
+        if (!c.picture || c.source.w <= 0 || c.source.h <= 0) continue;
         const float sx = c.target.w / float(c.source.w), sy = c.target.h / float(c.source.h);
         // Stretched on purpose (a panel's gradient) is not counted.
         const bool keepsShape = std::abs(sx - sy) <= 0.02f * std::max(sx, sy);
@@ -400,7 +338,7 @@ size_t SdlBackend::LastFrameScaledCopyCount() const
 void SdlBackend::PresentLastFrameCallsOnly()
 {
     if (!Error().empty()) return;
-    impl_->list.Submit(impl_->window.Renderer());
+    SubmitDrawList(impl_->list, impl_->window.Renderer());
     SDL_RenderPresent(impl_->window.Renderer());
 }
 

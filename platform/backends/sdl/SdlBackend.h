@@ -9,7 +9,8 @@
 
 namespace Platform {
 
-class SimAdScreen;
+class DrawList;
+class Overlay;
 struct PixelImage;
 
 // The UI font, in the content folder: a phone has no system fonts to share.
@@ -50,9 +51,9 @@ public:
     void IdleUntilDue(double seconds) override;
     // Frames presented so far: a frame that shows nothing new is not.
     size_t PresentCount() const;
-    // Draws the advertising stand-ins' cards and banners over the game, and lets the player
-    // close a card with its button.
-    void ShowAdvertising(SimAdScreen& screen);
+    // Draws what the overlay shows (an advertisement's card and banners) over the game, and
+    // lets the player press its buttons.
+    void ShowOverlay(Overlay& overlay);
 
     // Draws the World as it is now and writes it as PNG; false (and a logged error) on failure.
     bool CaptureScreenshot(const World& world, const std::string& path, float scale);
@@ -75,6 +76,8 @@ public:
     // For benchmarks: how many draw calls the last frame made, and a frame of just those calls
     // (same textures, same order) without the scene walk that produced them.
     size_t LastFrameDrawCount() const;
+    // The last frame's draw list, as the scene walk made it.
+    const DrawList& LastFrame() const;
     // Of those, the copies scaled though their picture keeps its shape (a stand-in while the
     // right size is made, or a raster of the wrong size): each costs a scaled blit.
     size_t LastFrameScaledCopyCount() const;

@@ -5,27 +5,13 @@
 
 namespace Platform {
 
-void DrawList::Clear(SDL_Color background)
-{
-    background_ = background;
-    clear_ = true;
-    commands_.clear();
-    clips_.clear();
-}
-
-int DrawList::AddClip(SDL_Rect clip)
-{
-    clips_.push_back(clip);
-    return int(clips_.size() - 1);
-}
-
 namespace {
 
 // SDL's software renderer scales a copy that reaches past the screen's edge into a temporary
 // picture of the copy's whole size first: megabytes, every frame, for a stand-in larger than
 // the screen while the camera glides. Cut to what is on screen, it is scaled straight onto
 // the screen. The source is rounded to whole pixels, less than one of them off.
-bool CutToScreen(const SDL_Rect& source, const SDL_FRect& target, int screenWidth, int screenHeight, SDL_Rect& cutSource,
+bool CutToScreen(const PixelRect& source, const ScreenRect& target, int screenWidth, int screenHeight, SDL_Rect& cutSource,
                  SDL_FRect& cutTarget)
 {
     // The whole pixels the renderer fills.
@@ -58,6 +44,14 @@ SDL_ScaleMode ScaleModeFor(const DrawCommand& c, bool software)
     return software && turned && c.target.w * c.target.h >= NearestTurnArea ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
 }
 
+SDL_Rect ToSdl(const PixelRect& r) { return {r.x, r.y, r.w, r.h}; }
+SDL_FRect ToSdl(const ScreenRect& r) { return {r.x, r.y, r.w, r.h}; }
+
+SDL_RendererFlip ToSdlFlip(uint8_t flip)
+{
+    return SDL_RendererFlip(((flip & FlipHorizontal) ? SDL_FLIP_HORIZONTAL : 0) | ((flip & FlipVertical) ? SDL_FLIP_VERTICAL : 0));
+}
+
 bool IsSoftware(SDL_Renderer* renderer)
 {
     SDL_RendererInfo info{};
@@ -66,40 +60,47 @@ bool IsSoftware(SDL_Renderer* renderer)
 
 } // namespace
 
-void DrawList::Submit(SDL_Renderer* renderer) const
+void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer)
 {
     SDL_RenderSetClipRect(renderer, nullptr);
     int screenWidth = 0, screenHeight = 0;
     SDL_GetRendererOutputSize(renderer, &screenWidth, &screenHeight);
     const bool software = IsSoftware(renderer);
-    if (clear_) {
-        SDL_SetRenderDrawColor(renderer, background_.r, background_.g, background_.b, 255);
+    if (list.Clears()) {
+        const Rgba8 background = list.Background();
+        SDL_SetRenderDrawColor(renderer, background.r, background.g, background.b, 255);
         SDL_RenderClear(renderer);
     }
     int clip = -1;
-    for (const DrawCommand& c : commands_) {
+    for (const DrawCommand& c : list.Commands()) {
         if (c.clip != clip) {
             clip = c.clip;
-            SDL_RenderSetClipRect(renderer, clip < 0 ? nullptr : &clips_[size_t(clip)]);
+            const SDL_Rect r = clip < 0 ? SDL_Rect{} : ToSdl(list.Clip(clip));
+            SDL_RenderSetClipRect(renderer, clip < 0 ? nullptr : &r);
         }
-        if (!c.texture) {
+        const SDL_FRect target = ToSdl(c.target);
+        if (!c.picture) {
             SDL_SetRenderDrawColor(renderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
-            SDL_RenderFillRectF(renderer, &c.target);
+            SDL_RenderFillRectF(renderer, &target);
             continue;
         }
-        SDL_SetTextureBlendMode(c.texture, c.blend);
-        SDL_SetTextureColorMod(c.texture, c.colour.r, c.colour.g, c.colour.b);
-        SDL_SetTextureAlphaMod(c.texture, c.colour.a);
+        SDL_Texture* texture = TextureOf(c.picture);
+        SDL_SetTextureBlendMode(texture, c.blend == DrawBlend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
+        SDL_SetTextureAlphaMod(texture, c.colour.a);
         const SDL_ScaleMode mode = ScaleModeFor(c, software);
-        if (SDL_ScaleMode now; SDL_GetTextureScaleMode(c.texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(c.texture, mode);
+        if (SDL_ScaleMode now; SDL_GetTextureScaleMode(texture, &now) == 0 && now != mode) SDL_SetTextureScaleMode(texture, mode);
         SDL_Rect cutSource;
         SDL_FRect cutTarget;
-        if (c.angle == 0 && c.flip == SDL_FLIP_NONE && CutToScreen(c.source, c.target, screenWidth, screenHeight, cutSource, cutTarget))
-            SDL_RenderCopyF(renderer, c.texture, &cutSource, &cutTarget);
-        else if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer, c.texture, &c.source, &c.target);
-        else
-            SDL_RenderCopyExF(renderer, c.texture, &c.source, &c.target, c.angle, &c.centre, c.flip);
+        const SDL_Rect source = ToSdl(c.source);
+        if (c.angle == 0 && c.flip == FlipNone && CutToScreen(c.source, c.target, screenWidth, screenHeight, cutSource, cutTarget))
+            SDL_RenderCopyF(renderer, texture, &cutSource, &cutTarget);
+        else if (c.angle == 0 && c.flip == FlipNone)
+            SDL_RenderCopyF(renderer, texture, &source, &target);
+        else {
+            const SDL_FPoint centre{c.centre.x, c.centre.y};
+            SDL_RenderCopyExF(renderer, texture, &source, &target, c.angle, &centre, ToSdlFlip(c.flip));
+        }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
 }

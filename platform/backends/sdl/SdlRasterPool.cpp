@@ -11,7 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 #include "platform/resources/SvgRoot.h"
 #include "platform/runtime/Log.h"
 

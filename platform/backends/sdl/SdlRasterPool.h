@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 
 namespace Platform {
 

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlText.h"
 
+#include "platform/backends/sdl/SdlDrawList.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -17,10 +19,10 @@ TextCache::TextCache(SDL_Renderer* renderer, std::string fontPath) : renderer_(r
 TextCache::~TextCache()
 {
     for (auto& [key, entry] : textures_)
-        if (entry.text.texture) SDL_DestroyTexture(entry.text.texture);
+        if (entry.text.picture) SDL_DestroyTexture(TextureOf(entry.text.picture));
 }
 
-TextTexture TextCache::Get(const std::string& text, const TextFit& asked, Rgba8 colour, LineAlignment lines)
+TextPicture TextCache::Get(const std::string& text, const TextFit& asked, Rgba8 colour, LineAlignment lines)
 {
     if (text.empty() || asked.fontSize <= 0) return {};
     TextFit fit = asked;
@@ -39,12 +41,12 @@ void TextCache::EndFrame()
     ++frame_;
     std::erase_if(textures_, [&](auto& item) {
         if (frame_ - item.second.lastUsed <= KeepFrames) return false;
-        if (item.second.text.texture) SDL_DestroyTexture(item.second.text.texture);
+        if (item.second.text.picture) SDL_DestroyTexture(TextureOf(item.second.text.picture));
         return true;
     });
 }
 
-TextTexture TextCache::Render(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment alignment)
+TextPicture TextCache::Render(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment alignment)
 {
     TextBlock block = LayOutText(font_, text, colour, fit);
     TTF_Font* font = font_.Font(block.pixelSize);
@@ -68,14 +70,14 @@ TextTexture TextCache::Render(const std::string& text, const TextFit& fit, Rgba8
             SDL_FreeSurface(glyphs);
         }
     }
-    TextTexture result{SDL_CreateTextureFromSurface(renderer_, canvas), block.width, block.height, block.pixelSize};
+    SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, canvas);
     ++made_;
     SDL_FreeSurface(canvas);
-    if (result.texture) {
-        SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    return result;
+    return {HandleOf(texture), block.width, block.height, block.pixelSize};
 }
 
 } // namespace Platform

@@ -12,27 +12,20 @@
 
 #include "platform/backends/sdl/SdlFontMetrics.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/graphics/drawing/PictureSource.h"
 
 namespace Platform {
 
-struct TextTexture {
-    SDL_Texture* texture = nullptr; // none for an empty text or without the font
-    int width = 0, height = 0;
-    int pixelSize = 0; // the size best fit chose
-};
-
-enum class LineAlignment { Left, Centre, Right };
-
-class TextCache {
+class TextCache : public TextSource {
 public:
     TextCache(SDL_Renderer* renderer, std::string fontPath);
-    ~TextCache();
+    ~TextCache() override;
     FontMetrics& Metrics() { return font_; }
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
 
     // Laid out by LayOutText: wrapped at spaces to the box's width, shrunk to fit it.
-    TextTexture Get(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines);
+    TextPicture Get(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines) override;
     // Forgets textures that were not asked for during the last few hundred frames.
     void EndFrame();
     size_t Size() const { return textures_.size(); }
@@ -43,10 +36,10 @@ private:
     // Looked up without copying the text: a steady frame allocates nothing.
     using KeyView = std::tuple<std::string_view, int, int, int, int, uint32_t, int>;
     struct Entry {
-        TextTexture text;
+        TextPicture text;
         uint64_t lastUsed = 0;
     };
-    TextTexture Render(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines);
+    TextPicture Render(const std::string& text, const TextFit& fit, Rgba8 colour, LineAlignment lines);
 
     SDL_Renderer* renderer_;
     SdlFontMetrics font_;

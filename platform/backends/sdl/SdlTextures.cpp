@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlTextures.h"
 
+#include "platform/backends/sdl/SdlDrawList.h"
+
 #include <SDL_image.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <sstream>
 
 #include "platform/graphics/Recolour.h"
+#include "platform/graphics/drawing/PictureSizes.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -176,17 +179,8 @@ void TextureCache::RasterSize(const std::string& path, float scale, int& width, 
         width = height = 0;
         return;
     }
-    if (!entry->svg || !(scale > 0)) {
-        width = entry->width;
-        height = entry->height;
-        return;
-    }
     const int side = part && entry->croppable ? LargestRasterSide : maxTextureSize_;
-    float largest = float(side) / float(std::max(entry->width, entry->height));
-    scale = std::min(scale, largest);
-    // A hair under a whole pixel is that pixel: float noise must not ask for one more.
-    width = std::max(1, int(std::ceil(float(entry->width) * scale - 0.01f)));
-    height = std::max(1, int(std::ceil(float(entry->height) * scale - 0.01f)));
+    PictureRasterSize(entry->width, entry->height, entry->svg, scale, side, width, height);
 }
 
 TextureCache::Raster* TextureCache::Exact(Entry& entry, int width, int height, RasterCrop crop)
@@ -373,7 +367,7 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     }
 }
 
-TextureView TextureCache::Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop, RasterCrop seen)
+PictureView TextureCache::Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop, RasterCrop seen)
 {
     Entry* entry = Find(path);
     if (!entry) return {};
@@ -424,7 +418,7 @@ TextureView TextureCache::Get(const std::string& path, int width, int height, As
     if (!chosen) return {};
     chosen->lastUsed = chosen->drawnFrame = frame_;
     const bool cropped = chosen->crop.w > 0;
-    TextureView view{chosen->texture,
+    PictureView view{HandleOf(chosen->texture),
                      cropped ? chosen->crop.w : chosen->width,
                      cropped ? chosen->crop.h : chosen->height,
                      entry->width,

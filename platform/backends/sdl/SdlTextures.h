@@ -11,61 +11,40 @@
 #include <vector>
 
 #include "platform/backends/sdl/SdlRasterPool.h"
+#include "platform/graphics/drawing/PictureSource.h"
 
 namespace Platform {
 
-struct TextureView {
-    SDL_Texture* texture = nullptr; // none when the image is missing or broken
-    int textureWidth = 0, textureHeight = 0;
-    int width = 0, height = 0; // the image's own size, which sprite rectangles are in
-    bool opaque = false;       // every pixel of the texture fully covered
-    bool opaqueInside = false; // every pixel but those of its last column and row
-    bool exact = false;        // the size asked for, rather than another one standing in
-    // A cropped texture holds only this part (top left origin) of the whole raster's
-    // rasterWidth x rasterHeight pixels; uncropped, the part is the whole texture.
-    int cropX = 0, cropY = 0, rasterWidth = 0, rasterHeight = 0;
-};
-
-// A part of a raster, top left origin; w 0 is the whole of it.
-struct RasterCrop {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const RasterCrop&) const = default;
-};
-
-class TextureCache {
+class TextureCache : public PictureSource {
 public:
     // `cacheDir`: the disk cache of rasterised pictures; empty for none.
     TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir = "", unsigned threads = 0);
-    ~TextureCache();
+    ~TextureCache() override;
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
     // The image's own size; false for a file that cannot be read, which logs one error naming
     // it and gives empty views from then on.
-    bool Size(const std::string& path, int& width, int& height);
+    bool Size(const std::string& path, int& width, int& height) override;
     // The texture size that draws the image `scale` times its own size: the largest the
     // renderer can hold at most, or with `part`, the largest whole a part is cut from. A plain
     // picture file has only its own size.
-    void RasterSize(const std::string& path, float scale, int& width, int& height, bool part = false);
-    int MaxTextureSize() const { return maxTextureSize_; }
-    // How a size is asked for. `Exactly`: it is waited for (screenshots). `Soon`: a size there
-    // stands in while it is made, and while it changes from frame to frame. `InPassing`: the
-    // camera glides towards a destination made ahead; a size there stands in, and this one is
-    // made only when none holds what is seen.
-    enum class Ask { Exactly, Soon, InPassing };
+    void RasterSize(const std::string& path, float scale, int& width, int& height, bool part = false) override;
+    int MaxTextureSize() const override { return maxTextureSize_; }
     // Starts rasterising the image at width x height texture pixels unless it is there or on
     // its way. Allocates nothing once the size is there.
     // With `crop`, only that part of it (pictures far larger than the screen). While the size
     // asked for changes from frame to frame, one there that holds all of it is scaled instead;
     // `InPassing`, one there that holds `seen` always is.
-    void Request(const std::string& path, int width, int height, RasterCrop crop = {}, Ask ask = Ask::Soon, RasterCrop seen = {});
+    void Request(const std::string& path, int width, int height, RasterCrop crop = {}, Ask ask = Ask::Soon,
+                 RasterCrop seen = {}) override;
     // The size a camera glide ends at, asked in each frame of it: made ahead, once something
     // of the picture is there to stand in meanwhile, and kept while asked for.
-    void Prefetch(const std::string& path, int width, int height, RasterCrop crop = {});
+    void Prefetch(const std::string& path, int width, int height, RasterCrop crop = {}) override;
     // The texture at that size, or a stand-in as `ask` allows; with nothing to stand in, it
     // waits for the asked size. A stand-in for a crop holds at least `seen`, the part of the
     // crop on screen (all of the crop when none is given).
-    TextureView Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop = {}, RasterCrop seen = {});
+    PictureView Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop = {}, RasterCrop seen = {}) override;
     // Lets go of sizes not drawn for a while.
     void EndFrame();
     // Frees every texture of `path` and what was kept to make them; drawing it again loads it

@@ -6,9 +6,9 @@
 // size they are drawn, so that they are copied, not scaled; while the camera glides, at the size
 // where it ends, with the sizes there scaled meanwhile.
 
-#include "platform/backends/sdl/SdlDrawList.h"
-#include "platform/backends/sdl/SdlText.h"
-#include "platform/backends/sdl/SdlTextures.h"
+#include "platform/graphics/Overlay.h"
+#include "platform/graphics/drawing/DrawList.h"
+#include "platform/graphics/drawing/PictureSource.h"
 #include "platform/runtime/Math.h"
 
 #include <string>
@@ -40,8 +40,11 @@ struct DrawerOptions {
 
 class SceneDrawer {
 public:
-    SceneDrawer(TextureCache& textures, TextCache& texts) : textures_(textures), texts_(texts) {}
+    SceneDrawer(PictureSource& textures, TextSource& texts) : textures_(textures), texts_(texts) {}
     void Build(const World& world, DrawList& list, const DrawerOptions& options = {});
+    // Over the scene: what the overlays show, then the system's permission dialog when one is
+    // open.
+    void AddOverlays(const World& world, const std::vector<Overlay*>& overlays, DrawList& list);
 
 private:
     // A draw call whose picture is still to be chosen.
@@ -64,9 +67,10 @@ private:
         bool on = false;
         Vector3 destination;
         float pixelsPerUnit = 1;
-        SDL_FRect viewNow{};
+        ScreenRect viewNow{};
     };
 
+    void AddOverlay(const OverlayDrawing& drawing, DrawList& list);
     void AddSkybox(const Camera& camera);
     void AddSprites(const Camera& camera);
     void AddCanvas(SceneObject& root, DrawList& list);
@@ -75,9 +79,9 @@ private:
     // `sprite`, when the picture is one's, has its rectangle checked against the picture.
     // `there`: for a sprite while the camera glides, its place on screen where the glide ends.
     void AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
-                    const Sprite* sprite = nullptr, const SDL_FRect* there = nullptr);
+                    const Sprite* sprite = nullptr, const ScreenRect* there = nullptr);
     // The size and part a gliding camera's picture is made ahead at, drawn at `there`.
-    void AddGlideDestination(Pending& p, const SDL_FRect& there, int imageWidth, int imageHeight) const;
+    void AddGlideDestination(Pending& p, const ScreenRect& there, int imageWidth, int imageHeight) const;
     // Starts making the picture a pending call needs.
     void Request(const Pending& p);
     // The clip index for an object: the viewports of the scroll views it is shown through.
@@ -87,21 +91,22 @@ private:
     // The part of the picture's raster that is on screen, padded and on a coarse grid so that
     // a small camera move draws from the same part; none when it is not much larger than the screen.
     // `area`: the screen's part to cover, the whole screen when none is given.
-    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen = nullptr, const SDL_FRect* area = nullptr) const;
+    RasterCrop CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen = nullptr, const ScreenRect* area = nullptr) const;
     // Scene files are loaded before picture sizes are known: a rectangle outside its picture
     // is told once per sprite, when the picture's size is first known.
     void CheckRectangle(const Sprite& sprite, int width, int height);
     void Cull(DrawList& list);
     // A world rectangle's place on screen (origin bottom left) where the camera's glide ends.
     Rect ThereOnScreen(Vector3 low, Vector3 high) const;
-    // Screen rectangles (origin bottom left) to SDL's (origin top left).
-    SDL_FRect ToScreen(const Rect& r) const;
+    // Screen rectangles (origin bottom left) to the draw list's (origin top left).
+    ScreenRect ToScreen(const Rect& r) const;
 
-    TextureCache& textures_;
-    TextCache& texts_;
+    PictureSource& textures_;
+    TextSource& texts_;
     DrawerOptions options_;
+    DrawList* list_ = nullptr; // the one being built
     float screenWidth_ = 0, screenHeight_ = 0;
-    SDL_Rect lastClip_{};
+    PixelRect lastClip_{};
     int lastClipIndex_ = -1;
     // Kept between frames so that a steady frame allocates nothing.
     std::vector<Pending> pending_;
@@ -109,6 +114,7 @@ private:
     std::vector<SpriteRenderer*> renderers_;
     std::vector<Canvas*> canvases_;
     std::unordered_set<std::string> spritesTold_;
+    OverlayDrawing overlay_;
 };
 
 } // namespace Platform

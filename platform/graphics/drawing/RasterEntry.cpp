@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/RasterEntry.h"
+#include "platform/graphics/drawing/RasterEntry.h"
 
 #include "platform/resources/SvgRoot.h"
 

@@ -1,12 +1,15 @@
-#include "platform/backends/sdl/SdlSceneDrawer.h"
+#include "platform/graphics/drawing/SceneDrawer.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "platform/app/AppServices.h"
 #include "platform/graphics/Camera.h"
 #include "platform/graphics/SpriteRenderer.h"
 #include "platform/runtime/Log.h"
 #include "platform/runtime/World.h"
+#include "platform/sdk/Permissions.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -16,8 +19,8 @@
 namespace Platform {
 namespace {
 
-Uint8 Byte(float v) { return Uint8(std::lround(Clamp01(v) * 255)); }
-SDL_Color SdlColour(Colour c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
+uint8_t Byte(float v) { return uint8_t(std::lround(Clamp01(v) * 255)); }
+Rgba8 ToRgba8(Colour c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 
 bool IsWithin(const SceneObject* object, const SceneObject& root)
 {
@@ -27,17 +30,17 @@ bool IsWithin(const SceneObject* object, const SceneObject& root)
 }
 
 // Whole pixels: a picture whose size matches its target is copied rather than scaled.
-SDL_FRect Snap(const SDL_FRect& r)
+ScreenRect Snap(const ScreenRect& r)
 {
     float x0 = std::round(r.x), y0 = std::round(r.y);
     return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
 }
 
 // The screen area a command can touch, turned or not.
-SDL_FRect Reach(const DrawCommand& c)
+ScreenRect Reach(const DrawCommand& c)
 {
     if (c.angle == 0) return c.target;
-    double a = c.angle * M_PI / 180, cs = std::cos(a), sn = std::sin(a);
+    double a = c.angle * std::numbers::pi / 180, cs = std::cos(a), sn = std::sin(a);
     float cx = c.target.x + c.centre.x, cy = c.target.y + c.centre.y;
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     for (int i = 0; i < 4; ++i) {
@@ -48,7 +51,7 @@ SDL_FRect Reach(const DrawCommand& c)
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool Overlaps(const SDL_FRect& a, float x0, float y0, float x1, float y1)
+bool Overlaps(const ScreenRect& a, float x0, float y0, float x1, float y1)
 {
     return a.w > 0 && a.h > 0 && a.x < x1 && a.x + a.w > x0 && a.y < y1 && a.y + a.h > y0;
 }
@@ -70,17 +73,18 @@ void SortByOrder(std::vector<T*>& items)
 
 } // namespace
 
-SDL_FRect SceneDrawer::ToScreen(const Rect& r) const { return {r.x, screenHeight_ - (r.y + r.height), r.width, r.height}; }
+ScreenRect SceneDrawer::ToScreen(const Rect& r) const { return {r.x, screenHeight_ - (r.y + r.height), r.width, r.height}; }
 
 void SceneDrawer::Build(const World& world, DrawList& list, const DrawerOptions& options)
 {
     options_ = options;
+    list_ = &list;
     screenWidth_ = float(world.screen.width);
     screenHeight_ = float(world.screen.height);
     lastClipIndex_ = -1;
     pending_.clear();
     const Camera* camera = options.cameraOnly ? options.cameraOnly : Camera::Main(world);
-    list.Clear(camera ? SdlColour(camera->backgroundColor) : SDL_Color{0, 0, 0, 255});
+    list.Clear(camera ? ToRgba8(camera->backgroundColor) : Rgba8{0, 0, 0, 255});
 
     // One walk finds what draws; sorted below by order, ties kept in hierarchy order.
     renderers_.clear();
@@ -122,7 +126,7 @@ void SceneDrawer::Request(const Pending& p)
     if (!p.path || p.dropped) return;
     // Gliding, the sizes on the way are made only when nothing there can stand in, and the one
     // at its end is made ahead.
-    textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop, p.gliding ? TextureCache::Ask::InPassing : TextureCache::Ask::Soon, p.seen);
+    textures_.Request(*p.path, p.rasterWidth, p.rasterHeight, p.crop, p.gliding ? PictureSource::Ask::InPassing : PictureSource::Ask::Soon, p.seen);
     if (p.gliding) textures_.Prefetch(*p.path, p.aheadWidth, p.aheadHeight, p.aheadCrop);
 }
 
@@ -130,15 +134,16 @@ void SceneDrawer::Resolve(Pending& p)
 {
     p.resolved = true;
     if (!p.path) return;
-    using Ask = TextureCache::Ask;
+    using Ask = PictureSource::Ask;
     const Ask ask = options_.waitForExactSizes ? Ask::Exactly : p.gliding ? Ask::InPassing : Ask::Soon;
-    TextureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, ask, p.crop, p.seen);
-    if (!view.texture || view.width <= 0 || view.height <= 0) {
+    PictureView view = textures_.Get(*p.path, p.rasterWidth, p.rasterHeight, ask, p.crop, p.seen);
+    if (!view.picture || view.width <= 0 || view.height <= 0) {
         p.dropped = true;
         return;
     }
     DrawCommand& c = p.command;
-    c.texture = view.texture;
+    c.picture = view.picture;
+    c.path = p.path;
     p.opaque = view.opaque;
     const float ax = float(view.rasterWidth) / float(view.width), ay = float(view.rasterHeight) / float(view.height);
     const Rect& r = p.source;
@@ -175,7 +180,7 @@ void SceneDrawer::Resolve(Pending& p)
     c.source = {x, y, std::max(1, std::min(sw, view.textureWidth - x)), std::max(1, std::min(sh, view.textureHeight - y))};
     // The last column and row of a raster rounded up to whole pixels may be covered only in
     // part: left out of the copy, or past the screen's edge, what shows is opaque.
-    if (!p.opaque && view.opaqueInside && c.angle == 0 && c.flip == SDL_FLIP_NONE) {
+    if (!p.opaque && view.opaqueInside && c.angle == 0 && c.flip == FlipNone) {
         const float kx = c.target.w / float(c.source.w), ky = c.target.h / float(c.source.h);
         const int lastX = view.textureWidth - 1, lastY = view.textureHeight - 1;
         const bool column = c.source.x + c.source.w > lastX && c.target.x + float(lastX - c.source.x) * kx < screenWidth_;
@@ -183,7 +188,7 @@ void SceneDrawer::Resolve(Pending& p)
         p.opaque = !column && !row;
     }
     // A covered pixel replaces what is under it: no blending needed.
-    if (p.opaque && c.colour.a == 255) c.blend = SDL_BLENDMODE_NONE;
+    if (p.opaque && c.colour.a == 255) c.blend = DrawBlend::None;
 }
 
 void SceneDrawer::CheckRectangle(const Sprite& sprite, int width, int height)
@@ -219,7 +224,7 @@ void SceneDrawer::Cull(DrawList& list)
         const DrawCommand& c = p.command;
         float x0 = 0, y0 = 0, x1 = screenWidth_, y1 = screenHeight_;
         if (c.clip >= 0) {
-            const SDL_Rect& clip = list.Clip(c.clip);
+            const PixelRect& clip = list.Clip(c.clip);
             x0 = std::max(x0, float(clip.x)), y0 = std::max(y0, float(clip.y));
             x1 = std::min(x1, float(clip.x + clip.w)), y1 = std::min(y1, float(clip.y + clip.h));
         }
@@ -243,7 +248,7 @@ void SceneDrawer::Cull(DrawList& list)
 }
 
 void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const DrawCommand& command, bool snap,
-                             const Sprite* sprite, const SDL_FRect* there)
+                             const Sprite* sprite, const ScreenRect* there)
 {
     int w = 0, h = 0;
     if (source.width <= 0 || source.height <= 0 || !textures_.Size(path, w, h)) return;
@@ -270,20 +275,20 @@ void SceneDrawer::AddPicture(const std::string& path, const Rect& source, const 
     pending_.push_back(p);
 }
 
-void SceneDrawer::AddGlideDestination(Pending& p, const SDL_FRect& target, int imageWidth, int imageHeight) const
+void SceneDrawer::AddGlideDestination(Pending& p, const ScreenRect& target, int imageWidth, int imageHeight) const
 {
     Pending there = p;
     there.command.target = target;
-    const SDL_FRect& t = there.command.target;
+    const ScreenRect& t = there.command.target;
     if (!(t.w > 0) || !(t.h > 0)) return;
     float sx = t.w / p.source.width, sy = t.h / p.source.height;
     float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
     // What the part made ahead must hold: the view where the glide ends, and when the view
     // now is not wholly around that one (the camera pans or draws back), the way there too,
     // unless that is far larger than the screen.
-    const SDL_FRect screen{0, 0, screenWidth_, screenHeight_};
-    const SDL_FRect& now = glide_.viewNow;
-    SDL_FRect area = screen;
+    const ScreenRect screen{0, 0, screenWidth_, screenHeight_};
+    const ScreenRect& now = glide_.viewNow;
+    ScreenRect area = screen;
     if (now.x > 0 || now.y > 0 || now.x + now.w < screenWidth_ || now.y + now.h < screenHeight_) {
         const float x0 = std::min(0.0f, now.x), y0 = std::min(0.0f, now.y);
         const float x1 = std::max(screenWidth_, now.x + now.w), y1 = std::max(screenHeight_, now.y + now.h);
@@ -301,7 +306,7 @@ void SceneDrawer::AddGlideDestination(Pending& p, const SDL_FRect& target, int i
     p.aheadCrop = there.crop;
 }
 
-RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen, const SDL_FRect* area) const
+RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeight, RasterCrop* seen, const ScreenRect* area) const
 {
     if (seen) *seen = {};
     // Raster pixels: the grid parts snap to, and how far past the screen a part reaches.
@@ -310,12 +315,12 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     const double rw = p.rasterWidth, rh = p.rasterHeight;
     const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
     // A turned or mirrored picture is drawn whole; so is one not much larger than the screen.
-    if (c.angle != 0 || c.flip != SDL_FLIP_NONE || rw * rh <= 2 * screen || c.target.w <= 0 || c.target.h <= 0) return {};
+    if (c.angle != 0 || c.flip != FlipNone || rw * rh <= 2 * screen || c.target.w <= 0 || c.target.h <= 0) return {};
     // The source rectangle in raster pixels, top left origin.
     const double ax = rw / imageWidth, ay = rh / imageHeight;
     const double sx = p.source.x * ax, sy = (imageHeight - p.source.y - p.source.height) * ay;
     const double kx = p.source.width * ax / c.target.w, ky = p.source.height * ay / c.target.h;
-    const SDL_FRect a = area ? *area : SDL_FRect{0, 0, screenWidth_, screenHeight_};
+    const ScreenRect a = area ? *area : ScreenRect{0, 0, screenWidth_, screenHeight_};
     const double x0 = std::max(a.x, c.target.x), x1 = std::min(a.x + a.w, c.target.x + c.target.w);
     const double y0 = std::max(a.y, c.target.y), y1 = std::min(a.y + a.h, c.target.y + c.target.h);
     if (x1 <= x0 || y1 <= y0) return {};
@@ -385,11 +390,11 @@ void SceneDrawer::AddSprites(const Camera& camera)
         const SceneObject& object = renderer->GetSceneObject();
         DrawCommand c;
         c.target = ToScreen(onScreen);
-        c.colour = SdlColour(renderer->color);
-        // The world turns counter-clockwise with y up; SDL turns clockwise with y down.
+        c.colour = ToRgba8(renderer->color);
+        // The world turns counter-clockwise with y up; the screen turns clockwise with y down.
         c.angle = -double(object.GetRotation());
         Vector3 scale = object.GetLossyScale();
-        c.flip = SDL_RendererFlip((scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (scale.y < 0 ? SDL_FLIP_VERTICAL : 0));
+        c.flip = uint8_t((scale.x < 0 ? FlipHorizontal : 0) | (scale.y < 0 ? FlipVertical : 0));
         if (c.angle == 0) c.target = Snap(c.target);
         Vector3 pivot = camera.WorldToScreenPoint(object.GetPosition());
         c.centre = {pivot.x - c.target.x, (screenHeight_ - pivot.y) - c.target.y};
@@ -399,7 +404,7 @@ void SceneDrawer::AddSprites(const Camera& camera)
         }
         // Worked out from the world, not from the place now, so that it is the same in every
         // frame of the glide.
-        SDL_FRect there = ToScreen(ThereOnScreen(bounds.Min(), bounds.Max()));
+        ScreenRect there = ToScreen(ThereOnScreen(bounds.Min(), bounds.Max()));
         if (c.angle == 0) there = Snap(there);
         AddPicture(sprite.texture, sprite.rect, c, false, &sprite, &there);
     }
@@ -436,11 +441,11 @@ bool SceneDrawer::ClipFor(const SceneObject& object, DrawList& list, int& clip)
         clip = -1;
         return true;
     }
-    SDL_FRect f = ToScreen(area);
+    ScreenRect f = ToScreen(area);
     int x0 = int(std::lround(f.x)), y0 = int(std::lround(f.y));
-    SDL_Rect r{x0, y0, int(std::lround(f.x + f.w)) - x0, int(std::lround(f.y + f.h)) - y0};
+    PixelRect r{x0, y0, int(std::lround(f.x + f.w)) - x0, int(std::lround(f.y + f.h)) - y0};
     if (r.w <= 0 || r.h <= 0) return false;
-    if (lastClipIndex_ < 0 || !SDL_RectEquals(&r, &lastClip_)) {
+    if (lastClipIndex_ < 0 || !(r == lastClip_)) {
         lastClip_ = r;
         lastClipIndex_ = list.AddClip(r);
     }
@@ -483,7 +488,7 @@ void SceneDrawer::AddImage(const Image& image, int clip)
     DrawCommand c;
     c.target = ToScreen(rect);
     c.target.w *= fill; // filled from the left
-    c.colour = SdlColour(image.color);
+    c.colour = ToRgba8(image.color);
     c.clip = clip;
     if (!image.sprite) {
         Pending p;
@@ -506,15 +511,16 @@ void SceneDrawer::AddText(const Text& text, int clip)
     int column = int(text.alignment) % 3, row = int(text.alignment) / 3; // upper, middle, lower
     LineAlignment lines = column == 0 ? LineAlignment::Left : column == 1 ? LineAlignment::Centre : LineAlignment::Right;
     Rgba8 base{Byte(text.color.r), Byte(text.color.g), Byte(text.color.b), 255};
-    TextTexture t = texts_.Get(text.text, text.ScreenFit(), base, lines);
-    if (!t.texture) return;
+    TextPicture t = texts_.Get(text.text, text.ScreenFit(), base, lines);
+    if (!t.picture) return;
 
-    SDL_FRect box = ToScreen(rect);
+    ScreenRect box = ToScreen(rect);
     float x = column == 0 ? box.x : column == 1 ? box.x + (box.w - float(t.width)) / 2 : box.x + box.w - float(t.width);
     float y = row == 0 ? box.y : row == 1 ? box.y + (box.h - float(t.height)) / 2 : box.y + box.h - float(t.height);
     Pending p;
     DrawCommand& c = p.command;
-    c.texture = t.texture;
+    c.picture = t.picture;
+    c.text = list_->AddText(text.text, t.pixelSize, base, lines);
     c.source = {0, 0, t.width, t.height};
     // Whole pixels keep the glyphs sharp.
     c.target = {std::round(x), std::round(y), float(t.width), float(t.height)};
@@ -522,6 +528,45 @@ void SceneDrawer::AddText(const Text& text, int clip)
     c.clip = clip;
     p.resolved = true;
     pending_.push_back(p);
+}
+
+void SceneDrawer::AddOverlays(const World& world, const std::vector<Overlay*>& overlays, DrawList& list)
+{
+    list_ = &list;
+    for (const Overlay* overlay : overlays) {
+        overlay_.Clear();
+        overlay->Describe(world, overlay_);
+        AddOverlay(overlay_, list);
+    }
+    if (!world.app || !world.app->permissions) return;
+    overlay_.Clear();
+    DescribePermissionDialog(*world.app->permissions, world.screen, overlay_);
+    AddOverlay(overlay_, list);
+}
+
+void SceneDrawer::AddOverlay(const OverlayDrawing& drawing, DrawList& list)
+{
+    for (size_t i = 0; i < drawing.Count(); ++i) {
+        const OverlayItem& item = drawing[i];
+        DrawCommand c;
+        if (!item.text) {
+            c.target = item.box;
+            c.colour = item.colour;
+            list.Add(c);
+            continue;
+        }
+        const ScreenRect& box = item.box;
+        TextPicture t = texts_.Get(item.words, TextFit{item.pixelSize, item.pixelSize, int(box.w), 0}, item.colour, item.lines);
+        if (!t.picture) continue;
+        c.picture = t.picture;
+        c.text = list.AddText(item.words, t.pixelSize, item.colour, item.lines);
+        c.source = {0, 0, t.width, t.height};
+        float x = item.centred ? box.x + (box.w - float(t.width)) / 2 : box.x;
+        float y = item.centred ? box.y + (box.h - float(t.height)) / 2 : box.y;
+        if (item.snapped) x = std::round(x), y = std::round(y);
+        c.target = {x, y, float(t.width), float(t.height)};
+        list.Add(c);
+    }
 }
 
 } // namespace Platform
