@@ -118,6 +118,15 @@ try {
   await page.waitForFunction(() => document.getElementById('status').textContent === 'ready');
   state = await until(page, (s) => !s.storage.pending && !s.storage.running);
   check('the settings file survives a reload', state.visits === 2, state);
+  check('a reloaded page saves again', state.storage.enabled, state);
+
+  // A second tab reads the saved data but leaves the saving to the first.
+  const second = await context.newPage();
+  await second.goto(origin + '/');
+  await second.waitForFunction(() => document.getElementById('status').textContent === 'ready', null, { timeout: 10000 });
+  const other = await second.evaluate(() => probeState());
+  check('a second tab reads the saved data and does not save', other.visits === 3 && !other.storage.enabled, other);
+  await second.close();
 
   const download = page.waitForEvent('download', { timeout: 5000 });
   await page.evaluate(() => Module._probe_export());
