@@ -74,6 +74,8 @@ EMSCRIPTEN_KEEPALIVE const char* probe_state()
         {"visits", probe->settings.GetInt("visits", 0)},
         {"language", probe->language},
         {"audio", WebAudioDevice::ContextState()},
+        {"playing", probe->audio.IsPlaying(1)},
+        {"streaming", probe->audio.IsStreaming(1)},
         {"clipboard", probe->clipboard.GetText().value_or("")},
         {"storage", {{"enabled", sync.Enabled()}, {"pending", sync.Pending()}, {"running", sync.Running()}, {"failures", sync.FailuresInARow()}}},
         {"export", probe->lastExport},

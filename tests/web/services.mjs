@@ -98,10 +98,15 @@ try {
 
   state = await page.evaluate(() => probeState());
   check('the audio context waits for a tap', state.audio === 'suspended', state);
-  await page.evaluate(() => withText('audio/sfx_click.ogg', (p) => Module._probe_play(p, 0.05, 0)));
+  await page.evaluate(() => withText('audio/sfx_click.ogg', (p) => Module._probe_play(p, 0.05, 1)));
   await page.mouse.click(100, 100);
   state = await until(page, (s) => s.audio === 'running');
   check('the first tap resumes the audio context', state.audio === 'running', state);
+  state = await until(page, (s) => s.playing);
+  check('a sound (looped) plays after the tap', state.playing && !state.streaming, state);
+  await page.evaluate(() => withText('audio/music_bright.ogg', (p) => Module._probe_play(p, 12, 1)));
+  state = await until(page, (s) => s.streaming);
+  check('the music streams', state.playing && state.streaming, state);
   // decodeAudioData of the Ogg music, as the device does it.
   const decoded = await page.evaluate(async () => {
     const bytes = await (await fetch('content/audio/music_bright.ogg')).arrayBuffer();
