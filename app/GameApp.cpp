@@ -191,41 +191,59 @@ bool GameApp::LoadScene()
 
 bool GameApp::Run()
 {
-    Platform::World& world = *world_;
-    while (!app_.IsQuitRequested() && (options_.frames < 0 || world.time.frameCount < uint64_t(options_.frames))) {
-        if (replay_ && replay_->Finished() && options_.frames < 0) break;
-        if (!backend_->BeginFrame(world)) break;
-        if (replay_) {
-            replay_->Apply(world);
-            if (!replay_->Error().empty()) {
-                error_ = replay_->Error();
-                return false;
-            }
-        }
-        // The system's dialog sits over the game and answers before the game sees the pointer.
-        if (permissions_) permissions_->BeginFrame(world.input, world.screen);
-        if (backend_->UsesFixedStep())
-            world.RunFrame();
-        else
-            world.RunFrame(backend_->FrameDelta());
-        backend_->EndFrame(world);
-        if (afterFrame) afterFrame(world);
-        // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
-        // coming at the display's pace; the fixed step never sleeps.
-        if (!backend_->UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
-            Platform::FrameDue due = world.NextDue();
-            // A replay that has just ended ends the loop at once.
-            if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
-            if (permissions_ && permissions_->OpenDialog() && permissions_->autoAnswer) due = Platform::FrameDue::Now();
-            backend_->IdleUntilDue(due.RealSecondsFrom(world.time));
+    for (;;) {
+        switch (Step()) {
+        case StepResult::Again: break;
+        case StepResult::Ended: return true;
+        case StepResult::Failed: return false;
         }
     }
-    return true;
+}
+
+GameApp::StepResult GameApp::Step()
+{
+    Platform::World& world = *world_;
+    if (app_.IsQuitRequested() || (options_.frames >= 0 && world.time.frameCount >= uint64_t(options_.frames))) return StepResult::Ended;
+    if (replay_ && replay_->Finished() && options_.frames < 0) return StepResult::Ended;
+    if (!backend_->BeginFrame(world)) return StepResult::Ended;
+    if (replay_) {
+        replay_->Apply(world);
+        if (!replay_->Error().empty()) {
+            error_ = replay_->Error();
+            return StepResult::Failed;
+        }
+    }
+    // The system's dialog sits over the game and answers before the game sees the pointer.
+    if (permissions_) permissions_->BeginFrame(world.input, world.screen);
+    if (backend_->UsesFixedStep())
+        world.RunFrame();
+    else
+        world.RunFrame(backend_->FrameDelta());
+    backend_->EndFrame(world);
+    if (afterFrame) afterFrame(world);
+    // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
+    // coming at the display's pace; the fixed step never sleeps.
+    if (!backend_->UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
+        Platform::FrameDue due = world.NextDue();
+        // A replay that has just ended ends the loop at once.
+        if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
+        if (permissions_ && permissions_->OpenDialog() && permissions_->autoAnswer) due = Platform::FrameDue::Now();
+        backend_->IdleUntilDue(due.RealSecondsFrom(world.time));
+    }
+    return StepResult::Again;
 }
 
 bool GameApp::WriteDump()
 {
     if (options_.dumpState.empty()) return true;
+    std::string problem = Platform::WriteStateDump(StateDump(), options_.dumpState);
+    if (problem.empty()) return true;
+    error_ = problem;
+    return false;
+}
+
+nlohmann::json GameApp::StateDump()
+{
     nlohmann::json dump = Platform::DumpState(*world_);
     dump["language"] = localization_.CurrentLanguage();
     dump["advertising"] = DumpAdvertisingState(*world_);
@@ -239,10 +257,7 @@ bool GameApp::WriteDump()
                                      {"network", adScreen_.IsShowing() ? adScreen_.Card().network : ""},
                                      {"kind", adScreen_.IsShowing() ? adScreen_.Card().kind : ""},
                                      {"banners", banners}};
-    std::string problem = Platform::WriteStateDump(dump, options_.dumpState);
-    if (problem.empty()) return true;
-    error_ = problem;
-    return false;
+    return dump;
 }
 
 } // namespace DressUpApp

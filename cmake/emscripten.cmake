@@ -7,6 +7,8 @@ set(DRESSUP_WEB ON CACHE BOOL "" FORCE)
 set(DRESSUP_SDL OFF CACHE BOOL "" FORCE)
 set(DRESSUP_TESTS OFF CACHE BOOL "" FORCE)
 set(DRESSUP_BENCH OFF CACHE BOOL "" FORCE)
+# The content is packed into the page's file system at /content.
+set(DRESSUP_CONTENT_DIR /content CACHE STRING "" FORCE)
 # Seen by the compiler only in this build: <coroutine> and float to_chars for libc++ 13.
 # clang 14 finds the coroutine types under std::experimental and warns of it at each co_await.
 set(CMAKE_CXX_FLAGS_INIT "-isystem ${CMAKE_CURRENT_LIST_DIR}/emscripten-compat -Wno-deprecated-experimental-coroutine")
