@@ -76,5 +76,11 @@ run "clang++ aarch64 build without SDL against the cross libstdc++ (scripts/setu
 run "the headless suite on aarch64 under qemu-user (cd build/aarch64 && ctest --output-on-failure)" \
   ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 
+# The browser build; its platform services on a page of their own in headless Chromium.
+run "browser build with Debian's emscripten (scripts/setup.sh web)" scripts/setup.sh web
+run "the browser's services in headless Chromium (node tests/web/services.mjs build/web/platform/backends/web):
+  audio resumed by a tap, saved data across a reload, the download's name, clipboard, links, language" \
+  node tests/web/services.mjs build/web/platform/backends/web
+
 stage=""
 echo "test: all passed in $((SECONDS - started)) s"

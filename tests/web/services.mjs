@@ -3,17 +3,23 @@
 // reload through IndexedDB; the gallery's download arrives under the desktop's name; the
 // clipboard keeps a share code; only https pages open; the language follows the browser's.
 //   node tests/web/services.mjs <folder with web_services_probe.js/.wasm>
-// playwright-core is found through NODE_PATH; Chromium at $CHROMIUM or /usr/bin/chromium.
+// playwright-core comes from web/node_modules (scripts/setup.sh web), else NODE_PATH; Chromium
+// at $CHROMIUM or /usr/bin/chromium. Prints "N passed, N failed"; a failure exits 1.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
 
-const require = createRequire(import.meta.url);
-const { chromium } = require('playwright-core');
 const here = path.dirname(fileURLToPath(import.meta.url));
 const root = path.resolve(here, '../..');
+const { chromium } = (() => {
+  try {
+    return createRequire(path.join(root, 'web', 'package.json'))('playwright-core');
+  } catch (e) {
+    return createRequire(import.meta.url)('playwright-core');
+  }
+})();
 const built = path.resolve(process.argv[2] || 'build/wasm/platform/backends/web');
 
 const files = {
