@@ -72,7 +72,7 @@ case "$kind" in
              -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" "${headless[@]}" "${ci[@]}" >/dev/null
            cmake --build build/aarch64 -j "$jobs" --target dressup dressup_tests executor_stress_test ads_stress_test ;;
   web)     cmake -S . -B build/web -G Ninja --toolchain cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DDRESSUP_WERROR=ON >/dev/null
-           cmake --build build/web -j "$jobs" --target dressup_site
+           cmake --build build/web -j "$jobs" --target dressup_site web_services_probe
            [ -d web/node_modules/playwright-core ] || (cd web && npm ci --no-audit --no-fund --loglevel=error) ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;

@@ -78,10 +78,14 @@ run "the headless suite on aarch64 under qemu-user (cd build/aarch64 && ctest --
   ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
 
 # The browser: the game built with emscripten, its page served on loopback and played with
-# taps in headless Chromium on a phone-sized touch screen.
-run "the browser build with emscripten (scripts/setup.sh web)" scripts/setup.sh web
+# taps in headless Chromium on a phone-sized touch screen; its platform services on a page of
+# their own.
+run "the browser build with Debian's emscripten (scripts/setup.sh web)" scripts/setup.sh web
 run "the page played end to end in headless Chromium (node web/e2e.mjs); its pictures are in build/web/e2e" \
   node web/e2e.mjs build/web/site
+run "the browser's services in headless Chromium (node tests/web/services.mjs build/web/platform/backends/web):
+  audio resumed by a tap, saved data across a reload, the download's name, clipboard, links, language" \
+  node tests/web/services.mjs build/web/platform/backends/web
 
 stage=""
 echo "test: all passed in $((SECONDS - started)) s"

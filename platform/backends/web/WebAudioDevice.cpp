@@ -15,6 +15,7 @@ void dressup_audio_stop(double source);
 void dressup_audio_pause(double source, int paused);
 void dressup_audio_volume(double source, double volume);
 void dressup_audio_release(double source);
+int dressup_audio_playing(double source);
 }
 
 namespace Platform {
@@ -71,5 +72,13 @@ void WebAudioDevice::Release(Handle source)
 {
     if (open_) dressup_audio_release(double(source));
 }
+
+} // namespace Platform
+
+namespace Platform {
+
+bool WebAudioDevice::IsPlaying(Handle source) const { return open_ && dressup_audio_playing(double(source)) != 0; }
+
+bool WebAudioDevice::IsStreaming(Handle source) const { return open_ && dressup_audio_playing(double(source)) == 2; }
 
 } // namespace Platform

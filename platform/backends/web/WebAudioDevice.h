@@ -1,7 +1,8 @@
 #pragma once
-// Music and sounds through WebAudio (libaudio.js). Clips are decoded by the browser
-// (decodeAudioData: Ogg in Chromium and Firefox) on first use and kept; a source plays its
-// own clip and its one-shots through its own gain. Browsers start the audio context
+// Music and sounds through WebAudio (libaudio.js). Sounds are decoded by the browser
+// (decodeAudioData: Ogg in Chromium and Firefox) on first use and kept; a source's own clip
+// of 4 s or more (music) streams through an <audio> element into the same context, as the
+// desktop streams it. A source plays its own clip and its one-shots through gains of its own. Browsers start the audio context
 // suspended until the player taps: what plays before then starts from its beginning at the
 // first tap. A hidden page is silent until it shows again.
 
@@ -31,6 +32,11 @@ public:
     void SetPaused(Handle source, bool paused) override;
     void SetVolume(Handle source, float volume) override;
     void Release(Handle source) override;
+
+    // Whether the source's own clip is heard now (the context runs and it plays), and
+    // whether it is streamed.
+    bool IsPlaying(Handle source) const;
+    bool IsStreaming(Handle source) const;
 
 private:
     std::string contentDir_;

@@ -8,7 +8,7 @@
 
 extern "C" {
 char* dressup_storage_folder();
-// 1 read back, 0 not (`error` says why).
+// 1 read back, 0 not (`error` says why), 2 read back but another tab of the game has it.
 int dressup_storage_loaded(char* error, int errorSize);
 void dressup_storage_sync(void* ticket, void (*done)(void*, int, const char*));
 void dressup_storage_on_hidden(void* self, void (*hidden)(void*));
@@ -35,9 +35,11 @@ WebStorage::WebStorage(World& world) : state_(std::make_shared<State>(DataFolder
 {
     state_->world = &world;
     char error[256] = {};
-    bool loaded = dressup_storage_loaded(error, int(sizeof error)) != 0;
-    state_->sync.Loaded(loaded);
-    if (!loaded)
+    int loaded = dressup_storage_loaded(error, int(sizeof error));
+    state_->sync.Loaded(loaded == 1);
+    if (loaded == 2)
+        Log::Warning("the game is open in another tab, which saves the settings and looks; this tab keeps its changes until it closes");
+    else if (loaded != 1)
         Log::Warning("cannot read the saved data from the browser's storage (" + std::string(error) +
                      "); this visit keeps settings and looks until the page closes, and leaves the saved ones alone");
     std::weak_ptr<State> weak = state_;

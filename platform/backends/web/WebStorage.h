@@ -4,6 +4,8 @@
 // before main runs, so the game finds its files where the desktop does; from then on every
 // durable write (platform/runtime/DurableFile.h) asks for a copy out, started at the end of
 // the frame, and one when the page is hidden (a phone may end a hidden page without warning).
+// One tab at a time saves, as one copy of the game at a time uses a data folder on the desktop:
+// a second tab plays with its changes in memory.
 
 #include <memory>
 #include <string>

@@ -10,14 +10,83 @@ var LibraryDressupAudio = {
     // How far a clip's decoded length may be from the scene's before it is worth a warning
     // (the desktop's tolerance).
     lengthTolerance: 0.05,
+    // A source's own clip at least this long (music) streams through an <audio> element, as
+    // the desktop streams it: decoded whole, three minutes of music take some 70 MB.
+    streamedLength: 4,
+    whenRunning: [], // streams waiting for the context to run, so that they start at their start
 
     // Starts the context at the player's first tap, as browsers ask; a tap that comes while it
     // is still suspended (after the page was hidden) starts it again.
     resume: function () {
       var ctx = DressupAudio.context;
-      if (!ctx || DressupAudio.hiddenSuspended || ctx.state === 'running' || ctx.state === 'closed') return;
+      if (!ctx || DressupAudio.hiddenSuspended || ctx.state === 'closed') return;
+      if (ctx.state === 'running') return DressupAudio.flushRunning();
       var started = ctx.resume();
-      if (started && started.catch) started.catch(function () {});
+      if (started && started.then) started.then(DressupAudio.flushRunning, function () {});
+    },
+    flushRunning: function () {
+      var ctx = DressupAudio.context;
+      if (!ctx || ctx.state !== 'running') return;
+      var waiting = DressupAudio.whenRunning;
+      DressupAudio.whenRunning = [];
+      waiting.forEach(function (start) { start(); });
+    },
+    // The file as an address an <audio> element can play: a Blob of the page's file system's
+    // copy, else the address itself.
+    addressOf: function (file) {
+      var clip = DressupAudio.clips['stream:' + file];
+      if (clip) return clip;
+      clip = DressupAudio.clips['stream:' + file] = { address: file };
+      try {
+        if (FS.analyzePath(file).exists) clip.address = URL.createObjectURL(new Blob([FS.readFile(file)], { type: 'audio/ogg' }));
+      } catch (e) {}
+      return clip;
+    },
+    Stream: function (file, name, length, loop, volume, onEnded) {
+      var ctx = DressupAudio.context;
+      var v = this;
+      v.stream = true;
+      v.el = new Audio();
+      v.el.preload = 'auto';
+      v.el.loop = loop;
+      v.el.src = DressupAudio.addressOf(file).address;
+      v.gain = ctx.createGain();
+      v.gain.gain.value = volume;
+      v.node = ctx.createMediaElementSource(v.el);
+      v.node.connect(v.gain);
+      v.gain.connect(ctx.destination);
+      v.paused = false;
+      v.stopped = false;
+      v.playing = false;
+      v.onEnded = onEnded;
+      v.el.addEventListener('loadedmetadata', function () {
+        if (isFinite(v.el.duration) && Math.abs(v.el.duration - length) > DressupAudio.lengthTolerance)
+          console.warn('clip "' + name + '": ' + file + ' lasts ' + v.el.duration.toFixed(3) + ' s, the scene says ' + length + ' s');
+      });
+      v.el.addEventListener('error', function () {
+        if (v.stopped) return;
+        console.error('clip "' + name + '": cannot load ' + file + ': ' + (v.el.error ? 'media error ' + v.el.error.code : 'unknown'));
+        DressupAudio.voiceStop(v);
+      });
+      v.el.addEventListener('ended', function () {
+        if (v.stopped) return;
+        DressupAudio.voiceStop(v);
+        if (v.onEnded) v.onEnded(v);
+      });
+    },
+    streamPlay: function (v) {
+      if (v.stopped || v.paused) return;
+      if (DressupAudio.context.state !== 'running') {
+        DressupAudio.whenRunning.push(function () { DressupAudio.streamPlay(v); });
+        return;
+      }
+      var playing = v.el.play();
+      v.playing = true;
+      if (playing && playing.catch) playing.catch(function () {
+        // Refused until a tap: the next tap's resume plays it.
+        v.playing = false;
+        if (!v.stopped && !v.paused) DressupAudio.whenRunning.push(function () { DressupAudio.streamPlay(v); });
+      });
     },
     onVisibility: function () {
       var ctx = DressupAudio.context;
@@ -95,6 +164,7 @@ var LibraryDressupAudio = {
     },
 
     voiceStart: function (v) {
+      if (v.stream) return DressupAudio.streamPlay(v);
       if (v.stopped || v.paused || v.node) return;
       var buffer = v.clip.buffer;
       if (!buffer) {
@@ -120,6 +190,15 @@ var LibraryDressupAudio = {
     voicePause: function (v, paused) {
       if (v.stopped || v.paused === paused) return;
       v.paused = paused;
+      if (v.stream) {
+        if (paused) {
+          v.el.pause();
+          v.playing = false;
+        } else {
+          DressupAudio.streamPlay(v);
+        }
+        return;
+      }
       if (paused) {
         if (v.node) {
           v.offset = DressupAudio.context.currentTime - v.startedAt;
@@ -135,6 +214,15 @@ var LibraryDressupAudio = {
     voiceStop: function (v) {
       if (v.stopped) return;
       v.stopped = true;
+      if (v.stream) {
+        v.playing = false;
+        v.el.pause();
+        v.el.removeAttribute('src');
+        v.el.load();
+        v.node.disconnect();
+        v.gain.disconnect();
+        return;
+      }
       if (v.node) {
         var node = v.node;
         v.node = null;
@@ -165,6 +253,7 @@ var LibraryDressupAudio = {
     }
     DressupAudio.gestures.forEach(function (type) { document.addEventListener(type, DressupAudio.resume, true); });
     document.addEventListener('visibilitychange', DressupAudio.onVisibility);
+    DressupAudio.context.addEventListener('statechange', DressupAudio.flushRunning);
     // Some browsers let a page start without a tap.
     DressupAudio.resume();
     return 1;
@@ -176,7 +265,12 @@ var LibraryDressupAudio = {
     if (!ctx) return;
     Object.keys(DressupAudio.sources).forEach(function (h) { DressupAudio.stopAll(DressupAudio.sources[h]); });
     DressupAudio.sources = {};
+    Object.keys(DressupAudio.clips).forEach(function (k) {
+      var a = DressupAudio.clips[k].address;
+      if (a && a.indexOf('blob:') === 0) URL.revokeObjectURL(a);
+    });
     DressupAudio.clips = {};
+    DressupAudio.whenRunning = [];
     DressupAudio.gestures.forEach(function (type) { document.removeEventListener(type, DressupAudio.resume, true); });
     document.removeEventListener('visibilitychange', DressupAudio.onVisibility);
     DressupAudio.context = null;
@@ -195,9 +289,19 @@ var LibraryDressupAudio = {
   dressup_audio_play__deps: ['$DressupAudio'],
   dressup_audio_play: function (handle, file, name, length, loop, volume, oneShot) {
     if (!DressupAudio.context) return;
-    var clip = DressupAudio.clip(UTF8ToString(file), UTF8ToString(name), length);
-    if (clip.failed) return; // reported once, at its load
+    var path = UTF8ToString(file), clipName = UTF8ToString(name);
     var s = DressupAudio.source(handle);
+    if (!oneShot && length >= DressupAudio.streamedLength) {
+      if (s.main) DressupAudio.voiceStop(s.main);
+      s.volume = volume;
+      s.main = new DressupAudio.Stream(path, clipName, length, !!loop, volume, function (v) {
+        if (s.main === v) s.main = null;
+      });
+      DressupAudio.voiceStart(s.main);
+      return;
+    }
+    var clip = DressupAudio.clip(path, clipName, length);
+    if (clip.failed) return; // reported once, at its load
     if (oneShot) {
       var shot = new DressupAudio.Voice(clip, false, volume, function (v) {
         var i = s.shots.indexOf(v);
@@ -214,6 +318,16 @@ var LibraryDressupAudio = {
     });
     // A new clip plays even on a paused source, as on the desktop's mixer.
     DressupAudio.voiceStart(s.main);
+  },
+
+  // 2 the source's own clip streams and plays, 1 it plays from a decoded buffer, 0 nothing.
+  dressup_audio_playing__deps: ['$DressupAudio'],
+  dressup_audio_playing: function (handle) {
+    var s = DressupAudio.sources[handle];
+    var ctx = DressupAudio.context;
+    if (!s || !s.main || !ctx || ctx.state !== 'running') return 0;
+    if (s.main.stream) return s.main.playing && !s.main.el.paused ? 2 : 0;
+    return s.main.node ? 1 : 0;
   },
 
   dressup_audio_stop__deps: ['$DressupAudio'],

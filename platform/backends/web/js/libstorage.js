@@ -13,6 +13,27 @@ var LibraryDressupStorage = {
     hidden: null, // [self, function] of WebStorage
     // A read back that has not answered after this long lets the game start without it.
     patienceMs: 10000,
+    otherTab: false,
+    // How long a reload waits for the page before it to let go of the folder.
+    lockPatienceMs: 2000,
+    // One tab at a time copies the folder out: IndexedDB takes each copy whole, so a second
+    // tab's copies would undo the first's. A tab that finds the folder taken plays on with
+    // its changes in memory. Browsers without Web Locks are let through.
+    takeFolder: function (done) {
+      if (typeof navigator === 'undefined' || !navigator.locks || !navigator.locks.request || typeof AbortController === 'undefined') return done();
+      var aborter = new AbortController();
+      var timer = setTimeout(function () { aborter.abort(); }, DressupStorage.lockPatienceMs);
+      navigator.locks.request('dressup-data-folder', { signal: aborter.signal }, function () {
+        clearTimeout(timer);
+        done();
+        // Held until the page goes.
+        return new Promise(function () {});
+      }).catch(function (e) {
+        clearTimeout(timer);
+        if (e && e.name === 'AbortError') DressupStorage.otherTab = true;
+        done();
+      });
+    },
     mount: function () {
       var folder = DressupStorage.folder;
       try { FS.mkdir(folder); } catch (e) {}
@@ -27,14 +48,24 @@ var LibraryDressupStorage = {
         return;
       }
       addRunDependency('dressup-data');
+      // Two answers before main: the folder read back, and whether this tab is the only copy
+      // of the game on it.
+      var waiting = 2;
+      var readError = null;
+      var done = function () {
+        if (--waiting > 0) return;
+        DressupStorage.loaded = !readError && !DressupStorage.otherTab;
+        DressupStorage.error = readError || (DressupStorage.otherTab ? 'another tab' : '');
+        removeRunDependency('dressup-data');
+      };
       var answered = false;
       var answer = function (error) {
         if (answered) return;
         answered = true;
-        DressupStorage.loaded = !error;
-        DressupStorage.error = error || '';
-        removeRunDependency('dressup-data');
+        readError = error || null;
+        done();
       };
+      DressupStorage.takeFolder(done);
       var timer = setTimeout(function () { answer('IndexedDB did not answer in ' + DressupStorage.patienceMs / 1000 + ' s'); }, DressupStorage.patienceMs);
       try {
         FS.syncfs(true, function (err) {
@@ -73,7 +104,7 @@ var LibraryDressupStorage = {
   dressup_storage_loaded: function (error, errorSize) {
     if (DressupStorage.loaded) return 1;
     stringToUTF8(DressupStorage.error, error, errorSize);
-    return 0;
+    return DressupStorage.otherTab ? 2 : 0;
   },
 
   dressup_storage_sync__deps: ['$DressupStorage'],
