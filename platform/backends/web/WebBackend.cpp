@@ -91,7 +91,14 @@ struct WebBackend::Impl {
     static void Frame(void* self)
     {
         Impl& d = *static_cast<Impl*>(self);
-        if (d.frame && !d.frame()) {
+        if (!d.frame) return;
+        const double start = emscripten_get_now();
+        const bool more = d.frame();
+        const double spent = emscripten_get_now() - start;
+        d.work.frames += 1;
+        d.work.milliseconds += spent;
+        d.work.longest = std::max(d.work.longest, spent);
+        if (!more) {
             emscripten_cancel_main_loop();
             d.frame = nullptr;
         }
@@ -116,6 +123,7 @@ struct WebBackend::Impl {
     bool sleeping = false;
     long timer = 0;
     std::function<bool()> frame;
+    FrameWork work;
 };
 
 WebBackend::WebBackend(const WebBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
@@ -241,6 +249,13 @@ CaptureResult WebBackend::Capture(const World& world, const std::string& path, f
                              shot.Clears(), scale, path.c_str(), size))
         return {false, 0, 0, "the browser could not make the picture"};
     return {true, size[0], size[1], ""};
+}
+
+WebBackend::FrameWork WebBackend::TakeFrameWork()
+{
+    FrameWork w = impl_->work;
+    impl_->work = {};
+    return w;
 }
 
 size_t WebBackend::PresentCount() const { return impl_->presents; }

@@ -51,6 +51,13 @@ public:
     // file system, `scale` times the canvas's size.
     CaptureResult Capture(const World& world, const std::string& path, float scale, const CaptureView& view = {});
 
+    // For measuring: the display frames run since the last call and the page's time they took
+    // (the game's frame, drawing included; what the browser does with the canvas after is not).
+    struct FrameWork {
+        double frames = 0, milliseconds = 0, longest = 0;
+    };
+    FrameWork TakeFrameWork();
+
     // The frames drawn, and whether the last one held every picture at its size.
     size_t PresentCount() const;
     bool LastFrameWasFull() const;

@@ -19,7 +19,7 @@ var WebCanvasLibrary = {
     ahead: [],
     busy: 0,
     gone: null, // a Set made at open: owners that went while their rasters were being made
-    maxBusy: 4,
+    maxBusy: 8,
     db: null,
     dbOpening: null,
     stats: { made: 0, cached: 0, failed: 0 },
