@@ -17,6 +17,7 @@ namespace Platform {
 
 class DrawList;
 class Overlay;
+class TextInput;
 
 struct WebBackendSettings {
     std::string contentDir = "/content"; // picture paths are relative to it
@@ -57,6 +58,9 @@ public:
         double frames = 0, milliseconds = 0, longest = 0;
     };
     FrameWork TakeFrameWork();
+
+    // Typing on the page: a field's text comes through it.
+    TextInput& Typing();
 
     // The frames drawn, and whether the last one held every picture at its size.
     size_t PresentCount() const;

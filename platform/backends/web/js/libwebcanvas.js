@@ -344,6 +344,49 @@ var WebCanvasLibrary = {
     }
   },
 
+  // A field wants typed text: a transparent <input> over it takes the focus (a phone's
+  // keyboard opens for it) and hands on what is typed.
+  dressup_web_typing_start__deps: ['$WebCanvas', 'malloc', 'free'],
+  dressup_web_typing_start: function(owner, x, y, w, h) {
+    var field = WebCanvas.field;
+    if (!field) {
+      field = WebCanvas.field = document.createElement('input');
+      field.type = 'text';
+      field.autocomplete = 'off';
+      field.autocapitalize = 'characters';
+      field.spellcheck = false;
+      field.setAttribute('aria-label', 'Text');
+      field.style.cssText = 'position:fixed;opacity:0;border:0;padding:0;margin:0;background:transparent;color:transparent;font-size:16px;z-index:1';
+      field.addEventListener('input', function() {
+        var text = field.value;
+        field.value = '';
+        if (!text || !WebCanvas.typingOwner) return;
+        var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+        stringToUTF8(text, p, n);
+        Module['_dressup_web_typed'](WebCanvas.typingOwner, p);
+        _free(p);
+      });
+      document.body.appendChild(field);
+    }
+    WebCanvas.typingOwner = owner;
+    var box = WebCanvas.canvas.getBoundingClientRect();
+    field.style.left = (box.left + x) + 'px';
+    field.style.top = (box.top + y) + 'px';
+    field.style.width = Math.max(1, w) + 'px';
+    field.style.height = Math.max(1, h) + 'px';
+    field.style.display = '';
+    field.focus({ preventScroll: true });
+  },
+
+  dressup_web_typing_stop__deps: ['$WebCanvas'],
+  dressup_web_typing_stop: function() {
+    WebCanvas.typingOwner = 0;
+    if (!WebCanvas.field) return;
+    WebCanvas.field.blur();
+    WebCanvas.field.style.display = 'none';
+    if (WebCanvas.canvas) WebCanvas.canvas.focus({ preventScroll: true });
+  },
+
   dressup_web_picture_stats__deps: ['$WebCanvas'],
   dressup_web_picture_stats: function() { return WebCanvas.stats.made + WebCanvas.stats.cached; },
 };
