@@ -100,11 +100,10 @@ var WebCanvasLibrary = {
     make: function(job) {
       return WebCanvas.cached(job.key).then(function(blob) {
         if (blob) {
+          // The bitmap itself is the picture: drawImage takes it as it takes a canvas.
           return createImageBitmap(blob).then(function(bitmap) {
             if (bitmap.width !== job.cw || bitmap.height !== job.ch) return null;
-            var c = WebCanvas.blank(job.cw, job.ch);
-            c.getContext('2d').drawImage(bitmap, 0, 0);
-            return { canvas: c, fromCache: true };
+            return { canvas: bitmap, fromCache: true };
           }).catch(function() { return null; });
         }
         return null;
@@ -265,6 +264,7 @@ var WebCanvasLibrary = {
   dressup_web_picture_free__deps: ['$WebCanvas'],
   dressup_web_picture_free: function(handle) {
     if (!WebCanvas.pictures[handle]) return;
+    if (WebCanvas.pictures[handle].close) WebCanvas.pictures[handle].close();
     WebCanvas.pictures[handle] = null;
     WebCanvas.freeHandles.push(handle);
     var prefix = handle + ':';
@@ -389,6 +389,7 @@ var WebCanvasLibrary = {
 
   dressup_web_picture_stats__deps: ['$WebCanvas'],
   dressup_web_picture_stats: function() { return WebCanvas.stats.made + WebCanvas.stats.cached; },
+
 };
 
 autoAddDeps(WebCanvasLibrary, '$WebCanvas');
