@@ -185,6 +185,17 @@ try {
   check(wide.width === 1688 && wide.height === 780, 'the game sees the sideways screen: ' + JSON.stringify(wide));
   await page.screenshot({ path: path.join(shots, 'landscape.png') });
 
+  // A notch and a home bar (env(safe-area-inset-*), as a phone's browser gives them) reach
+  // the game's safe area; the page's pixels count from the bottom left.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.addStyleTag({ content: '#insets { padding: 47px 0 34px 0 !important; }' });
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await frames(5);
+  const safe = await page.evaluate(() => dressup.state().screen.safeArea);
+  check(JSON.stringify(safe) === JSON.stringify([0, 68, 780, 1688 - 94 - 68]), 'the safe area leaves the notch and the bar free: ' + JSON.stringify(safe));
+  await page.waitForTimeout(1000); // the panels move to it
+  await page.screenshot({ path: path.join(shots, 'notch.png') });
+
   // A French browser gets the game in French.
   const french = await browser.newContext({ ...phone, locale: 'fr-FR' });
   const other = await french.newPage();
