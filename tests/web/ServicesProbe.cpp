@@ -10,12 +10,8 @@
 #include <string>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/backends/web/WebAppServices.h"
-#include "platform/backends/web/WebAudioDevice.h"
-#include "platform/backends/web/WebClipboard.h"
-#include "platform/backends/web/WebLanguage.h"
-#include "platform/backends/web/WebScreenshots.h"
-#include "platform/backends/web/WebStorage.h"
+#include "platform/backends/web/WebServices.h"
+#include "platform/sdk/ScreenshotExport.h"
 #include "platform/runtime/DurableFile.h"
 #include "platform/runtime/SettingsStore.h"
 
@@ -23,32 +19,29 @@ using namespace Platform;
 
 namespace {
 
+CaptureResult FakeCapture(const std::string& path, float, const CaptureView&)
+{
+    // A picture's first bytes are enough for the download's check.
+    DurableWriteResult written = WriteFileDurably(path, "\x89PNG\r\n\x1a\nprobe", false);
+    if (!written.Ok()) return {false, 0, 0, written.step};
+    return {true, 4, 4, ""};
+}
+
 struct Probe {
     World world;
-    WebStorage storage{world};
-    SettingsStore settings{WebStorage::DataFolder() + "/settings.json"};
-    WebAudioDevice audio{"content"};
-    WebClipboard clipboard;
-    WebAppServices app{WebBrowserOpener, [](const std::string& path, float, const CaptureView&) -> CaptureResult {
-                           // A picture's first bytes are enough for the download's check.
-                           DurableWriteResult written = WriteFileDurably(path, "\x89PNG\r\n\x1a\nprobe", false);
-                           if (!written.Ok()) return {false, 0, 0, written.step};
-                           return {true, 4, 4, ""};
-                       }};
-    WebScreenshots screenshots{"/tmp", WebBrowserDownload};
+    WebServices services{"content", FakeCapture};
+    SettingsStore settings{WebServices::DataFolder() + "/settings.json"};
     std::string language;
     std::string lastExport = "none";
-    double now = 0;
 
     Probe()
     {
-        world.AddFrameService(storage);
-        app.persistentDataPath = WebStorage::DataFolder();
-        app.InstallInto(world);
+        services.InstallInto(world);
+        services.app.InstallInto(world);
         world.settings = &settings;
-        world.audio = &audio;
-        world.clipboard = &clipboard;
-        language = ShippedLanguageFor(BrowserLanguages(), {"en", "de", "es", "fr", "pt"});
+        world.audio = &services.audio;
+        world.clipboard = &services.clipboard;
+        language = WebServices::DeviceLanguage({"en", "de", "es", "fr", "pt"});
         settings.SetInt("visits", settings.GetInt("visits", 0) + 1);
         (void)settings.Flush();
     }
@@ -69,17 +62,17 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE const char* probe_state()
 {
-    const WebStorageSync& sync = probe->storage.Sync();
+    const WebStorageSync& sync = probe->services.storage->Sync();
     nlohmann::json state = {
         {"visits", probe->settings.GetInt("visits", 0)},
         {"language", probe->language},
         {"audio", WebAudioDevice::ContextState()},
-        {"playing", probe->audio.IsPlaying(1)},
-        {"streaming", probe->audio.IsStreaming(1)},
-        {"clipboard", probe->clipboard.GetText().value_or("")},
+        {"playing", probe->services.audio.IsPlaying(1)},
+        {"streaming", probe->services.audio.IsStreaming(1)},
+        {"clipboard", probe->services.clipboard.GetText().value_or("")},
         {"storage", {{"enabled", sync.Enabled()}, {"pending", sync.Pending()}, {"running", sync.Running()}, {"failures", sync.FailuresInARow()}}},
         {"export", probe->lastExport},
-        {"opened", probe->app.openedUrls},
+        {"opened", probe->services.app.openedUrls},
     };
     stateText = state.dump();
     return stateText.c_str();
@@ -88,17 +81,17 @@ EMSCRIPTEN_KEEPALIVE const char* probe_state()
 EMSCRIPTEN_KEEPALIVE void probe_play(const char* path, double length, int loop)
 {
     AudioClip clip{"probe", path, length};
-    probe->audio.Play(1, clip, loop != 0, 1);
+    probe->services.audio.Play(1, clip, loop != 0, 1);
 }
 
-EMSCRIPTEN_KEEPALIVE int probe_copy(const char* text) { return probe->clipboard.SetText(text) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int probe_copy(const char* text) { return probe->services.clipboard.SetText(text) ? 1 : 0; }
 
-EMSCRIPTEN_KEEPALIVE int probe_open(const char* url) { return probe->app.OpenURL(url) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int probe_open(const char* url) { return probe->services.app.OpenURL(url) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE void probe_export()
 {
     probe->lastExport = "waiting";
-    probe->screenshots.CaptureAndExport(probe->world, 1, {}, [](const ExportResult& result) {
+    probe->world.app->screenshots->CaptureAndExport(probe->world, 1, {}, [](const ExportResult& result) {
         probe->lastExport = result.ok ? "ok " + result.file : "failed " + result.error;
     });
 }
