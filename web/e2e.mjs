@@ -139,6 +139,18 @@ try {
   checks++;
   await page.screenshot({ path: path.join(shots, 'unlocked.png') });
 
+  // The camera: the look as a photo, downloaded under the gallery's name.
+  const downloading = page.waitForEvent('download', { timeout: 15000 });
+  await tap('BtnScreenshot');
+  const photo = await downloading;
+  check(/^Pindora_\d{8}_\d{6}(_\d+)?\.png$/.test(photo.suggestedFilename()), 'the photo is named as in the gallery: ' + photo.suggestedFilename());
+  await photo.saveAs(path.join(shots, 'photo.png'));
+  const png = fs.readFileSync(path.join(shots, 'photo.png'));
+  check(png.length > 10000 && png.readUInt32BE(0) === 0x89504e47 && png.readUInt32BE(16) === 780 && png.readUInt32BE(20) === 1688,
+        'the photo is a picture of the screen: ' + png.length + ' bytes, ' + png.readUInt32BE(16) + 'x' + png.readUInt32BE(20));
+  await page.screenshot({ path: path.join(shots, 'saved.png') });
+  await tap('PopupScreenshot/Window/BtnClose');
+
   // A saved look and the unlocked dress survive a reload: the data folder is in IndexedDB.
   await tap('BtnLooks');
   await tap('LookSlot0/BtnSave');
@@ -157,6 +169,16 @@ try {
   const wide = await page.evaluate(() => ({ width: dressup.state().screen.width, height: dressup.state().screen.height }));
   check(wide.width === 1688 && wide.height === 780, 'the game sees the sideways screen: ' + JSON.stringify(wide));
   await page.screenshot({ path: path.join(shots, 'landscape.png') });
+
+  // A French browser gets the game in French.
+  const french = await browser.newContext({ ...phone, locale: 'fr-FR' });
+  const other = await french.newPage();
+  await other.goto(root);
+  await other.waitForFunction(() => window.dressup && dressup.ready() && dressup.firstFullFrame() > 0, null, { timeout: 30000 });
+  const language = await other.evaluate(() => dressup.state().language);
+  check(language === 'fr', 'the browser\'s language: ' + language);
+  await other.screenshot({ path: path.join(shots, 'french.png') });
+  await french.close();
 
   const errors = logged.filter((l) => /page error|\[error\]/.test(l));
   check(errors.length === 0, 'nothing went wrong on the page: ' + errors.join(' | '));

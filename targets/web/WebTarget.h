@@ -6,12 +6,8 @@
 
 #include <memory>
 
-#include "platform/backends/web/WebAppServices.h"
-#include "platform/backends/web/WebAudioDevice.h"
 #include "platform/backends/web/WebBackend.h"
-#include "platform/backends/web/WebClipboard.h"
-#include "platform/backends/web/WebScreenshots.h"
-#include "platform/backends/web/WebStorage.h"
+#include "platform/backends/web/WebServices.h"
 #include "platform/sim/SimBundle.h"
 
 namespace Platform {
@@ -21,21 +17,15 @@ public:
     explicit WebBundle(const TargetSettings& settings);
     ~WebBundle() override;
     WebBackend& Page() { return *page_; }
-    // After the stand-ins: the gallery is the browser's downloads.
-    void UseDownloads();
 
 protected:
-    // The canvas measures the screen, posted work wakes the frames, the card is drawn, and
-    // the data folder's saving starts.
+    // The canvas measures the screen, posted work wakes the frames, the card is drawn; the
+    // gallery becomes the browser's downloads and the data folder's saving starts.
     void AfterInstall(World& world) override;
 
 private:
     std::unique_ptr<WebBackend> page_;
-    std::unique_ptr<WebAppServices> services_;
-    std::unique_ptr<WebAudioDevice> speakers_;
-    WebClipboard systemClipboard_;
-    std::unique_ptr<WebScreenshots> downloads_;
-    std::unique_ptr<WebStorage> storage_;
+    std::unique_ptr<WebServices> services_;
     World* world_ = nullptr;
 };
 
