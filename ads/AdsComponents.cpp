@@ -25,19 +25,6 @@ void RegisterAdsComponents(Platform::ComponentRegistry& registry)
         registry.Add(*type);
 }
 
-void ResetAdvertisingForNewRun()
-{
-    CarefulAdmobIniter::ResetForNewRun();
-    CarefulRewardAdmobAds::ResetForNewRun();
-    OstraAdsIniter::ResetForNewRun();
-    OstraAdsInterstitial::ResetForNewRun();
-    OstraAdsBanner::ResetForNewRun();
-    OstraAdsReward::ResetForNewRun();
-    InterstitialAds::ResetForNewRun();
-    BannerAds::ResetForNewRun();
-    AdmobTestPanel::text = "no text";
-}
-
 namespace {
 
 const char* StateName(CarefulAdmobIniter::InitState state)
@@ -55,25 +42,27 @@ const char* RoutineState(const Platform::FrameRoutine& r)
 nlohmann::json DumpAdvertisingState(const Platform::World& world)
 {
     using nlohmann::json;
-    json primary = {{"state", StateName(CarefulAdmobIniter::state)},
-                    {"admobAdsWorking", CarefulAdmobIniter::admobAdsWorking},
-                    {"offAdmob", CarefulAdmobIniter::offAdmob},
-                    {"initStartTime", CarefulAdmobIniter::initStartTime},
-                    {"initTime", CarefulAdmobIniter::initTime},
-                    {"trace", AdmobTestPanel::text}};
+    const CarefulAdmobIniter::Shared& init = CarefulAdmobIniter::Of(world);
+    json primary = {{"state", StateName(init.state)},
+                    {"admobAdsWorking", init.admobAdsWorking},
+                    {"offAdmob", init.offAdmob},
+                    {"initStartTime", init.initStartTime},
+                    {"initTime", init.initTime},
+                    {"trace", AdmobTestPanel::Trace(world)}};
     json out = {{"primary", primary}};
     if (CarefulRewardAdmobAds* r = world.FindObjectOfType<CarefulRewardAdmobAds>(true)) {
-        out["primaryRewarded"] = {{"isShowing", CarefulRewardAdmobAds::isShowing},
+        out["primaryRewarded"] = {{"isShowing", CarefulRewardAdmobAds::Of(world).isShowing},
                                   {"loaded", r->IsReadyToShow()},
                                   {"hasAd", bool(r->rewardedAd)}};
     }
-    json interstitial = {{"isShowing", InterstitialAds::isShowing},
-                         {"timestampLastInterstitialShown", InterstitialAds::TimestampLastInterstitialShown()},
-                         {"minPauseBtwInterstitialsSec", InterstitialAds::MinPause()},
-                         {"hasAd", bool(InterstitialAds::adMobInterstitial)},
-                         {"loaded", InterstitialAds::adMobInterstitial && InterstitialAds::adMobInterstitial->IsLoaded()}};
+    const InterstitialAds::Shared& shown = InterstitialAds::Of(world);
+    json interstitial = {{"isShowing", shown.isShowing},
+                         {"timestampLastInterstitialShown", shown.timestampLastInterstitialShown},
+                         {"minPauseBtwInterstitialsSec", shown.minPauseBtwInterstitialsSec},
+                         {"hasAd", bool(shown.adMobInterstitial)},
+                         {"loaded", shown.adMobInterstitial && shown.adMobInterstitial->IsLoaded()}};
     out["primaryInterstitial"] = interstitial;
-    if (BannerAds* b = BannerAds::instance.Get()) {
+    if (BannerAds* b = BannerAds::Instance(world)) {
         json banner = {{"adUnitId", b->adUnitId}, {"hasView", bool(b->View())}};
         if (b->View()) banner["size"] = {b->View()->Size().width, b->View()->Size().height};
         out["primaryBanner"] = banner;
@@ -89,7 +78,7 @@ nlohmann::json DumpAdvertisingState(const Platform::World& world)
                                        {"isShowing", i->isShowing},
                                        {"counter", i->counter},
                                        {"reloadPending", i->corWait.IsSet()},
-                                       {"timestampLastInterstitialShown", OstraAdsInterstitial::timestampLastInterstitialShown}};
+                                       {"timestampLastInterstitialShown", OstraAdsInterstitial::Of(world).timestampLastInterstitialShown}};
     if (OstraAdsBanner* b = world.FindObjectOfType<OstraAdsBanner>(true))
         out["fallbackBanner"] = {{"adUnitId", b->_adUnitId}, {"isShowing", b->isShowing}};
     if (OstraAdsReward* r = world.FindObjectOfType<OstraAdsReward>(true))

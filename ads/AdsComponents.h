@@ -9,8 +9,6 @@ class World;
 
 // Adds the advertising components that scene files may name.
 void RegisterAdsComponents(Platform::ComponentRegistry& registry);
-// A new run of the app: the controllers' class-level state back to its start values.
-void ResetAdvertisingForNewRun();
 // The advertising state for the state dump: the primary start-up, each controller and the
 // trace.
 nlohmann::json DumpAdvertisingState(const Platform::World& world);

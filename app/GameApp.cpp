@@ -108,9 +108,6 @@ GameApp::GameApp(const Options& options, const Platform::Target& target)
         error_ = problem;
         return;
     }
-    // One run of the app: the advertising and unlocking singletons start afresh.
-    ResetAdvertisingForNewRun();
-    ResetUnlockingForNewRun();
     settings_ = std::make_unique<Platform::SettingsStore>(dataDir + "/settings.json");
     if (Platform::Localization* texts = bundle_->GetLocalization()) {
         std::string language = ChooseLanguage(*texts);

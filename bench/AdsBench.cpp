@@ -36,7 +36,7 @@ void FrameWithAdvertising(benchmark::State& state, bool nothingFills)
         if (OstraAdsIniter* fallback = OstraAdsIniter::inst(world)) fallback->InitializeAds();
         for (int i = 0; i < 600; ++i) world.RunFrame(); // everything has loaded, or failed at least once
         if (!nothingFills &&
-            (!CarefulRewardAdmobAds::instance->IsReadyToShow() || !OstraAdsReward::Inst(world)->IsReadyToShow()))
+            (!CarefulRewardAdmobAds::Instance(world)->IsReadyToShow() || !OstraAdsReward::Inst(world)->IsReadyToShow()))
             std::abort();
         long before = Bench::Allocations();
         for (auto _ : state) {

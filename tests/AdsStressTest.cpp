@@ -17,7 +17,7 @@ TEST(AdsStressTest, AThousandRewardedCyclesReportOnlyToTheFrameThread)
     TestSupport::AdsGame g(p);
     int rewards = 0;
     for (int cycle = 0; cycle < 1000; ++cycle) {
-        CarefulRewardAdmobAds* ads = CarefulRewardAdmobAds::instance.Get();
+        CarefulRewardAdmobAds* ads = CarefulRewardAdmobAds::Instance(g.world());
         ASSERT_TRUE(g.RunUntil([&] { return ads->IsReadyToShow(); }, 5)) << "cycle " << cycle;
         ads->Show([&] { ++rewards; });
         ASSERT_TRUE(g.RunUntil([&] { return rewards == cycle + 1; }, 5)) << "cycle " << cycle;

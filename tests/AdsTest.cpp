@@ -10,6 +10,11 @@
 #include "ads/primary/AdmobTestPanel.h"
 #include "ads/primary/CarefulAdmobIniter.h"
 #include "ads/primary/CarefulRewardAdmobAds.h"
+#include "ads/AdsComponents.h"
+#include "ads/primary/BannerAds.h"
+#include "ads/primary/InterstitialAds.h"
+#include "unlock/LoadingReward.h"
+#include "unlock/Locking.h"
 
 namespace {
 
@@ -49,12 +54,12 @@ TEST(PrimaryStartUpTest, CompletionIsHandedToTheFrameAndLogsTheAdaptersFirst)
     p.primary.adapters = {{"Zeta", false, "Timed out", 3000}, {"Alpha", true, "Ready", 12}};
     AdsGame g(p);
     g.Frames(1);
-    EXPECT_EQ(CarefulAdmobIniter::state, CarefulAdmobIniter::InitState::Started);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).state, CarefulAdmobIniter::InitState::Started);
     auto config = g.primary().Configuration();
     EXPECT_EQ(config.tagForChildDirectedTreatment, Platform::TagForChildDirectedTreatment::True);
     EXPECT_TRUE(config.testDeviceIds.empty());
-    ASSERT_TRUE(g.RunUntil([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; }, 5));
-    EXPECT_NEAR(CarefulAdmobIniter::initTime, 3, 2.0 / 60);
+    ASSERT_TRUE(g.RunUntil([&] { return CarefulAdmobIniter::Of(g.world()).state == CarefulAdmobIniter::InitState::Finish; }, 5));
+    EXPECT_NEAR(CarefulAdmobIniter::Of(g.world()).initTime, 3, 2.0 / 60);
     std::vector<std::string> adapterLines;
     for (const auto& line : g.Log())
         if (line.text.rfind("kpv value = ", 0) == 0) adapterLines.push_back(line.text);
@@ -65,7 +70,7 @@ TEST(PrimaryStartUpTest, CompletionIsHandedToTheFrameAndLogsTheAdaptersFirst)
     g.world().FindObjectOfType<CarefulAdmobIniter>()->InitAndCall(nullptr);
     EXPECT_TRUE(g.Logged("init Admob error"));
     EXPECT_EQ(g.primary().InitializeCalls(), 1);
-    EXPECT_EQ(CarefulAdmobIniter::state, CarefulAdmobIniter::InitState::Finish);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).state, CarefulAdmobIniter::InitState::Finish);
 }
 
 TEST(PrimaryStartUpTest, AnAdWithinFiftySecondsKeepsThePrimaryNetwork)
@@ -74,13 +79,13 @@ TEST(PrimaryStartUpTest, AnAdWithinFiftySecondsKeepsThePrimaryNetwork)
     p.primary.rewarded.loadDelay = 12;
     AdsGame g(p);
     g.Seconds(11);
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 0);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 0);
     g.Seconds(2);
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 1);
     EXPECT_EQ(g.Count("Admob init."), 1u);
     g.Seconds(60);
     EXPECT_TRUE(g.fallback().Starts().empty());
-    EXPECT_FALSE(CarefulAdmobIniter::offAdmob);
+    EXPECT_FALSE(CarefulAdmobIniter::Of(g.world()).offAdmob);
     EXPECT_FALSE(g.Logged("Admob init. No Ads. Init OstraAds"));
 }
 
@@ -95,14 +100,14 @@ TEST(PrimaryStartUpTest, WithoutAPrimaryAdTheFallbackStartsOnceAtFiftySeconds)
         AdsGame g(p);
         g.Seconds(49.9);
         EXPECT_TRUE(g.fallback().Starts().empty());
-        EXPECT_FALSE(CarefulAdmobIniter::offAdmob);
+        EXPECT_FALSE(CarefulAdmobIniter::Of(g.world()).offAdmob);
         g.Seconds(0.2);
         ASSERT_EQ(g.fallback().Starts().size(), 1u);
         EXPECT_EQ(g.fallback().Starts()[0].gameId, "test-game");
         EXPECT_TRUE(g.fallback().Starts()[0].testMode);
-        EXPECT_TRUE(CarefulAdmobIniter::offAdmob);
+        EXPECT_TRUE(CarefulAdmobIniter::Of(g.world()).offAdmob);
         EXPECT_EQ(g.Count("Admob init. No Ads. Init OstraAds"), 1u);
-        EXPECT_EQ(CarefulAdmobIniter::state,
+        EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).state,
                   sdkStarts ? CarefulAdmobIniter::InitState::Finish : CarefulAdmobIniter::InitState::Started);
         if (!sdkStarts) {
             EXPECT_FALSE(g.Logged("Requesting Rewarded Ad."));
@@ -122,30 +127,30 @@ TEST(PrimaryRewardedTest, TraceOfAFailedLoadThenAGoodOneThenAFullShow)
     p.primary.rewarded.loadError = "No fill.";
     AdsGame g(p);
     ASSERT_TRUE(g.RunUntil([&] { return g.Logged("Failed to load: 'No fill.'"); }, 3));
-    EXPECT_EQ(AdmobTestPanel::text, "rq, ftl:'No fill.', ");
+    EXPECT_EQ(AdmobTestPanel::Trace(g.world()), "rq, ftl:'No fill.', ");
     g.Frames(2);
     EXPECT_FALSE(PrimaryRewarded(g).IsReadyToShow());
     double failedAt = g.Times("Failed to load")[0];
     ASSERT_TRUE(g.RunUntil([&] { return g.Count("Requesting Rewarded Ad.") == 2; }, 5));
     // 3 s of real time after the step that dropped the object, then one frame.
     EXPECT_NEAR(g.Now() - failedAt, 3, 3.0 / 60);
-    EXPECT_EQ(AdmobTestPanel::text, "rq, ");
+    EXPECT_EQ(AdmobTestPanel::Trace(g.world()), "rq, ");
     ASSERT_TRUE(g.RunUntil([&] { return PrimaryRewarded(g).IsReadyToShow(); }, 2));
-    EXPECT_EQ(AdmobTestPanel::text, "rq, l, ");
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    EXPECT_EQ(AdmobTestPanel::Trace(g.world()), "rq, l, ");
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 1);
     g.Seconds(10); // a loaded ad is kept however long it waits
     EXPECT_EQ(g.Count("Requesting Rewarded Ad."), 2u);
 
     int rewards = 0;
     PrimaryRewarded(g).Show([&] { ++rewards; });
-    EXPECT_TRUE(CarefulRewardAdmobAds::isShowing);
+    EXPECT_TRUE(CarefulRewardAdmobAds::Of(g.world()).isShowing);
     PrimaryRewarded(g).Show([&] { rewards += 100; }); // no longer loaded: nothing
     ASSERT_TRUE(g.RunUntil([&] { return g.Logged("Closed"); }, 5));
     EXPECT_EQ(rewards, 1);
-    EXPECT_EQ(AdmobTestPanel::text, "rq, l, o, e, c, ");
+    EXPECT_EQ(AdmobTestPanel::Trace(g.world()), "rq, l, o, e, c, ");
     double closedAt = g.Now();
-    EXPECT_TRUE(CarefulRewardAdmobAds::isShowing);
-    g.RunUntil([] { return !CarefulRewardAdmobAds::isShowing; }, 1);
+    EXPECT_TRUE(CarefulRewardAdmobAds::Of(g.world()).isShowing);
+    g.RunUntil([&] { return !CarefulRewardAdmobAds::Of(g.world()).isShowing; }, 1);
     EXPECT_NEAR(g.Now() - closedAt, 0.2, 1.5 / 60);
     ASSERT_TRUE(g.RunUntil([&] { return g.Count("Requesting Rewarded Ad.") == 3; }, 2));
     EXPECT_NEAR(g.Now() - closedAt, 0.5, 3.0 / 60);
@@ -168,7 +173,7 @@ TEST(PrimaryRewardedTest, ClosingEarlyPaysNothingAndReloadsAsAfterAFullShow)
     PrimaryRewarded(g).Show([&] { rewarded = true; });
     ASSERT_TRUE(g.RunUntil([&] { return g.Count("Requesting Rewarded Ad.") == 2; }, 3));
     EXPECT_FALSE(rewarded);
-    EXPECT_EQ(AdmobTestPanel::text, "rq, ");
+    EXPECT_EQ(AdmobTestPanel::Trace(g.world()), "rq, ");
     EXPECT_FALSE(g.Logged("Player must earn the reward"));
 }
 
@@ -179,7 +184,7 @@ TEST(PrimaryRewardedTest, AfterTheSwitchALoadedAdCanStillBeShownOnceAndNothingMo
     p.fallback.initDelay.reset();
     AdsGame g(p);
     ASSERT_TRUE(g.RunUntil([&] { return PrimaryRewarded(g).IsReadyToShow(); }, 60));
-    EXPECT_TRUE(CarefulAdmobIniter::offAdmob);
+    EXPECT_TRUE(CarefulAdmobIniter::Of(g.world()).offAdmob);
     bool rewarded = false;
     PrimaryRewarded(g).Show([&] { rewarded = true; });
     g.Seconds(10);
@@ -203,7 +208,7 @@ TEST(AdsReportTest, AReportForAControllerThatHasGoneIsDropped)
     g.Seconds(3); // both loads have been reported meanwhile
     EXPECT_FALSE(g.Logged("Loaded"));
     EXPECT_FALSE(g.Logged("Ad Loaded: rewardedVideo"));
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 0);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 0);
 }
 
 TEST(FallbackStartUpTest, CallbackAndPollTogetherStartTheLoadsOnce)
@@ -260,7 +265,7 @@ TEST(FallbackInterstitialTest, ShowsNoMoreThanOnceInThirtySecondsOfGameTime)
         ads.Show_NotOften();
         EXPECT_EQ(g.Count("Showing Ad: video"), before + (shows ? 1 : 0)) << "at " << at << " s";
     }
-    EXPECT_FLOAT_EQ(OstraAdsInterstitial::timestampLastInterstitialShown, 61.5f);
+    EXPECT_FLOAT_EQ(OstraAdsInterstitial::Of(g.world()).timestampLastInterstitialShown, 61.5f);
 }
 
 TEST(FallbackInterstitialTest, ReloadDelaysAfterFailuresInARow)
@@ -335,6 +340,60 @@ TEST(FallbackRewardedTest, PaysOnlyForItsOwnUnitWatchedToTheEnd)
         EXPECT_EQ(paid, c.pays ? 1 : 0);
         EXPECT_EQ(g.Logged("Ostra Ads Rewarded Ad Completed"), c.pays);
     }
+}
+
+
+// Two games in one process, both running: each World has its own controllers and what they
+// share (the start-up, the trace, the pauses, the unlocking dialog), and one ending leaves the
+// other whole.
+TEST(AdvertisingWorldsTest, TwoLiveWorldsDoNotSeeEachOthersAdvertisingOrUnlocking)
+{
+    nlohmann::json scene = UnlockScene();
+    scene["objects"].push_back({{"name", "InterstitialAds"}, {"components", {{{"type", "InterstitialAds"}}}}});
+    scene["objects"].push_back({{"name", "BannerAds"}, {"components", {{{"type", "BannerAds"}}}}});
+    SimAdsProfile slow = QuickProfile();
+    slow.primary.initDelay = 30; // still starting while the other has shown its interstitial
+    auto a = std::make_unique<AdsGame>(QuickProfile(), scene.dump(), "", Platform::RuntimePlatform::Android);
+    AdsGame b(slow, scene.dump(), "", Platform::RuntimePlatform::Android);
+    a->Seconds(31);
+    b.Seconds(1);
+    InterstitialAds::Show_NotOften(a->world());
+    a->Frames(1);
+
+    const Platform::World* worlds[] = {&a->world(), &b.world()};
+    for (const Platform::World* w : worlds) {
+        SCOPED_TRACE(w == worlds[0] ? "a" : "b");
+        // Each World's single instances are its own objects.
+        EXPECT_EQ(CarefulRewardAdmobAds::Instance(*w), w->FindObjectOfType<CarefulRewardAdmobAds>(true));
+        EXPECT_EQ(InterstitialAds::Instance(*w), w->FindObjectOfType<InterstitialAds>(true));
+        EXPECT_EQ(BannerAds::Instance(*w), w->FindObjectOfType<BannerAds>(true));
+        EXPECT_EQ(Locking::Instance(*w), w->FindObjectOfType<Locking>(true));
+        EXPECT_EQ(LoadingReward::Instance(*w), w->FindObjectOfType<LoadingReward>(true));
+        EXPECT_EQ(OstraAdsReward::Inst(*w), w->FindObjectOfType<OstraAdsReward>(true));
+        EXPECT_NE(InterstitialAds::Instance(*w), nullptr);
+        EXPECT_NE(Locking::Instance(*w), nullptr);
+    }
+    EXPECT_EQ(CarefulAdmobIniter::Of(a->world()).state, CarefulAdmobIniter::InitState::Finish);
+    EXPECT_EQ(CarefulAdmobIniter::Of(a->world()).admobAdsWorking, 1);
+    EXPECT_EQ(CarefulAdmobIniter::Of(b.world()).state, CarefulAdmobIniter::InitState::Started);
+    EXPECT_EQ(CarefulAdmobIniter::Of(b.world()).admobAdsWorking, 0);
+    EXPECT_EQ(AdmobTestPanel::Trace(a->world()).rfind("rq, l, ", 0), 0u) << AdmobTestPanel::Trace(a->world());
+    EXPECT_EQ(AdmobTestPanel::Trace(b.world()), "no text");
+    EXPECT_TRUE(InterstitialAds::Of(a->world()).isShowing);
+    EXPECT_FALSE(InterstitialAds::Of(b.world()).isShowing);
+    EXPECT_GT(InterstitialAds::TimestampLastInterstitialShown(a->world()), 30);
+    EXPECT_EQ(InterstitialAds::TimestampLastInterstitialShown(b.world()), 0);
+    // The class-level fields in the state dump read each World's own.
+    EXPECT_EQ(DumpAdvertisingState(a->world())["primary"]["state"], "Finish");
+    EXPECT_EQ(DumpAdvertisingState(b.world())["primary"]["state"], "Started");
+
+    // The first game ends; the second's controllers are untouched and go on to start.
+    a.reset();
+    ASSERT_NE(InterstitialAds::Instance(b.world()), nullptr);
+    ASSERT_NE(Locking::Instance(b.world()), nullptr);
+    ASSERT_TRUE(b.RunUntil([&] { return CarefulAdmobIniter::Of(b.world()).admobAdsWorking == 1; }, 32));
+    EXPECT_EQ(CarefulAdmobIniter::Of(b.world()).state, CarefulAdmobIniter::InitState::Finish);
+    EXPECT_FALSE(CarefulAdmobIniter::Of(b.world()).offAdmob);
 }
 
 } // namespace

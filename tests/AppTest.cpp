@@ -84,6 +84,13 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderRefusesToStartUntilTheFirstIsGone)
     RunResult second = Dressup(common + "'" + data + "'");
     EXPECT_NE(second.exitCode, 0);
     EXPECT_EQ(second.err, "dressup: the game is already running with the data folder " + data + "\n");
+#ifdef DRESSUP_WITH_SDL
+    // In a window too, and it leaves before its window opens: nothing is drawn, nothing logged.
+    RunResult windowed = Dressup("--frames 2 --scene '" + scene + "' --data-dir '" + data + "'",
+                                 "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy");
+    EXPECT_NE(windowed.exitCode, 0);
+    EXPECT_EQ(windowed.err, "dressup: the game is already running with the data folder " + data + "\n");
+#endif
     RunResult elsewhere = Dressup(common + "'" + dir + "/other'");
     EXPECT_EQ(elsewhere.exitCode, 0) << elsewhere.err;
 

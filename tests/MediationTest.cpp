@@ -50,15 +50,15 @@ TEST(PrimaryInterstitialTest, AnAttemptPassesOnlyOnceThePauseIsExceededAndTakesT
         RunTo(g, 2);
         // On a phone the first one is loaded as soon as the SDK is up; a failure says nothing.
         ASSERT_EQ(g.Count(Preloading), 1u);
-        EXPECT_EQ(InterstitialAds::adMobInterstitial && InterstitialAds::adMobInterstitial->IsLoaded(), fills);
+        EXPECT_EQ(InterstitialAds::Of(g.world()).adMobInterstitial && InterstitialAds::Of(g.world()).adMobInterstitial->IsLoaded(), fills);
         for (const auto& [at, passes] : calls) {
             RunTo(g, at);
-            const float before = InterstitialAds::TimestampLastInterstitialShown();
+            const float before = InterstitialAds::TimestampLastInterstitialShown(g.world());
             const size_t preloads = g.Count(Preloading);
-            InterstitialAds::Show_NotOften();
-            EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(), passes ? float(g.Now()) : before) << "at " << at;
+            InterstitialAds::Show_NotOften(g.world());
+            EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(g.world()), passes ? float(g.Now()) : before) << "at " << at;
             EXPECT_EQ(g.screen().IsShowing(), passes && fills) << "at " << at;
-            EXPECT_EQ(InterstitialAds::isShowing, passes && fills) << "at " << at;
+            EXPECT_EQ(InterstitialAds::Of(g.world()).isShowing, passes && fills) << "at " << at;
             // With nothing loaded a passing attempt only starts a load, in place of the old one.
             EXPECT_EQ(g.Count(Preloading), preloads + (passes && !fills ? 1 : 0)) << "at " << at;
         }
@@ -70,8 +70,8 @@ TEST(PrimaryInterstitialTest, AClosedInterstitialIsLetGoAndTheNextLoadedAtOnce)
 {
     AdsGame g(QuickProfile(), AllAdsScene(), "", Android);
     RunTo(g, 31);
-    std::shared_ptr<Platform::InterstitialAd> shown = InterstitialAds::adMobInterstitial;
-    InterstitialAds::Show_NotOften();
+    std::shared_ptr<Platform::InterstitialAd> shown = InterstitialAds::Of(g.world()).adMobInterstitial;
+    InterstitialAds::Show_NotOften(g.world());
     ASSERT_TRUE(g.screen().IsShowing());
     ASSERT_TRUE(g.RunUntil([&] { return g.Logged("AdMob Interstitial OnAdClosed"); }, 5));
     const double closedAt = g.Now();
@@ -82,15 +82,15 @@ TEST(PrimaryInterstitialTest, AClosedInterstitialIsLetGoAndTheNextLoadedAtOnce)
     EXPECT_EQ(lines, (std::vector<std::string>{Preloading, "AdMob Interstitial OnAdClosed", Preloading}));
     EXPECT_EQ(g.Times(Preloading).back(), closedAt);
     EXPECT_TRUE(Platform::SimPrimaryAds::IsDestroyed(*shown));
-    EXPECT_NE(InterstitialAds::adMobInterstitial, shown);
+    EXPECT_NE(InterstitialAds::Of(g.world()).adMobInterstitial, shown);
     EXPECT_EQ(Requests(g, "interstitial"), 2u);
     // Still showing, as far as the game knows, until 0.2 s after that load began.
     RunTo(g, closedAt + 0.15);
-    EXPECT_TRUE(InterstitialAds::isShowing);
+    EXPECT_TRUE(InterstitialAds::Of(g.world()).isShowing);
     RunTo(g, closedAt + 0.25);
-    EXPECT_FALSE(InterstitialAds::isShowing);
+    EXPECT_FALSE(InterstitialAds::Of(g.world()).isShowing);
     RunTo(g, closedAt + 1);
-    EXPECT_TRUE(InterstitialAds::adMobInterstitial->IsLoaded());
+    EXPECT_TRUE(InterstitialAds::Of(g.world()).adMobInterstitial->IsLoaded());
 }
 
 TEST(PrimaryInterstitialTest, ADesktopRunLoadsOnlyWhenAScreenFirstAsks)
@@ -98,7 +98,7 @@ TEST(PrimaryInterstitialTest, ADesktopRunLoadsOnlyWhenAScreenFirstAsks)
     AdsGame g(QuickProfile(), AllAdsScene());
     RunTo(g, 31);
     EXPECT_EQ(g.Count(Preloading), 0u);
-    InterstitialAds::Show_NotOften();
+    InterstitialAds::Show_NotOften(g.world());
     EXPECT_EQ(g.Count(Preloading), 1u);
     EXPECT_FALSE(g.screen().IsShowing());
 }
@@ -106,13 +106,13 @@ TEST(PrimaryInterstitialTest, ADesktopRunLoadsOnlyWhenAScreenFirstAsks)
 TEST(PrimaryInterstitialTest, APauseThatIsNoNumberKeepsTheOldOneWithAWarning)
 {
     AdsGame g(QuickProfile(), AllAdsScene());
-    InterstitialAds& ads = *InterstitialAds::Instance();
+    InterstitialAds& ads = *InterstitialAds::Instance(g.world());
     ads.SetMinPauseBtwInterstitials("45.5");
-    EXPECT_FLOAT_EQ(InterstitialAds::MinPause(), 45.5f);
+    EXPECT_FLOAT_EQ(InterstitialAds::MinPause(g.world()), 45.5f);
     for (const char* bad : {"", "soon", "12s", "nan", "1e99"}) {
         LogCapture log;
         ads.SetMinPauseBtwInterstitials(bad);
-        EXPECT_FLOAT_EQ(InterstitialAds::MinPause(), 45.5f) << bad;
+        EXPECT_FLOAT_EQ(InterstitialAds::MinPause(g.world()), 45.5f) << bad;
         ASSERT_EQ(log.Warnings().size(), 1u) << bad;
         EXPECT_EQ(log.Warnings()[0].rfind("Can't parse minPauseBtwInterstitialsSec, using default value 45.5. Error: ", 0), 0u)
             << log.Warnings()[0];
@@ -123,8 +123,8 @@ TEST(SingleAdsControllerTest, ACopyInALaterSceneDestroysItsOwnObjectAndTheFirstO
 {
     AdsGame g(QuickProfile(), AllAdsScene());
     RunTo(g, 2);
-    InterstitialAds* interstitials = InterstitialAds::Instance();
-    BannerAds* banner = BannerAds::instance.Get();
+    InterstitialAds* interstitials = InterstitialAds::Instance(g.world());
+    BannerAds* banner = BannerAds::Instance(g.world());
     ASSERT_TRUE(interstitials && banner && banner->View());
     g.game().Load(R"({"name": "later", "objects": [
         {"name": "LaterInterstitials", "components": [{"type": "InterstitialAds"}]},
@@ -133,8 +133,8 @@ TEST(SingleAdsControllerTest, ACopyInALaterSceneDestroysItsOwnObjectAndTheFirstO
     RunTo(g, 4);
     EXPECT_EQ(g.world().Find("LaterInterstitials"), nullptr);
     EXPECT_EQ(g.world().Find("LaterBanner"), nullptr);
-    EXPECT_EQ(InterstitialAds::Instance(), interstitials);
-    EXPECT_EQ(BannerAds::instance.Get(), banner);
+    EXPECT_EQ(InterstitialAds::Instance(g.world()), interstitials);
+    EXPECT_EQ(BannerAds::Instance(g.world()), banner);
     EXPECT_EQ(g.world().FindObjectsOfType<BannerAds>().size(), 1u);
     EXPECT_EQ(g.Count("Requesting Banner Ad."), 1u);
     EXPECT_TRUE(PrimaryBannerSlot(g).visible) << "the first banner stays";
@@ -151,7 +151,7 @@ SimAdsProfile OnlyTheBannerFills(double loadDelay)
 TEST(PrimaryBannerTest, TheBannerIsRequestedOnceTheSdkIsUpAndItsLoadEndsTheWait)
 {
     AdsGame g(OnlyTheBannerFills(12), AllAdsScene());
-    ASSERT_TRUE(g.RunUntil([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; }, 2));
+    ASSERT_TRUE(g.RunUntil([&] { return CarefulAdmobIniter::Of(g.world()).state == CarefulAdmobIniter::InitState::Finish; }, 2));
     const double upAt = g.Now();
     ASSERT_TRUE(g.RunUntil([&] { return g.Logged("Requesting Banner Ad."); }, 0.1));
     EXPECT_LE(g.Now() - upAt, 1.01 / 60);
@@ -161,19 +161,19 @@ TEST(PrimaryBannerTest, TheBannerIsRequestedOnceTheSdkIsUpAndItsLoadEndsTheWait)
     EXPECT_EQ(views[0].size, (Platform::AdSize{360, 56})) << "the full width of a 720-pixel phone";
     EXPECT_EQ(views[0].position, Platform::AdPosition::Bottom);
     RunTo(g, 12);
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 0);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 0);
     EXPECT_FALSE(PrimaryBannerSlot(g).visible);
     RunTo(g, 13.5);
-    EXPECT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    EXPECT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 1);
     EXPECT_EQ(g.Count("Admob init."), 1u);
     EXPECT_TRUE(PrimaryBannerSlot(g).visible) << "shown as it loads, with no call";
     EXPECT_EQ(PrimaryBannerSlot(g).heightPx, 112);
     RunTo(g, 60);
     EXPECT_TRUE(g.fallback().Starts().empty());
-    EXPECT_FALSE(CarefulAdmobIniter::offAdmob);
+    EXPECT_FALSE(CarefulAdmobIniter::Of(g.world()).offAdmob);
 
     // Created again: the old view goes, a new one is requested and takes its place.
-    BannerAds::instance->CreateBanner();
+    BannerAds::Instance(g.world())->CreateBanner();
     views = g.primary().BannerViews();
     ASSERT_EQ(views.size(), 2u);
     EXPECT_FALSE(views[0].live);
@@ -188,7 +188,7 @@ TEST(PrimaryBannerTest, HideThenShowBringsTheSameBannerBackAndHidingAsksBothNetw
 {
     AdsGame g(QuickProfile(), AllAdsScene());
     RunTo(g, 3);
-    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    ASSERT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 1);
     ASSERT_TRUE(PrimaryBannerSlot(g).visible);
     MediatonControl::HideBanner(g.world());
     g.Frames(1);
@@ -206,7 +206,7 @@ TEST(PrimaryRequestsTest, EveryRequestAsksForAdsRatedForAllAges)
 {
     AdsGame g(QuickProfile(), AllAdsScene(), "", Android);
     RunTo(g, 31);
-    InterstitialAds::Show_NotOften();
+    InterstitialAds::Show_NotOften(g.world());
     RunTo(g, 36);
     std::set<std::string> kinds;
     for (const auto& r : g.primary().Requests()) {
@@ -232,30 +232,30 @@ TEST(MediationTest, RequestsGoToTheFallbackUntilAPrimaryAdLoadsEvenAfterTheFallb
     MediatonControl::ShowInterstitial(g.world());
     MediatonControl::ShowBanner(g.world());
     EXPECT_EQ(g.Count("Showing Ad: video"), 1u);
-    EXPECT_FLOAT_EQ(OstraAdsInterstitial::timestampLastInterstitialShown, float(g.Now()));
+    EXPECT_FLOAT_EQ(OstraAdsInterstitial::Of(g.world()).timestampLastInterstitialShown, float(g.Now()));
     EXPECT_EQ(g.fallback().Shows(), (std::vector<std::string>{"video", "_Banner"}));
-    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(), 0);
+    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(g.world()), 0);
 
     RunTo(g, 66); // started at 50, its interstitial loaded
-    ASSERT_TRUE(CarefulAdmobIniter::offAdmob);
+    ASSERT_TRUE(CarefulAdmobIniter::Of(g.world()).offAdmob);
     MediatonControl::ShowInterstitial(g.world());
     ASSERT_TRUE(g.screen().IsShowing());
     EXPECT_EQ(g.screen().Card().network, "Ostra Ads");
 
     RunTo(g, 71);
-    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
+    ASSERT_EQ(CarefulAdmobIniter::Of(g.world()).admobAdsWorking, 1);
     ASSERT_FALSE(g.screen().IsShowing());
     const size_t fallbackShows = g.fallback().Shows().size();
     // The fallback's interstitial at 66 counts for the primary network too.
     MediatonControl::ShowInterstitial(g.world());
     EXPECT_FALSE(g.screen().IsShowing());
-    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(), 0) << "no attempt inside the pause";
+    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(g.world()), 0) << "no attempt inside the pause";
     EXPECT_EQ(g.fallback().Shows().size(), fallbackShows) << "nor a request to the fallback";
     RunTo(g, 96.5);
     MediatonControl::ShowInterstitial(g.world());
     ASSERT_TRUE(g.screen().IsShowing());
     EXPECT_EQ(g.screen().Card().network, "AdMob");
-    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(), float(g.Now()));
+    EXPECT_FLOAT_EQ(InterstitialAds::TimestampLastInterstitialShown(g.world()), float(g.Now()));
     MediatonControl::ShowBanner(g.world());
     EXPECT_EQ(g.fallback().Shows().size(), fallbackShows) << "the banner request went to the primary network";
     EXPECT_EQ(g.fallback().Starts().size(), 1u) << "the fallback network stays started";
@@ -278,10 +278,10 @@ Interstitials AskEveryTwoSeconds(AdsGame& g, double from, double until)
             MediatonControl::ShowInterstitial(g.world());
             next += 2;
         }
-        if (InterstitialAds::TimestampLastInterstitialShown() != primary)
-            seen.attempts.push_back({primary = InterstitialAds::TimestampLastInterstitialShown(), "AdMob"});
-        if (OstraAdsInterstitial::timestampLastInterstitialShown != fallback)
-            seen.attempts.push_back({fallback = OstraAdsInterstitial::timestampLastInterstitialShown, "Ostra Ads"});
+        if (InterstitialAds::TimestampLastInterstitialShown(g.world()) != primary)
+            seen.attempts.push_back({primary = InterstitialAds::TimestampLastInterstitialShown(g.world()), "AdMob"});
+        if (OstraAdsInterstitial::Of(g.world()).timestampLastInterstitialShown != fallback)
+            seen.attempts.push_back({fallback = OstraAdsInterstitial::Of(g.world()).timestampLastInterstitialShown, "Ostra Ads"});
         g.Frames(1);
         const bool now = g.screen().IsShowing() && g.screen().Card().kind == "Interstitial";
         if (now && !showing) seen.shows.push_back({g.Now(), g.screen().Card().network});
@@ -332,7 +332,7 @@ TEST(MediationTest, NoTwoInterstitialsOfEitherNetworkComeInsideThePauseWithAnyPr
             const Interstitials seen = AskEveryTwoSeconds(g, 31, 160);
             for (const auto* events : {&seen.attempts, &seen.shows})
                 for (size_t i = 1; i < events->size(); ++i)
-                    EXPECT_GT((*events)[i].first - (*events)[i - 1].first, InterstitialAds::MinPause()) << Timeline(*events);
+                    EXPECT_GT((*events)[i].first - (*events)[i - 1].first, InterstitialAds::MinPause(g.world())) << Timeline(*events);
             EXPECT_GE(seen.attempts.size(), 4u) << "a request passes every pause: " << Timeline(seen.attempts);
             if (switching.count(path.stem().string())) {
                 std::set<std::string> networks;
@@ -395,11 +395,11 @@ TEST(AdmobTestPanelTest, TheLineShowsTheStartUpAndTheRewardedAdAsTheyAre)
     const std::string no = "<color=red>false</color>", yes = "<color=green>true</color>";
     g.Frames(1);
     EXPECT_EQ(line(), "init:Started, ad:" + no + ", ld:" + no + ", no text");
-    ASSERT_TRUE(g.RunUntil([] { return AdmobTestPanel::text == "rq, "; }, 1));
+    ASSERT_TRUE(g.RunUntil([&] { return AdmobTestPanel::Trace(g.world()) == "rq, "; }, 1));
     g.Frames(1);
     EXPECT_EQ(line().rfind("init:Finish(0.2", 0), 0u) << line();
     EXPECT_NE(line().find("), ad:" + yes + ", ld:" + no + ", rq, "), std::string::npos) << line();
-    ASSERT_TRUE(g.RunUntil([] { return AdmobTestPanel::text != "rq, "; }, 2));
+    ASSERT_TRUE(g.RunUntil([&] { return AdmobTestPanel::Trace(g.world()) != "rq, "; }, 2));
     g.Frames(1);
     EXPECT_NE(line().find(", ad:" + no + ", ld:" + no + ", rq, ftl:'No fill.', "), std::string::npos) << line();
 }

@@ -18,7 +18,7 @@ using namespace Tovi::SlotDecorator;
 namespace {
 
 // The one-shots that reach the speakers.
-class Speakers : public AudioDevice {
+class OneShotSpeakers : public AudioDevice {
 public:
     void Play(Handle, const AudioClip&, bool, float) override {}
     void PlayOneShot(Handle, const AudioClip& clip, float) override { heard.push_back(clip.name); }
@@ -31,7 +31,7 @@ public:
 
 class PlayTest : public ::testing::Test {
 protected:
-    Speakers speakers;
+    OneShotSpeakers speakers;
     TestSupport::LogCapture log;
     TestSupport::Game game;
     GameDressUp* controller = nullptr;

@@ -230,10 +230,10 @@ TEST_P(ShippedProfileTest, TheResetButtonAndThePopupAskTheNetworkThatServes)
         for (const auto& l : log.All()) n += l.text.rfind(prefix, 0) == 0;
         return n;
     };
-    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking == 1, c.primaryServes);
+    ASSERT_EQ(CarefulAdmobIniter::Of(run.game->World()).admobAdsWorking == 1, c.primaryServes);
     const double now = run.game->World().time.time;
-    const float primary = InterstitialAds::TimestampLastInterstitialShown();
-    const float fallback = OstraAdsInterstitial::timestampLastInterstitialShown;
+    const float primary = InterstitialAds::TimestampLastInterstitialShown(run.game->World());
+    const float fallback = OstraAdsInterstitial::Of(run.game->World()).timestampLastInterstitialShown;
     // The popup's close was the last request, a second before the end; the reset 36 s before it.
     const float last = float(now - 1 - 1.0 / 60);
     if (c.primaryServes) {
@@ -245,7 +245,7 @@ TEST_P(ShippedProfileTest, TheResetButtonAndThePopupAskTheNetworkThatServes)
         EXPECT_EQ(primary, 0);
         EXPECT_EQ(count("Showing Ad: video"), 2) << "the reset's and the popup's";
     }
-    EXPECT_EQ(count("AdMob Interstitial OnAdClosed") + (InterstitialAds::isShowing ? 1 : 0), c.primaryShown);
+    EXPECT_EQ(count("AdMob Interstitial OnAdClosed") + (InterstitialAds::Of(run.game->World()).isShowing ? 1 : 0), c.primaryShown);
     EXPECT_EQ(count("Error showing Ad Unit video: "), c.fallbackShowFailures);
 }
 
@@ -264,15 +264,15 @@ TEST_F(ShippedAdsTest, ResetsEveryTwoSecondsGetNoPrimaryInterstitialInsideThePau
                         DRESSUP_TEST_DIR "/replays/resets_every_2s.txt"},
                        dir + "/data");
     ASSERT_EQ(run.error, "");
-    ASSERT_EQ(CarefulAdmobIniter::admobAdsWorking, 1);
-    const float fallback = OstraAdsInterstitial::timestampLastInterstitialShown;
-    const float primary = InterstitialAds::TimestampLastInterstitialShown();
+    ASSERT_EQ(CarefulAdmobIniter::Of(run.game->World()).admobAdsWorking, 1);
+    const float fallback = OstraAdsInterstitial::Of(run.game->World()).timestampLastInterstitialShown;
+    const float primary = InterstitialAds::TimestampLastInterstitialShown(run.game->World());
     EXPECT_NEAR(fallback, 31, 0.05) << "the first reset went to the fallback network";
     EXPECT_GT(primary, fallback + 30);
     EXPECT_LE(primary, fallback + 30 + 2.05) << "the first reset after the pause";
     int primaryShown = 0;
     for (const auto& l : log.All()) primaryShown += l.text == "AdMob Interstitial OnAdClosed";
-    EXPECT_EQ(primaryShown + (InterstitialAds::isShowing ? 1 : 0), 1);
+    EXPECT_EQ(primaryShown + (InterstitialAds::Of(run.game->World()).isShowing ? 1 : 0), 1);
 }
 
 TEST_F(ShippedAdsTest, EveryShippedProfileIsInTheTable)

@@ -138,9 +138,6 @@ Game::Game(const std::string& settingsFile, const Platform::SimAdsProfile* ads)
 {
     dataDir = MakeTempDir();
     if (!settingsFile.empty()) WriteFile(dataDir + "/settings.json", settingsFile);
-    // Each Game is a run of the app of its own.
-    ResetAdvertisingForNewRun();
-    ResetUnlockingForNewRun();
     DressUpApp::RegisterAllComponents(registry_);
     app().persistentDataPath = dataDir;
     if (ads) bundle_.UseAds(*ads);

@@ -49,7 +49,7 @@ public:
     Platform::Button& IconButton(int item) { return *Icon(item).GetComponent<Platform::Button>(); }
     bool StarExit(int item) { return Icon(item).GetComponent<Platform::Animator>()->GetBool("StarExit"); }
     SceneObject& Dialog() { return *Lock().dialogReward; }
-    LoadingReward& Loading() { return *LoadingReward::instance; }
+    LoadingReward& Loading() { return *LoadingReward::Instance(world()); }
     float Fill() { return Loading().fillLoading->GetComponent<Platform::Image>()->fillAmount; }
     bool LoadingAnimation() { return Dialog().GetComponentInChildren<Platform::Animator>(true)->GetBool("inDownload"); }
     // What the dialog's buttons look like: as authored (opaque white) unless they wait.
@@ -236,7 +236,7 @@ TEST(RewardWaitTest, BothReadyShowsThePrimaryAndKeepsTheFallbacksForLater)
     g.Seconds(1);
     OstraAdsReward::Inst(g.world())->LoadAd();
     ASSERT_TRUE(g.RunUntil([&] {
-        return OstraAdsReward::Inst(g.world())->IsReadyToShow() && CarefulRewardAdmobAds::instance->IsReadyToShow();
+        return OstraAdsReward::Inst(g.world())->IsReadyToShow() && CarefulRewardAdmobAds::Instance(g.world())->IsReadyToShow();
     }, 3));
     g.SelectGroup(2);
     g.OpenDialogFor(3);
@@ -460,11 +460,11 @@ void LateReports(AdsGame& g, bool primary)
         // The first object failed and was dropped; it reports again while its successor is ready.
         auto old = g.primary().RecentAds().front();
         ASSERT_TRUE(old);
-        ASSERT_NE(old.get(), static_cast<Platform::FullScreenAd*>(CarefulRewardAdmobAds::instance->rewardedAd.get()));
+        ASSERT_NE(old.get(), static_cast<Platform::FullScreenAd*>(CarefulRewardAdmobAds::Instance(g.world())->rewardedAd.get()));
         g.primary().ReportLate(old, "failedToLoad", 0);
         g.primary().ReportLate(old, "closed", 0);
         g.Seconds(0.2);
-        EXPECT_TRUE(CarefulRewardAdmobAds::instance->IsReadyToShow());
+        EXPECT_TRUE(CarefulRewardAdmobAds::Instance(g.world())->IsReadyToShow());
     } else {
         // A completion of the interstitial's unit while the rewarded ad is skipped.
         g.fallback().ReportLateCompletion("video", Platform::FallbackShowCompletionState::Completed,
@@ -526,7 +526,7 @@ TEST(AdvertisingFaultTest, AnItemUnlocksOnlyByAnEarnedRewardOrTheTimeLimit)
             // The network under test gets its chance: the primary one at once, the fallback
             // one once it has taken over after 50 s.
             auto ready = [&] {
-                return primary ? CarefulRewardAdmobAds::instance->IsReadyToShow() : OstraAdsReward::Inst(g.world())->IsReadyToShow();
+                return primary ? CarefulRewardAdmobAds::Instance(g.world())->IsReadyToShow() : OstraAdsReward::Inst(g.world())->IsReadyToShow();
             };
             g.RunUntil(ready, primary ? 6 : 55);
             if (fault.meanwhile) fault.meanwhile(g, primary);

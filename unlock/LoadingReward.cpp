@@ -10,7 +10,6 @@
 
 using namespace Platform;
 
-Ref<LoadingReward> LoadingReward::instance;
 
 const ClassDescription& LoadingReward::Description()
 {
@@ -25,9 +24,9 @@ const ClassDescription& LoadingReward::Description()
     return d;
 }
 
-void LoadingReward::ResetForNewRun() { instance = nullptr; }
+LoadingReward* LoadingReward::Instance(const World& world) { return const_cast<World&>(world).Single<Shared>().instance.Get(); }
 
-void LoadingReward::Awake() { instance = this; }
+void LoadingReward::Awake() { Single<Shared>().instance = this; }
 
 void LoadingReward::SetLoadingAnimation(bool on)
 {
@@ -98,7 +97,7 @@ FrameRoutine LoadingReward::CorWaitForReward()
         float elapsed = float(world.time.time) - startTime;
         if (Image* bar = loadingBarImage.Get()) bar->fillAmount = std::min(1.0f, elapsed / 10);
         OstraAdsReward* fallback = OstraAdsReward::Inst(world);
-        CarefulRewardAdmobAds* primary = CarefulRewardAdmobAds::instance.Get();
+        CarefulRewardAdmobAds* primary = CarefulRewardAdmobAds::Instance(GetWorld());
         bool fallbackReady = fallback && fallback->IsReadyToShow();
         bool primaryReady = primary && primary->IsReadyToShow();
         if (fallbackReady || primaryReady) {

@@ -10,13 +10,13 @@
 class LoadingReward : public Platform::Behaviour {
     PLATFORM_COMPONENT(LoadingReward)
 public:
-    static Platform::Ref<LoadingReward> instance;
+    // The World's dialog wait: the latest awoken.
+    static LoadingReward* Instance(const Platform::World& world);
     Platform::Ref<Platform::SceneObject> fillLoading;
     Platform::Ref<Platform::Button> btnNo;
     Platform::Ref<Platform::Button> btnYes;
     Platform::Ref<Platform::SceneObject> dialog;
 
-    static void ResetForNewRun();
     void LoadingON();
     void LoadingOff();
     Platform::FrameRoutine CorWaitForReward();
@@ -31,6 +31,9 @@ private:
     // The two buttons greyed while they wait, so that they do not look pressable.
     void ShowButtonsWaiting(bool waiting);
 
+    struct Shared {
+        Platform::Ref<LoadingReward> instance;
+    };
     float startTime = 0;
     Platform::FrameRoutine corut;
     bool buttonsGreyed = false;

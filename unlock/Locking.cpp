@@ -9,7 +9,6 @@
 
 using namespace Platform;
 
-Ref<Locking> Locking::_Instance;
 
 const ClassDescription& Locking::Description()
 {
@@ -31,12 +30,11 @@ const ClassDescription& Locking::Description()
 
 Locking* Locking::Instance(const World& world)
 {
+    Ref<Locking>& _Instance = const_cast<World&>(world).Single<Shared>()._Instance;
     if (!_Instance)
         if (SceneObject* canvas = world.Find("Canvas")) _Instance = canvas->GetComponent<Locking>();
     return _Instance.Get();
 }
-
-void Locking::ResetForNewRun() { _Instance = nullptr; }
 
 std::string Locking::UnlockKey(const std::string& lockIconName, int32_t indexGroup, int32_t numberDoll)
 {
@@ -89,7 +87,7 @@ void Locking::BtnLock(SceneObject* g_o)
         shown->color = picture ? picture->color : Colour::White();
     }
     if (dialogReward) dialogReward->SetActive(true);
-    if (LoadingReward* loading = LoadingReward::instance.Get()) loading->LoadingOff();
+    if (LoadingReward* loading = LoadingReward::Instance(GetWorld())) loading->LoadingOff();
     curent_Gameobject = g_o;
 }
 
@@ -100,7 +98,7 @@ void Locking::BtnNoReward()
 
 void Locking::BtnReward()
 {
-    if (LoadingReward* loading = LoadingReward::instance.Get()) loading->LoadingON();
+    if (LoadingReward* loading = LoadingReward::Instance(GetWorld())) loading->LoadingON();
 }
 
 void Locking::DisableLock() { SetStarExit(curent_Gameobject.Get(), true); }

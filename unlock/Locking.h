@@ -27,7 +27,6 @@ public:
     std::shared_ptr<Platform::AudioClip> audioUnlocked;
 
     static Locking* Instance(const Platform::World& world);
-    static void ResetForNewRun();
     // "LockIcon3" + "Group" + "2" + "number_doll" + "0".
     static std::string UnlockKey(const std::string& lockIconName, int32_t indexGroup, int32_t numberDoll);
     static int32_t DollNumber(const Platform::World& world);
@@ -48,5 +47,7 @@ private:
     Platform::FrameRoutine FFF(Platform::Ref<Platform::SceneObject> go);
 
     int32_t number_doll = 0;
-    static Platform::Ref<Locking> _Instance;
+    struct Shared {
+        Platform::Ref<Locking> _Instance;
+    };
 };

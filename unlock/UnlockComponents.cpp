@@ -9,9 +9,3 @@ void RegisterUnlockComponents(Platform::ComponentRegistry& registry)
     for (const Platform::ClassDescription* type : {&Locking::Description(), &LockIcon::Description(), &LoadingReward::Description()})
         registry.Add(*type);
 }
-
-void ResetUnlockingForNewRun()
-{
-    Locking::ResetForNewRun();
-    LoadingReward::ResetForNewRun();
-}

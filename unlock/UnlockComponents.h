@@ -3,5 +3,3 @@
 
 // Adds the unlocking components that scene files may name.
 void RegisterUnlockComponents(Platform::ComponentRegistry& registry);
-// A new run of the app: the single instances are looked up afresh.
-void ResetUnlockingForNewRun();

@@ -8,7 +8,6 @@
 
 using namespace Platform;
 
-Ref<OstraAdsBanner> OstraAdsBanner::pinstance;
 
 const ClassDescription& OstraAdsBanner::Description()
 {
@@ -23,11 +22,10 @@ const ClassDescription& OstraAdsBanner::Description()
 
 OstraAdsBanner* OstraAdsBanner::inst(const World& world)
 {
+    Ref<OstraAdsBanner>& pinstance = const_cast<World&>(world).Single<Shared>().pinstance;
     if (!pinstance) pinstance = world.FindObjectOfType<OstraAdsBanner>(true);
     return pinstance.Get();
 }
-
-void OstraAdsBanner::ResetForNewRun() { pinstance = nullptr; }
 
 void OstraAdsBanner::Awake()
 {

@@ -12,7 +12,6 @@ class OstraAdsBanner : public Platform::Behaviour {
     PLATFORM_COMPONENT(OstraAdsBanner)
 public:
     static OstraAdsBanner* inst(const Platform::World& world);
-    static void ResetForNewRun();
 
     Platform::FallbackBannerPosition _bannerPosition = Platform::FallbackBannerPosition::BottomCenter;
     std::string _androidAdUnitId = "_Banner";
@@ -34,7 +33,10 @@ private:
     void OnBannerClicked();
     void OnBannerShown();
     void OnBannerHidden();
-    static Platform::Ref<OstraAdsBanner> pinstance;
+    // The World's one, once found.
+    struct Shared {
+        Platform::Ref<OstraAdsBanner> pinstance;
+    };
 };
 
 namespace Platform {

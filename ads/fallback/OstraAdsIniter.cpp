@@ -10,7 +10,6 @@
 
 using namespace Platform;
 
-Ref<OstraAdsIniter> OstraAdsIniter::pinstance;
 
 const ClassDescription& OstraAdsIniter::Description()
 {
@@ -26,13 +25,12 @@ const ClassDescription& OstraAdsIniter::Description()
 
 OstraAdsIniter* OstraAdsIniter::inst(const World& world)
 {
+    Ref<OstraAdsIniter>& pinstance = const_cast<World&>(world).Single<Shared>().pinstance;
     if (!pinstance) pinstance = world.FindObjectOfType<OstraAdsIniter>(true);
     return pinstance.Get();
 }
 
 FallbackAdsSdk* OstraAdsIniter::Sdk(const World& world) { return world.app ? world.app->fallbackAds : nullptr; }
-
-void OstraAdsIniter::ResetForNewRun() { pinstance = nullptr; }
 
 void OstraAdsIniter::Awake()
 {

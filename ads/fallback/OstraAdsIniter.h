@@ -13,7 +13,6 @@ public:
     // The first loaded one, inactive ones included, kept until it is destroyed.
     static OstraAdsIniter* inst(const Platform::World& world);
     static Platform::FallbackAdsSdk* Sdk(const Platform::World& world);
-    static void ResetForNewRun();
 
     void InitializeAds();
     void OnFallbackInitComplete() override;
@@ -31,5 +30,8 @@ protected:
 
 private:
     Platform::FrameRoutine WaitInit();
-    static Platform::Ref<OstraAdsIniter> pinstance;
+    // The World's one, once found.
+    struct Shared {
+        Platform::Ref<OstraAdsIniter> pinstance;
+    };
 };

@@ -8,16 +8,13 @@
 
 using namespace Platform;
 
-Ref<OstraAdsInterstitial> OstraAdsInterstitial::_pinstance;
-float OstraAdsInterstitial::minPauseBtwInterstitialsSec = 30;
-float OstraAdsInterstitial::timestampLastInterstitialShown = 0;
 
 const ClassDescription& OstraAdsInterstitial::Description()
 {
     static const ClassDescription d{
         ClassBuilder<OstraAdsInterstitial, Behaviour>("OstraAdsInterstitial")
-            .StaticField("minPauseBtwInterstitialsSec", &OstraAdsInterstitial::minPauseBtwInterstitialsSec)
-            .StaticField("timestampLastInterstitialShown", &OstraAdsInterstitial::timestampLastInterstitialShown)
+            .StaticField("minPauseBtwInterstitialsSec", &Shared::minPauseBtwInterstitialsSec)
+            .StaticField("timestampLastInterstitialShown", &Shared::timestampLastInterstitialShown)
             .Field("isShowing", &OstraAdsInterstitial::isShowing, NotSerialised)
             .Field("_androidAdUnitId", &OstraAdsInterstitial::_androidAdUnitId, Private)
             .Field("_iOsAdUnitId", &OstraAdsInterstitial::_iOsAdUnitId, Private)
@@ -27,17 +24,13 @@ const ClassDescription& OstraAdsInterstitial::Description()
     return d;
 }
 
+OstraAdsInterstitial::Shared& OstraAdsInterstitial::Of(const World& world) { return const_cast<World&>(world).Single<Shared>(); }
+
 OstraAdsInterstitial* OstraAdsInterstitial::Inst(const World& world)
 {
-    if (!_pinstance) _pinstance = world.FindObjectOfType<OstraAdsInterstitial>(true);
-    return _pinstance.Get();
-}
-
-void OstraAdsInterstitial::ResetForNewRun()
-{
-    _pinstance = nullptr;
-    minPauseBtwInterstitialsSec = 30;
-    timestampLastInterstitialShown = 0;
+    Ref<OstraAdsInterstitial>& instance = Of(world)._pinstance;
+    if (!instance) instance = world.FindObjectOfType<OstraAdsInterstitial>(true);
+    return instance.Get();
 }
 
 void OstraAdsInterstitial::Awake()
@@ -59,9 +52,10 @@ int OstraAdsInterstitial::waitTimeToload()
 void OstraAdsInterstitial::Show_NotOften()
 {
     float now = float(GetWorld().time.time);
-    if (!(now - timestampLastInterstitialShown > minPauseBtwInterstitialsSec)) return;
+    Shared& shared = Of(GetWorld());
+    if (!(now - shared.timestampLastInterstitialShown > shared.minPauseBtwInterstitialsSec)) return;
     ShowAd();
-    timestampLastInterstitialShown = now;
+    shared.timestampLastInterstitialShown = now;
 }
 
 void OstraAdsInterstitial::LoadAd()

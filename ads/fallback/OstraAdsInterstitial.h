@@ -13,10 +13,15 @@ class OstraAdsInterstitial : public Platform::Behaviour,
     PLATFORM_COMPONENT(OstraAdsInterstitial)
 public:
     static OstraAdsInterstitial* Inst(const Platform::World& world);
-    static void ResetForNewRun();
 
-    static float minPauseBtwInterstitialsSec;
-    static float timestampLastInterstitialShown;
+    // What the World's fallback interstitials share: the pause between two and when the last
+    // was shown (the mediation reads them too).
+    struct Shared {
+        Platform::Ref<OstraAdsInterstitial> _pinstance;
+        float minPauseBtwInterstitialsSec = 30;
+        float timestampLastInterstitialShown = 0;
+    };
+    static Shared& Of(const Platform::World& world);
     bool isShowing = false;
     std::string _androidAdUnitId = "video";
     std::string _iOsAdUnitId = "video";
@@ -42,5 +47,4 @@ protected:
 private:
     int waitTimeToload(); // adds 1 to counter
     Platform::FrameRoutine LoadAfter(float time);
-    static Platform::Ref<OstraAdsInterstitial> _pinstance;
 };

@@ -8,7 +8,6 @@
 
 using namespace Platform;
 
-Ref<OstraAdsReward> OstraAdsReward::_pinstance;
 
 const ClassDescription& OstraAdsReward::Description()
 {
@@ -25,11 +24,10 @@ const ClassDescription& OstraAdsReward::Description()
 
 OstraAdsReward* OstraAdsReward::Inst(const World& world)
 {
+    Ref<OstraAdsReward>& _pinstance = const_cast<World&>(world).Single<Shared>()._pinstance;
     if (!_pinstance) _pinstance = world.FindObjectOfType<OstraAdsReward>(true);
     return _pinstance.Get();
 }
-
-void OstraAdsReward::ResetForNewRun() { _pinstance = nullptr; }
 
 void OstraAdsReward::Awake()
 {

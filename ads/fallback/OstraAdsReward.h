@@ -14,7 +14,6 @@ class OstraAdsReward : public Platform::Behaviour,
     PLATFORM_COMPONENT(OstraAdsReward)
 public:
     static OstraAdsReward* Inst(const Platform::World& world);
-    static void ResetForNewRun();
 
     std::string _androidAdUnitId = "rewardedVideo";
     std::string _iOSAdUnitId = "rewardedVideo";
@@ -44,5 +43,8 @@ private:
     Platform::FrameRoutine WaitForLoad(float time);
 
     bool loadingIsReady = false;
-    static Platform::Ref<OstraAdsReward> _pinstance;
+    // The World's one, once found.
+    struct Shared {
+        Platform::Ref<OstraAdsReward> _pinstance;
+    };
 };

@@ -10,7 +10,6 @@
 
 using namespace Platform;
 
-std::string AdmobTestPanel::text = "no text";
 
 const ClassDescription& AdmobTestPanel::Description()
 {
@@ -18,10 +17,12 @@ const ClassDescription& AdmobTestPanel::Description()
                                         .Field("textLine", &AdmobTestPanel::textLine)
                                         .Field("sFalse", &AdmobTestPanel::sFalse, Private)
                                         .Field("sTrue", &AdmobTestPanel::sTrue, Private)
-                                        .StaticField("text", &AdmobTestPanel::text)
+                                        .StaticField("text", &Shared::text)
                                         .Operation("OnClick_HiddenClicker", &AdmobTestPanel::OnClick_HiddenClicker)};
     return d;
 }
+
+std::string& AdmobTestPanel::Trace(const World& world) { return const_cast<World&>(world).Single<Shared>().text; }
 
 int AdmobTestPanel::clicks() const { return GetWorld().settings ? GetWorld().settings->GetInt(ClicksKey, 0) : 0; }
 
@@ -43,21 +44,22 @@ const std::string& AdmobTestPanel::StatusLine()
 {
     line_.clear();
     line_ += "init:";
-    line_ += EnumDescription<CarefulAdmobIniter::InitState>::Names()[size_t(CarefulAdmobIniter::state)];
-    if (CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish) {
+    const CarefulAdmobIniter::Shared& primary = CarefulAdmobIniter::Of(GetWorld());
+    line_ += EnumDescription<CarefulAdmobIniter::InitState>::Names()[size_t(primary.state)];
+    if (primary.state == CarefulAdmobIniter::InitState::Finish) {
         char number[32];
-        auto [end, error] = std::to_chars(number, number + sizeof number, CarefulAdmobIniter::initTime);
+        auto [end, error] = std::to_chars(number, number + sizeof number, primary.initTime);
         line_ += '(';
         line_.append(number, end);
         line_ += ')';
     }
-    CarefulRewardAdmobAds* rewarded = CarefulRewardAdmobAds::instance.Get();
+    CarefulRewardAdmobAds* rewarded = CarefulRewardAdmobAds::Instance(GetWorld());
     line_ += ", ad:";
     line_ += rewarded && rewarded->rewardedAd ? sTrue : sFalse;
     line_ += ", ld:";
     line_ += rewarded && rewarded->IsReadyToShow() ? sTrue : sFalse;
     line_ += ", ";
-    line_ += text;
+    line_ += Trace(GetWorld());
     return line_;
 }
 

@@ -16,8 +16,11 @@ class AdmobTestPanel : public Platform::Behaviour {
     PLATFORM_COMPONENT(AdmobTestPanel)
 public:
     Platform::Ref<Platform::Text> textLine;
-    // The rewarded ad's trace: "rq, " at each request, then one code per event.
-    static std::string text;
+    // The rewarded ad's trace in the World: "rq, " at each request, then one code per event.
+    struct Shared {
+        std::string text = "no text";
+    };
+    static std::string& Trace(const Platform::World& world);
     static constexpr int clicksForShow = 5;
     static constexpr const char* ClicksKey = "hiddenPlaceClicks";
 

@@ -12,7 +12,6 @@
 
 using namespace Platform;
 
-Ref<BannerAds> BannerAds::instance;
 
 const ClassDescription& BannerAds::Description()
 {
@@ -20,10 +19,13 @@ const ClassDescription& BannerAds::Description()
     return d;
 }
 
-void BannerAds::ResetForNewRun() { instance = nullptr; }
+Ref<BannerAds>& BannerAds::InstanceRef(const World& world) { return const_cast<World&>(world).Single<Shared>().instance; }
+
+BannerAds* BannerAds::Instance(const World& world) { return InstanceRef(world).Get(); }
 
 void BannerAds::Awake()
 {
+    Ref<BannerAds>& instance = InstanceRef(GetWorld());
     if (instance) {
         GetWorld().Destroy(GetSceneObject());
         return;
@@ -37,13 +39,14 @@ void BannerAds::Awake()
 
 void BannerAds::Start()
 {
-    if (instance.Get() == this) StartRoutine(WaitForAdmobInit());
+    if (Instance(GetWorld()) == this) StartRoutine(WaitForAdmobInit());
 }
 
 void BannerAds::OnDestroy()
 {
     // Whoever holds the instance now, this copy's subscription goes with it.
     SafeArea::OnResolutionOrOrientationChanged(GetWorld()).Unsubscribe(screenToken);
+    Ref<BannerAds>& instance = InstanceRef(GetWorld());
     if (instance.Get() != this) return;
     instance = nullptr;
     if (bannerView) {
@@ -55,7 +58,7 @@ void BannerAds::OnDestroy()
 FrameRoutine BannerAds::WaitForAdmobInit()
 {
     // Looked at once a frame from the next one on, as a loop of frame waits would.
-    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    WaitUntil initialised([this] { return CarefulAdmobIniter::Of(GetWorld()).state == CarefulAdmobIniter::InitState::Finish; });
     co_await initialised;
     CreateBanner();
 }
@@ -81,7 +84,7 @@ void BannerAds::CreateBanner()
     bannerView->LoadAd(NewPrimaryAdRequest());
 }
 
-void BannerAds::OnAdLoaded() { CarefulAdmobIniter::admobAdsWorking = 1; }
+void BannerAds::OnAdLoaded() { CarefulAdmobIniter::Of(GetWorld()).admobAdsWorking = 1; }
 
 void BannerAds::OnScreenChanged()
 {
@@ -93,18 +96,18 @@ void BannerAds::OnScreenChanged()
     if (hidden && bannerView) bannerView->Hide();
 }
 
-void BannerAds::Show()
+void BannerAds::Show(const World& world)
 {
-    if (BannerAds* self = instance.Get())
+    if (BannerAds* self = Instance(world))
         if (self->bannerView) {
             self->bannerView->Show();
             self->bannerHidden = false;
         }
 }
 
-void BannerAds::Hide()
+void BannerAds::Hide(const World& world)
 {
-    if (BannerAds* self = instance.Get())
+    if (BannerAds* self = Instance(world))
         if (self->bannerView) {
             self->bannerView->Hide();
             self->bannerHidden = true;

@@ -16,16 +16,16 @@ class BannerView;
 class BannerAds : public Platform::Behaviour {
     PLATFORM_COMPONENT(BannerAds)
 public:
-    static Platform::Ref<BannerAds> instance;
+    // The World's one live instance.
+    static BannerAds* Instance(const Platform::World& world);
     std::string adUnitId;
 
     void CreateBanner();
     void OnAdLoaded();
-    static void Show();
-    static void Hide();
+    static void Show(const Platform::World& world);
+    static void Hide(const Platform::World& world);
 
     const std::shared_ptr<Platform::BannerView>& View() const { return bannerView; }
-    static void ResetForNewRun();
 
 protected:
     void Awake() override;
@@ -36,6 +36,10 @@ private:
     Platform::FrameRoutine WaitForAdmobInit();
     // A banner of the old screen's size would cover the buttons over a lower one.
     void OnScreenChanged();
+    struct Shared {
+        Platform::Ref<BannerAds> instance;
+    };
+    static Platform::Ref<BannerAds>& InstanceRef(const Platform::World& world);
     std::shared_ptr<Platform::BannerView> bannerView;
     bool bannerHidden = false;
     Platform::Event<>::Token screenToken = 0;

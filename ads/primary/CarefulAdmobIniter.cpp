@@ -10,35 +10,21 @@
 
 using namespace Platform;
 
-bool CarefulAdmobIniter::offAdmob = false;
-int32_t CarefulAdmobIniter::admobAdsWorking = 0;
-CarefulAdmobIniter::InitState CarefulAdmobIniter::state = CarefulAdmobIniter::InitState::NotStarted;
-float CarefulAdmobIniter::initStartTime = -1;
-float CarefulAdmobIniter::initTime = -1;
-std::function<void()> CarefulAdmobIniter::onAdmobInited;
 
 const ClassDescription& CarefulAdmobIniter::Description()
 {
     static const ClassDescription d{ClassBuilder<CarefulAdmobIniter, Behaviour>("CarefulAdmobIniter")
-                                        .StaticField("offAdmob", &CarefulAdmobIniter::offAdmob)
-                                        .StaticField("admobAdsWorking", &CarefulAdmobIniter::admobAdsWorking)
-                                        .StaticField("state", &CarefulAdmobIniter::state)
-                                        .StaticField("initStartTime", &CarefulAdmobIniter::initStartTime)
-                                        .StaticField("initTime", &CarefulAdmobIniter::initTime)
+                                        .StaticField("offAdmob", &Shared::offAdmob)
+                                        .StaticField("admobAdsWorking", &Shared::admobAdsWorking)
+                                        .StaticField("state", &Shared::state)
+                                        .StaticField("initStartTime", &Shared::initStartTime)
+                                        .StaticField("initTime", &Shared::initTime)
                                         .Field("timeWaitAdmob", &CarefulAdmobIniter::timeWaitAdmob, RunTime)
                                         .Field("corWait", &CarefulAdmobIniter::corWait, RunTime)};
     return d;
 }
 
-void CarefulAdmobIniter::ResetForNewRun()
-{
-    offAdmob = false;
-    admobAdsWorking = 0;
-    state = InitState::NotStarted;
-    initStartTime = -1;
-    initTime = -1;
-    onAdmobInited = nullptr;
-}
+CarefulAdmobIniter::Shared& CarefulAdmobIniter::Of(const World& world) { return const_cast<World&>(world).Single<Shared>(); }
 
 PrimaryAdsSdk* CarefulAdmobIniter::Sdk(const World& world) { return world.app ? world.app->primaryAds : nullptr; }
 
@@ -46,12 +32,12 @@ void CarefulAdmobIniter::Start() { InitAndCall(nullptr); }
 
 void CarefulAdmobIniter::InitAndCall(std::function<void()> onFinish)
 {
-    if (state != InitState::NotStarted) {
+    if (Of(GetWorld()).state != InitState::NotStarted) {
         Log::Error("init Admob error");
         return;
     }
-    state = InitState::Started;
-    initStartTime = float(GetWorld().time.time);
+    Of(GetWorld()).state = InitState::Started;
+    Of(GetWorld()).initStartTime = float(GetWorld().time.time);
     if (PrimaryAdsSdk* sdk = Sdk(GetWorld())) {
         RequestConfiguration configuration;
         configuration.tagForChildDirectedTreatment = TagForChildDirectedTreatment::True;
@@ -74,15 +60,15 @@ void CarefulAdmobIniter::CompleteInitialization(const InitializationStatus& stat
                   std::to_string(adapter.latency) + " InitializationState " +
                   AdapterStateName(adapter.initializationState));
     }
-    state = InitState::Finish;
-    initTime = float(GetWorld().time.time) - initStartTime;
+    Of(GetWorld()).state = InitState::Finish;
+    Of(GetWorld()).initTime = float(GetWorld().time.time) - Of(GetWorld()).initStartTime;
     if (onFinish) onFinish();
 }
 
 void CarefulAdmobIniter::StartFallback()
 {
     if (OstraAdsIniter* fallback = OstraAdsIniter::inst(GetWorld())) fallback->InitializeAds();
-    offAdmob = true;
+    Of(GetWorld()).offAdmob = true;
 }
 
 FrameRoutine CarefulAdmobIniter::CorWait(float time, std::function<void()> onFinish)
@@ -93,9 +79,9 @@ FrameRoutine CarefulAdmobIniter::CorWait(float time, std::function<void()> onFin
     auto look = [&] {
         if (!(elapsed < time))
             outcome = Outcome::TimedOut;
-        else if (admobAdsWorking == -1)
+        else if (Of(GetWorld()).admobAdsWorking == -1)
             outcome = Outcome::NotInited;
-        else if (elapsed += float(GetWorld().time.deltaTime); admobAdsWorking == 1)
+        else if (elapsed += float(GetWorld().time.deltaTime); Of(GetWorld()).admobAdsWorking == 1)
             outcome = Outcome::Inited;
         return outcome != Outcome::Waiting;
     };

@@ -1,7 +1,7 @@
 #pragma once
 // Starts the primary advertising network once, before the first frame, and gives it 50 s of
 // frame time to load its first advertisement of any kind; otherwise it starts the fallback
-// network and switches the primary rewarded loop off. Its shared state is static: the
+// network and switches the primary rewarded loop off. Its shared state is its World's: the
 // mediation and the primary controllers read it.
 
 #include <cstdint>
@@ -23,16 +23,17 @@ class CarefulAdmobIniter : public Platform::Behaviour {
 public:
     enum class InitState : int32_t { NotStarted, Started, Finish, Failed };
 
-    static bool offAdmob;
-    static int32_t admobAdsWorking;
-    static InitState state;
-    static float initStartTime;
-    static float initTime;
+    // What the World's primary network start-up tells the other controllers.
+    struct Shared {
+        bool offAdmob = false;
+        int32_t admobAdsWorking = 0;
+        InitState state = InitState::NotStarted;
+        float initStartTime = -1;
+        float initTime = -1;
+    };
+    static Shared& Of(const Platform::World& world);
 
     void InitAndCall(std::function<void()> onFinish);
-
-    // A new run of the app: everything static back to its start value.
-    static void ResetForNewRun();
     // The SDK of the running app, or none.
     static Platform::PrimaryAdsSdk* Sdk(const Platform::World& world);
 
@@ -44,7 +45,6 @@ private:
     void CompleteInitialization(const Platform::InitializationStatus& status, const std::function<void()>& onFinish);
     void StartFallback();
 
-    static std::function<void()> onAdmobInited;
     float timeWaitAdmob = 50;
     Platform::FrameRoutine corWait;
 };

@@ -12,13 +12,11 @@
 
 using namespace Platform;
 
-Ref<CarefulRewardAdmobAds> CarefulRewardAdmobAds::instance;
-bool CarefulRewardAdmobAds::isShowing = false;
 
 const ClassDescription& CarefulRewardAdmobAds::Description()
 {
     static const ClassDescription d{ClassBuilder<CarefulRewardAdmobAds, Behaviour>("CarefulRewardAdmobAds")
-                                        .StaticField("isShowing", &CarefulRewardAdmobAds::isShowing)
+                                        .StaticField("isShowing", &Shared::isShowing)
                                         .Field("needReloadAfter", &CarefulRewardAdmobAds::needReloadAfter, RunTime)
                                         .Field("rewarded", &CarefulRewardAdmobAds::rewarded, RunTime)
                                         .Field("corLoop", &CarefulRewardAdmobAds::corLoop, RunTime)
@@ -27,15 +25,11 @@ const ClassDescription& CarefulRewardAdmobAds::Description()
     return d;
 }
 
-void CarefulRewardAdmobAds::ResetForNewRun()
-{
-    instance = nullptr;
-    isShowing = false;
-}
+CarefulRewardAdmobAds::Shared& CarefulRewardAdmobAds::Of(const World& world) { return const_cast<World&>(world).Single<Shared>(); }
 
 void CarefulRewardAdmobAds::Awake()
 {
-    instance = this;
+    Of(GetWorld()).instance = this;
     if (const AppServices* app = GetWorld().app)
         adUnitId = app->deployment.Text("primaryAds", app->platform == RuntimePlatform::IPhonePlayer ? "rewardedIos" : "rewardedAndroid");
     corLoop = StartRoutine(CorLoop());
@@ -52,7 +46,7 @@ void CarefulRewardAdmobAds::Show(std::function<void()> onRewardAction)
 {
     if (!rewardedAd || !rewardedAd->IsLoaded()) return;
     onReward = std::move(onRewardAction);
-    isShowing = true;
+    Of(GetWorld()).isShowing = true;
     rewardedAd->Show();
 }
 
@@ -90,28 +84,28 @@ std::shared_ptr<RewardedAd> CarefulRewardAdmobAds::RequestAd()
 
 FrameRoutine CarefulRewardAdmobAds::CorLoop()
 {
-    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    WaitUntil initialised([this] { return CarefulAdmobIniter::Of(GetWorld()).state == CarefulAdmobIniter::InitState::Finish; });
     co_await initialised;
     for (;;) {
         // Looked at once a frame, as a wait of a frame would be, without keeping frames coming.
-        WaitUntil somethingToDo([this] { return !rewardedAd || needReloadAfter != NoReloadNeeded || CarefulAdmobIniter::offAdmob; });
+        WaitUntil somethingToDo([this] { return !rewardedAd || needReloadAfter != NoReloadNeeded || CarefulAdmobIniter::Of(GetWorld()).offAdmob; });
         co_await somethingToDo;
         if (!rewardedAd) {
             rewardedAd = RequestAd();
-            AdmobTestPanel::text = "rq, ";
+            AdmobTestPanel::Trace(GetWorld()) = "rq, ";
             needReloadAfter = NoReloadNeeded;
         } else if (needReloadAfter != NoReloadNeeded) {
             rewardedAd = nullptr;
             co_await WaitForSecondsRealtime{needReloadAfter};
         }
-        if (CarefulAdmobIniter::offAdmob) co_return;
+        if (CarefulAdmobIniter::Of(GetWorld()).offAdmob) co_return;
     }
 }
 
 void CarefulRewardAdmobAds::DontShow_Later(float time)
 {
     if (corWait.IsSet()) return;
-    corWait = StartRoutine(CorWait(time, [] { isShowing = false; }));
+    corWait = StartRoutine(CorWait(time, [this] { Of(GetWorld()).isShowing = false; }));
 }
 
 FrameRoutine CarefulRewardAdmobAds::CorWait(float time, std::function<void()> onFinish)
@@ -124,16 +118,16 @@ FrameRoutine CarefulRewardAdmobAds::CorWait(float time, std::function<void()> on
 void CarefulRewardAdmobAds::HandleOnAdLoaded(FullScreenAd& sender)
 {
     if (!IsCurrent(sender)) return;
-    CarefulAdmobIniter::admobAdsWorking = 1;
+    CarefulAdmobIniter::Of(GetWorld()).admobAdsWorking = 1;
     Log::Info("Loaded");
-    AdmobTestPanel::text += "l, ";
+    AdmobTestPanel::Trace(GetWorld()) += "l, ";
 }
 
 void CarefulRewardAdmobAds::HandleOnAdFailedToLoad(FullScreenAd& sender, const AdError& error)
 {
     if (!IsCurrent(sender)) return;
     Log::Info("Failed to load: '" + error.message + "'");
-    AdmobTestPanel::text += "ftl:'" + error.message + "', ";
+    AdmobTestPanel::Trace(GetWorld()) += "ftl:'" + error.message + "', ";
     needReloadAfter = DelayAfterFail;
 }
 
@@ -141,14 +135,14 @@ void CarefulRewardAdmobAds::HandleOnAdOpening(FullScreenAd& sender)
 {
     if (!IsCurrent(sender)) return;
     Log::Info("Opening now");
-    AdmobTestPanel::text += "o, ";
+    AdmobTestPanel::Trace(GetWorld()) += "o, ";
 }
 
 void CarefulRewardAdmobAds::HandleOnAdFailedToShow(FullScreenAd& sender, const AdError& error)
 {
     if (!IsCurrent(sender)) return;
     Log::Info("Failed to show '" + error.message + "'");
-    AdmobTestPanel::text += "fts:'" + error.message + "', ";
+    AdmobTestPanel::Trace(GetWorld()) += "fts:'" + error.message + "', ";
     needReloadAfter = DelayAfterFail;
 }
 
@@ -156,16 +150,16 @@ void CarefulRewardAdmobAds::HandleOnAdClosed(FullScreenAd& sender)
 {
     if (!IsCurrent(sender)) return;
     Log::Info("Closed");
-    AdmobTestPanel::text += "c, ";
+    AdmobTestPanel::Trace(GetWorld()) += "c, ";
     needReloadAfter = DelayAfterNormal;
-    if (CarefulRewardAdmobAds* current = instance.Get()) current->DontShow_Later(0.2f);
+    if (CarefulRewardAdmobAds* current = Instance(GetWorld())) current->DontShow_Later(0.2f);
 }
 
 void CarefulRewardAdmobAds::HandleOnEarnedReward(FullScreenAd& sender, const Reward&)
 {
     if (!IsCurrent(sender)) return;
     Log::Info("Player must earn the reward");
-    AdmobTestPanel::text += "e, ";
+    AdmobTestPanel::Trace(GetWorld()) += "e, ";
     if (onReward) onReward();
     rewarded = true;
 }

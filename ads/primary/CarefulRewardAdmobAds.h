@@ -2,7 +2,7 @@
 // Keeps one rewarded advertisement of the primary network loaded and shows it on request.
 // Its loop requests one once the SDK has started, and after a failure or a close drops the
 // object and requests anew after a pause in real time; it ends once the fallback network has
-// taken over. Every request and event is traced in AdmobTestPanel::text.
+// taken over. Every request and event is traced in the diagnostics panel's text.
 
 #include <functional>
 #include <memory>
@@ -25,15 +25,18 @@ public:
     static constexpr float DelayAfterFail = 3;
     static constexpr float DelayAfterNormal = 0.5f;
 
-    static Platform::Ref<CarefulRewardAdmobAds> instance;
-    static bool isShowing;
+    // The World's one (the latest awoken) and whether its advertisement shows.
+    struct Shared {
+        Platform::Ref<CarefulRewardAdmobAds> instance;
+        bool isShowing = false;
+    };
+    static Shared& Of(const Platform::World& world);
+    static CarefulRewardAdmobAds* Instance(const Platform::World& world) { return Of(world).instance.Get(); }
     std::function<void()> onReward;
     std::shared_ptr<Platform::RewardedAd> rewardedAd;
 
     bool IsReadyToShow() const;
     void Show(std::function<void()> onReward);
-
-    static void ResetForNewRun();
 
     // The events, on the frame thread. Events of an advertisement object that the loop has
     // already dropped are ignored.

@@ -16,42 +16,28 @@
 
 using namespace Platform;
 
-Ref<InterstitialAds> InterstitialAds::instance;
-bool InterstitialAds::isShowing = false;
-std::shared_ptr<InterstitialAd> InterstitialAds::adMobInterstitial;
-float InterstitialAds::minPauseBtwInterstitialsSec = 30;
-float InterstitialAds::timestampLastInterstitialShown = 0;
-std::string InterstitialAds::adMobInterstitialID;
-
 const ClassDescription& InterstitialAds::Description()
 {
     static const ClassDescription d{ClassBuilder<InterstitialAds, Behaviour>("InterstitialAds")
-                                        .StaticField("isShowing", &InterstitialAds::isShowing)
-                                        .StaticField("minPauseBtwInterstitialsSec", &InterstitialAds::minPauseBtwInterstitialsSec, Private)
-                                        .StaticField("timestampLastInterstitialShown", &InterstitialAds::timestampLastInterstitialShown, Private)
-                                        .StaticField("adMobInterstitialID", &InterstitialAds::adMobInterstitialID, Private)
+                                        .StaticField("isShowing", &Shared::isShowing)
+                                        .StaticField("minPauseBtwInterstitialsSec", &Shared::minPauseBtwInterstitialsSec, Private)
+                                        .StaticField("timestampLastInterstitialShown", &Shared::timestampLastInterstitialShown, Private)
+                                        .StaticField("adMobInterstitialID", &Shared::adMobInterstitialID, Private)
                                         .Field("corWait", &InterstitialAds::corWait, RunTime)};
     return d;
 }
 
-void InterstitialAds::ResetForNewRun()
-{
-    instance = nullptr;
-    isShowing = false;
-    adMobInterstitial = nullptr;
-    minPauseBtwInterstitialsSec = 30;
-    timestampLastInterstitialShown = 0;
-    adMobInterstitialID.clear();
-}
+InterstitialAds::Shared& InterstitialAds::Of(const World& world) { return const_cast<World&>(world).Single<Shared>(); }
 
 void InterstitialAds::Awake()
 {
-    if (instance) {
+    Shared& shared = Of(GetWorld());
+    if (shared.instance) {
         GetWorld().Destroy(GetSceneObject());
         return;
     }
     GetWorld().DontDestroyOnLoad(GetSceneObject());
-    instance = this;
+    shared.instance = this;
     if (const AppServices* app = GetWorld().app) {
         ADMOB_INTERSTITIAL_ID_ANDROID = app->deployment.Text("primaryAds", "interstitialAndroid");
         ADMOB_INTERSTITIAL_ID_IOS = app->deployment.Text("primaryAds", "interstitialIos");
@@ -60,23 +46,24 @@ void InterstitialAds::Awake()
 
 void InterstitialAds::Start()
 {
-    if (instance.Get() == this) StartRoutine(WaitForAdmobInit());
+    if (Instance(GetWorld()) == this) StartRoutine(WaitForAdmobInit());
 }
 
 void InterstitialAds::OnDestroy()
 {
-    if (instance.Get() != this) return;
-    instance = nullptr;
-    if (adMobInterstitial) {
-        adMobInterstitial->Destroy();
-        adMobInterstitial = nullptr;
+    Shared& shared = Of(GetWorld());
+    if (shared.instance.Get() != this) return;
+    shared.instance = nullptr;
+    if (shared.adMobInterstitial) {
+        shared.adMobInterstitial->Destroy();
+        shared.adMobInterstitial = nullptr;
     }
 }
 
 FrameRoutine InterstitialAds::WaitForAdmobInit()
 {
     // Looked at once a frame from the next one on, as a loop of frame waits would.
-    WaitUntil initialised([] { return CarefulAdmobIniter::state == CarefulAdmobIniter::InitState::Finish; });
+    WaitUntil initialised([this] { return CarefulAdmobIniter::Of(GetWorld()).state == CarefulAdmobIniter::InitState::Finish; });
     co_await initialised;
     // The Android unit on every platform, as the shipped game has it.
     InitInterstitial(ADMOB_INTERSTITIAL_ID_ANDROID);
@@ -84,77 +71,80 @@ FrameRoutine InterstitialAds::WaitForAdmobInit()
 
 void InterstitialAds::InitInterstitial(const std::string& id)
 {
-    adMobInterstitialID = id;
+    Of(GetWorld()).adMobInterstitialID = id;
     // A desktop run loads nothing until a screen asks.
     const AppServices* app = GetWorld().app;
-    if (app && (app->platform == RuntimePlatform::Android || app->platform == RuntimePlatform::IPhonePlayer)) Preload();
+    if (app && (app->platform == RuntimePlatform::Android || app->platform == RuntimePlatform::IPhonePlayer)) Preload(GetWorld());
 }
 
-void InterstitialAds::Show_NotOften()
+void InterstitialAds::Show_NotOften(const World& world)
 {
-    InterstitialAds* self = instance.Get();
-    if (!self) return; // no clock to measure the pause by
-    float now = float(self->GetWorld().time.time);
-    if (now - timestampLastInterstitialShown > minPauseBtwInterstitialsSec) {
-        Show();
-        timestampLastInterstitialShown = now;
+    if (!Instance(world)) return; // no clock to measure the pause by
+    Shared& shared = Of(world);
+    float now = float(world.time.time);
+    if (now - shared.timestampLastInterstitialShown > shared.minPauseBtwInterstitialsSec) {
+        Show(world);
+        shared.timestampLastInterstitialShown = now;
     }
 }
 
-void InterstitialAds::Show()
+void InterstitialAds::Show(const World& world)
 {
-    if (adMobInterstitial && adMobInterstitial->IsLoaded()) {
-        adMobInterstitial->Show();
-        isShowing = true;
+    Shared& shared = Of(world);
+    if (shared.adMobInterstitial && shared.adMobInterstitial->IsLoaded()) {
+        shared.adMobInterstitial->Show();
+        shared.isShowing = true;
         return;
     }
-    Preload();
+    Preload(world);
 }
 
-void InterstitialAds::Preload()
+void InterstitialAds::Preload(const World& world)
 {
-    InterstitialAds* self = instance.Get();
-    PrimaryAdsSdk* sdk = self ? CarefulAdmobIniter::Sdk(self->GetWorld()) : nullptr;
+    Shared& shared = Of(world);
+    InterstitialAds* self = shared.instance.Get();
+    PrimaryAdsSdk* sdk = self ? CarefulAdmobIniter::Sdk(world) : nullptr;
     Log::Info("Preloading AdMob Interstitial");
     if (!sdk) return;
     // An object that never loaded (a silent failure) is let go: the SDK would keep it.
-    if (adMobInterstitial) adMobInterstitial->Destroy();
-    adMobInterstitial = sdk->CreateInterstitialAd(adMobInterstitialID);
+    if (shared.adMobInterstitial) shared.adMobInterstitial->Destroy();
+    shared.adMobInterstitial = sdk->CreateInterstitialAd(shared.adMobInterstitialID);
     // The SDK reports on its own thread: each event goes to the frame thread with the object
     // that raised it, and is dropped when the component has gone.
     MainThreadExecutor* frameThread = &sdk->MainThread();
     Ref<InterstitialAds> owner(self);
-    std::weak_ptr<InterstitialAd> weak = adMobInterstitial;
+    std::weak_ptr<InterstitialAd> weak = shared.adMobInterstitial;
     auto post = [frameThread, owner, weak](auto handle) {
         std::shared_ptr<InterstitialAd> sender = weak.lock();
         if (!sender) return;
         frameThread->Post(owner, [owner, sender, handle] {
             // A report of an object that has been replaced is about nothing the game holds.
-            if (sender == adMobInterstitial) handle(*owner.Get(), *sender);
+            if (sender == Of(owner->GetWorld()).adMobInterstitial) handle(*owner.Get(), *sender);
         });
     };
-    adMobInterstitial->OnAdClosed = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd& s) { c.OnClosed(s); }); };
-    adMobInterstitial->OnAdLoaded = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd&) { c.OnLoaded(); }); };
+    shared.adMobInterstitial->OnAdClosed = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd& s) { c.OnClosed(s); }); };
+    shared.adMobInterstitial->OnAdLoaded = [post](FullScreenAd&) { post([](InterstitialAds& c, FullScreenAd&) { c.OnLoaded(); }); };
     self->DontShow_Later(0.2f);
-    adMobInterstitial->LoadAd(NewPrimaryAdRequest());
+    shared.adMobInterstitial->LoadAd(NewPrimaryAdRequest());
 }
 
 void InterstitialAds::OnClosed(FullScreenAd&)
 {
     Log::Info("AdMob Interstitial OnAdClosed");
-    if (adMobInterstitial) {
-        adMobInterstitial->Destroy();
-        adMobInterstitial = nullptr;
+    Shared& shared = Of(GetWorld());
+    if (shared.adMobInterstitial) {
+        shared.adMobInterstitial->Destroy();
+        shared.adMobInterstitial = nullptr;
     }
-    Preload();
+    Preload(GetWorld());
 }
 
-void InterstitialAds::OnLoaded() { CarefulAdmobIniter::admobAdsWorking = 1; }
+void InterstitialAds::OnLoaded() { CarefulAdmobIniter::Of(GetWorld()).admobAdsWorking = 1; }
 
 void InterstitialAds::DontShow_Later(float time)
 {
     if (corWait.IsSet()) return;
-    corWait = StartRoutine(CorWait(time, [] { isShowing = false; }));
+    corWait = StartRoutine(CorWait(time, [this] { Of(GetWorld()).isShowing = false; }));
 }
 
 FrameRoutine InterstitialAds::CorWait(float time, std::function<void()> onFinish)
@@ -164,15 +154,15 @@ FrameRoutine InterstitialAds::CorWait(float time, std::function<void()> onFinish
     corWait = {};
 }
 
-void InterstitialAds::ShowSometimesAfterDelay(float delaySecs)
+void InterstitialAds::ShowSometimesAfterDelay(const World& world, float delaySecs)
 {
-    if (InterstitialAds* self = instance.Get()) self->StartRoutine(self->CorShowAfter(delaySecs));
+    if (InterstitialAds* self = Instance(world)) self->StartRoutine(self->CorShowAfter(delaySecs));
 }
 
 FrameRoutine InterstitialAds::CorShowAfter(float delaySecs)
 {
     co_await WaitForSeconds{delaySecs};
-    Show_NotOften();
+    Show_NotOften(GetWorld());
 }
 
 std::string InterstitialAds::ParsePause(const std::string& value, float& seconds)
@@ -195,6 +185,7 @@ std::string InterstitialAds::ParsePause(const std::string& value, float& seconds
 
 void InterstitialAds::SetMinPauseBtwInterstitials(const std::string& value)
 {
+    float& minPauseBtwInterstitialsSec = Of(GetWorld()).minPauseBtwInterstitialsSec;
     std::string problem = ParsePause(value, minPauseBtwInterstitialsSec);
     if (problem.empty()) return;
     char current[32];

@@ -34,19 +34,6 @@ uint64_t RasteriserSeed()
     return ContentHash(text, std::strlen(text));
 }
 
-// A stand-in's distance from the size asked for: larger ones first, they only lose detail.
-long Distance(int w, int h, int wantW, int wantH)
-{
-    long d = std::labs(long(w) - wantW) + std::labs(long(h) - wantH);
-    return w >= wantW && h >= wantH ? d : d + (1L << 30);
-}
-
-// Sizes not drawn for this many frames are let go.
-constexpr uint64_t KeepFrames = 60;
-
-// The disk cache's size: the pictures of several window sizes and every background.
-constexpr uint64_t CacheLimitBytes = 256ull << 20;
-
 } // namespace
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::string contentDir, std::string cacheDir, unsigned threads)
@@ -67,15 +54,15 @@ TextureCache::~TextureCache()
 {
     for (auto& [path, entry] : entries_) {
         if (entry.job) pool_.Wait(*entry.job);
-        for (Raster& r : entry.rasters) SDL_DestroyTexture(r.texture);
+        for (Raster& r : entry.rasters) SDL_DestroyTexture(TextureOf(r.picture));
     }
     for (SDL_Texture* t : retired_) SDL_DestroyTexture(t);
 }
 
 void TextureCache::Destroy(const Raster& r)
 {
-    if (r.drawnFrame == frame_ && !frameOut_) retired_.push_back(r.texture);
-    else SDL_DestroyTexture(r.texture);
+    if (r.drawnFrame == frame_ && !frameOut_) retired_.push_back(TextureOf(r.picture));
+    else SDL_DestroyTexture(TextureOf(r.picture));
 }
 
 TextureCache::Entry* TextureCache::Find(const std::string& path)
@@ -93,7 +80,7 @@ void TextureCache::Release(const std::string& path)
     auto it = entries_.find(path);
     if (it == entries_.end()) return;
     // A job on its way keeps its own share of the source and finishes into nothing.
-    for (Raster& r : it->second.rasters) SDL_DestroyTexture(r.texture);
+    for (Raster& r : it->second.rasters) SDL_DestroyTexture(TextureOf(r.picture));
     entries_.erase(it);
 }
 
@@ -145,7 +132,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         entry.width = job.surface->w;
         entry.height = job.surface->h;
         if (SDL_Texture* texture = MakeTexture(job.surface, job.opaque))
-            entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
+            entry.rasters.push_back({HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
         return;
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -160,7 +147,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
     SDL_Texture* texture = MakeTexture(surface, opaque);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
-    entry.rasters.push_back({texture, entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
+    entry.rasters.push_back({HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
 }
 
 bool TextureCache::Size(const std::string& path, int& width, int& height)
@@ -181,23 +168,6 @@ void TextureCache::RasterSize(const std::string& path, float scale, int& width, 
     }
     const int side = part && entry->croppable ? LargestRasterSide : maxTextureSize_;
     PictureRasterSize(entry->width, entry->height, entry->svg, scale, side, width, height);
-}
-
-TextureCache::Raster* TextureCache::Exact(Entry& entry, int width, int height, RasterCrop crop)
-{
-    for (Raster& r : entry.rasters)
-        if (r.crop == crop && ((r.askedWidth == width && r.askedHeight == height) || (r.width == width && r.height == height)))
-            return &r;
-    return nullptr;
-}
-
-bool TextureCache::Covers(const Raster& r, int width, int height, RasterCrop crop)
-{
-    if (r.crop.w == 0) return true;
-    if (crop.w == 0) return false;
-    const double fx = double(r.width) / width, fy = double(r.height) / height;
-    return crop.x * fx >= r.crop.x - 0.5 && crop.y * fy >= r.crop.y - 0.5 && (crop.x + crop.w) * fx <= r.crop.x + r.crop.w + 0.5 &&
-           (crop.y + crop.h) * fy <= r.crop.y + r.crop.h + 0.5;
 }
 
 void TextureCache::Start(const std::string& path, Entry& entry, int width, int height, RasterCrop crop)
@@ -245,11 +215,11 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     // drawn; an older one not used since the last frame goes now, before the new one takes its
     // memory. So does the one drawn, when a glide's destination holds what it showed: at once
     // if the frame is out, or else once it is.
-    const Raster made{nullptr, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop};
-    const bool supersedes = ahead && entry.askedCrop.w > 0 && Covers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
+    const Raster made{0, entry.jobWidth, entry.jobHeight, entry.jobWidth, entry.jobHeight, crop};
+    const bool supersedes = ahead && entry.askedCrop.w > 0 && RasterCovers(made, entry.askedWidth, entry.askedHeight, entry.askedCrop);
     if (job->surface && crop.w > 0)
         std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = r.crop.w > 0 && (supersedes || r.lastUsed + 1 < frame_ || !r.Used());
+            bool drop = PartOutlivedByNewPart(r, supersedes, frame_);
             if (drop) Destroy(r);
             return drop;
         });
@@ -258,7 +228,7 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             // A part is of the whole raster asked for; a whole one may have been fitted to the
             // largest texture.
             const int w = crop.w > 0 ? entry.jobWidth : job->surface->w, h = crop.w > 0 ? entry.jobHeight : job->surface->h;
-            entry.rasters.push_back({texture, entry.jobWidth, entry.jobHeight, w, h, crop, job->opaque, job->opaqueInside, frame_});
+            entry.rasters.push_back({HandleOf(texture), entry.jobWidth, entry.jobHeight, w, h, crop, job->opaque, job->opaqueInside, frame_});
             // A glide's destination is held for it from the start: a part made on the way must
             // not drop it for never having been drawn.
             if (ahead) entry.rasters.back().aheadFrame = frame_;
@@ -275,7 +245,7 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     // Asked for another size meanwhile: that one next (a glide's destination waits for its next
     // ask, in a later frame). A part of a picture far larger than the screen waits for the next
     // ask instead, which may find the camera still moving.
-    if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !Exact(entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
+    if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !ExactRaster(entry.rasters, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
         Start(path, entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
 }
@@ -298,7 +268,7 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     entry->aheadSaid = frame_;
     // A part at that size holding all of the one asked for does as well.
     auto holds = [&](int w, int h, RasterCrop c) {
-        return w == width && h == height && (c == crop || (c.w > 0 && crop.w > 0 && Covers(Raster{nullptr, w, h, w, h, c}, width, height, crop)));
+        return w == width && h == height && (c == crop || (c.w > 0 && crop.w > 0 && RasterCovers(Raster{0, w, h, w, h, c}, width, height, crop)));
     };
     for (Raster& r : entry->rasters)
         if (holds(r.width, r.height, r.crop) || (r.askedWidth == width && r.askedHeight == height && r.crop == crop)) {
@@ -313,23 +283,12 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     entry->jobAhead = true;
 }
 
-bool TextureCache::CanStandIn(const Raster& r, int width, int height, RasterCrop crop)
-{
-    // Not blown up more than twice: an icon's raster is no stand-in for the picture on screen.
-    return 2 * r.width >= width && 2 * r.height >= height && Covers(r, width, height, crop);
-}
-
-bool TextureCache::AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const
-{
-    return std::any_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return CanStandIn(r, width, height, crop); });
-}
-
 void TextureCache::Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen)
 {
     if (!entry.svg || width <= 0 || height <= 0) return;
     if (!entry.croppable) crop = {};
     if (entry.job && entry.job->done.load(std::memory_order_acquire) && !Finish(path, entry)) return;
-    if (Exact(entry, width, height, crop)) return;
+    if (ExactRaster(entry.rasters, width, height, crop)) return;
     if (entry.askedWidth != width || entry.askedHeight != height || !(entry.askedCrop == crop)) {
         entry.askedWidth = width;
         entry.askedHeight = height;
@@ -339,8 +298,8 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     // A size that changes from frame to frame (the camera glides, a button grows): the one
     // there is scaled until the size holds, rather than every step rasterised with the last one
     // kept meanwhile, two of every picture.
-    const bool standIn = (ask == Ask::Soon && entry.askedSince == frame_ && AnyCovers(entry, width, height, crop)) ||
-                         (ask == Ask::InPassing && AnyCovers(entry, width, height, seen.w > 0 ? seen : crop));
+    const bool standIn = (ask == Ask::Soon && entry.askedSince == frame_ && AnyRasterCanStandIn(entry.rasters, width, height, crop)) ||
+                         (ask == Ask::InPassing && AnyRasterCanStandIn(entry.rasters, width, height, seen.w > 0 ? seen : crop));
     if (standIn) {
         entry.wantedWidth = entry.wantedHeight = 0;
         return;
@@ -348,11 +307,11 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     // Gliding with nothing there to stand in: the size where the glide ends, when it can, is
     // made (or waited for) rather than one on the way.
     if (ask == Ask::InPassing && entry.aheadSaid + 1 >= frame_ && entry.aheadWidth > 0) {
-        const Raster ahead{nullptr, entry.aheadWidth, entry.aheadHeight, entry.aheadWidth, entry.aheadHeight, entry.aheadCrop};
-        if (CanStandIn(ahead, width, height, seen.w > 0 ? seen : crop)) {
+        const Raster ahead{0, entry.aheadWidth, entry.aheadHeight, entry.aheadWidth, entry.aheadHeight, entry.aheadCrop};
+        if (RasterCanStandIn(ahead, width, height, seen.w > 0 ? seen : crop)) {
             entry.wantedWidth = entry.wantedHeight = 0;
             if (entry.job && entry.jobAhead) return;
-            if (!entry.job && !Exact(entry, ahead.width, ahead.height, ahead.crop)) {
+            if (!entry.job && !ExactRaster(entry.rasters, ahead.width, ahead.height, ahead.crop)) {
                 Start(path, entry, ahead.width, ahead.height, ahead.crop);
                 entry.jobAhead = true;
                 return;
@@ -379,23 +338,8 @@ PictureView TextureCache::Get(const std::string& path, int width, int height, As
     Want(path, *entry, width, height, crop, ask, seen);
     if (entry->failed) return {};
     const bool wait = ask == Ask::Exactly;
-    auto standIn = [&]() -> Raster* {
-        Raster* best = nullptr;
-        long distance = 0;
-        for (Raster& r : entry->rasters) {
-            if (!CanStandIn(r, width, height, seen.w > 0 ? seen : crop)) continue;
-            // Gliding, the size where the glide ends, once there: the one it started from
-            // then goes, rather than both being kept to its end.
-            if (ask == Ask::InPassing && r.aheadFrame == frame_) return &r;
-            long d = Distance(r.width, r.height, width, height);
-            if (!best || d < distance) {
-                best = &r;
-                distance = d;
-            }
-        }
-        return best;
-    };
-    Raster* chosen = Exact(*entry, width, height, crop);
+    auto standIn = [&]() { return StandInRaster(entry->rasters, width, height, seen.w > 0 ? seen : crop, ask == Ask::InPassing, frame_); };
+    Raster* chosen = ExactRaster(entry->rasters, width, height, crop);
     if (!chosen && !wait) chosen = standIn();
     bool started = false;
     while (!chosen && entry->job) {
@@ -407,7 +351,7 @@ PictureView TextureCache::Get(const std::string& path, int width, int height, As
         }
         if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return {};
         if (entry->failed) return {};
-        chosen = Exact(*entry, width, height, crop);
+        chosen = ExactRaster(entry->rasters, width, height, crop);
         if (!chosen && !wait) chosen = standIn();
         // What came was for an earlier size: this one next, once.
         if (!chosen && !entry->job && !started) {
@@ -418,7 +362,7 @@ PictureView TextureCache::Get(const std::string& path, int width, int height, As
     if (!chosen) return {};
     chosen->lastUsed = chosen->drawnFrame = frame_;
     const bool cropped = chosen->crop.w > 0;
-    PictureView view{HandleOf(chosen->texture),
+    PictureView view{chosen->picture,
                      cropped ? chosen->crop.w : chosen->width,
                      cropped ? chosen->crop.h : chosen->height,
                      entry->width,
@@ -432,10 +376,10 @@ PictureView TextureCache::Get(const std::string& path, int width, int height, As
                      chosen->height};
     if (entry->rasters.size() > 1) {
         // A stand-in is let go soon after the size it stood in for has come.
-        SDL_Texture* keep = chosen->texture;
+        const PictureHandle keep = chosen->picture;
         std::erase_if(entry->rasters, [&](const Raster& r) {
-            bool drop = r.texture != keep && r.lastUsed + 2 < frame_;
-            if (drop) SDL_DestroyTexture(r.texture);
+            bool drop = RasterOutlivedAfterDraw(r, keep, frame_);
+            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
             return drop;
         });
     }
@@ -469,19 +413,19 @@ void TextureCache::EndFrame()
         if (!entry.svg || entry.rasters.size() < 2) continue;
         if (std::none_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return r.lastUsed == frame_; })) continue;
         std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = r.lastUsed < frame_;
-            if (drop) SDL_DestroyTexture(r.texture);
+            bool drop = RasterOutlivedAtFrameEnd(r, frame_);
+            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
             return drop;
         });
     }
     ++frame_;
     // Once the first frames are out: the disk cache kept to its size.
-    if (frame_ == KeepFrames) pool_.TrimCacheSoon(CacheLimitBytes);
-    if (frame_ % KeepFrames != 0) return;
+    if (frame_ == KeepRasterFrames) pool_.TrimCacheSoon(RasterCacheLimitBytes);
+    if (frame_ % KeepRasterFrames != 0) return;
     for (auto& [path, entry] : entries_)
         std::erase_if(entry.rasters, [&](const Raster& r) {
-            bool drop = entry.svg && r.lastUsed + KeepFrames < frame_;
-            if (drop) SDL_DestroyTexture(r.texture);
+            bool drop = RasterOutlivedByAge(r, entry.svg, frame_);
+            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
             return drop;
         });
 }

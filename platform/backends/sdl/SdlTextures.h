@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/backends/sdl/SdlRasterPool.h"
-#include "platform/graphics/drawing/PictureSource.h"
+#include "platform/graphics/drawing/PictureCachePolicy.h"
 
 namespace Platform {
 
@@ -56,18 +56,7 @@ public:
     RasterPool& Pool() { return pool_; }
 
 private:
-    struct Raster {
-        SDL_Texture* texture = nullptr;
-        int askedWidth = 0, askedHeight = 0;
-        int width = 0, height = 0; // the whole raster's, cropped or not
-        RasterCrop crop;
-        bool opaque = false, opaqueInside = false;
-        uint64_t lastUsed = 0;
-        uint64_t aheadFrame = 0; // the last frame a glide was said to end at this size
-        uint64_t drawnFrame = 0; // the last frame that drew it
-        // Drawn, or held for a glide: one made and never used stands in for nothing.
-        bool Used() const { return drawnFrame > 0 || aheadFrame > 0; }
-    };
+    using Raster = CachedRaster; // its picture is an SDL_Texture
     struct Entry {
         bool failed = false;
         bool svg = false;
@@ -93,9 +82,6 @@ private:
     Entry* Find(const std::string& path);
     // Request's and Get's work.
     void Want(const std::string& path, Entry& entry, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen = {});
-    // Whether some raster there may stand in for that size and part.
-    bool AnyCovers(const Entry& entry, int width, int height, RasterCrop crop) const;
-    static bool CanStandIn(const Raster& r, int width, int height, RasterCrop crop);
     void Load(const std::string& path, Entry& entry);
     void Fail(const std::string& path, Entry& entry, const std::string& why);
     void Start(const std::string& path, Entry& entry, int width, int height, RasterCrop crop);
@@ -103,9 +89,6 @@ private:
     void FinishDone();
     // Takes a finished job's picture in; false when it failed.
     bool Finish(const std::string& path, Entry& entry);
-    Raster* Exact(Entry& entry, int width, int height, RasterCrop crop);
-    // Whether `r` holds at least `crop` of the raster width x height, scaled to its own size.
-    static bool Covers(const Raster& r, int width, int height, RasterCrop crop);
     // `opaque`: every pixel covered, kept without alpha where the renderer can.
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
     // Destroyed now, or once the frame is out if this frame drew it.

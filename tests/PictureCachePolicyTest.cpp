@@ -1,0 +1,60 @@
+// Which of a picture's rasters a cache draws for a size asked for, for every backend alike: the
+// one made for it, else the closest that holds what is seen and is not blown up past twice its
+// size, a glide's destination once it is there.
+#include <gtest/gtest.h>
+
+#include "platform/graphics/drawing/PictureCachePolicy.h"
+
+namespace {
+
+using Platform::CachedRaster;
+using Platform::RasterCrop;
+
+CachedRaster Whole(Platform::PictureHandle picture, int w, int h) { return {picture, w, h, w, h, {}}; }
+CachedRaster Part(Platform::PictureHandle picture, int w, int h, RasterCrop crop) { return {picture, w, h, w, h, crop}; }
+
+TEST(PictureCachePolicyTest, AStandInHoldsWhatIsSeenAndIsTheClosestLargerOneFirst)
+{
+    struct Case {
+        const char* what;
+        std::vector<CachedRaster> rasters;
+        int width, height;
+        RasterCrop holds;
+        Platform::PictureHandle chosen; // 0: none may stand in
+    };
+    const Case cases[] = {
+        {"the larger of two as close", {Whole(1, 90, 90), Whole(2, 110, 110)}, 100, 100, {}, 2},
+        {"a smaller one when no larger is there", {Whole(1, 60, 60), Whole(2, 80, 80)}, 100, 100, {}, 2},
+        {"nothing blown up past twice its size", {Whole(1, 49, 49)}, 100, 100, {}, 0},
+        {"twice is still a stand-in", {Whole(1, 50, 50)}, 100, 100, {}, 1},
+        {"a part that holds the part seen", {Part(1, 2000, 2000, {0, 0, 800, 600})}, 2000, 2000, {100, 100, 400, 300}, 1},
+        {"a part that misses some of it", {Part(1, 2000, 2000, {0, 0, 800, 600})}, 2000, 2000, {600, 100, 400, 300}, 0},
+        {"a part at another size, scaled", {Part(1, 1000, 1000, {0, 0, 400, 300})}, 2000, 2000, {0, 0, 800, 600}, 1},
+        {"a part is no stand-in for the whole", {Part(1, 2000, 2000, {0, 0, 800, 600})}, 2000, 2000, {}, 0},
+        {"the whole stands in for a part", {Whole(1, 1500, 1500)}, 2000, 2000, {0, 0, 800, 600}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<CachedRaster> rasters = c.rasters;
+        const CachedRaster* r = Platform::StandInRaster(rasters, c.width, c.height, c.holds, false, 5);
+        EXPECT_EQ(r ? r->picture : 0, c.chosen);
+        EXPECT_EQ(Platform::AnyRasterCanStandIn(rasters, c.width, c.height, c.holds), c.chosen != 0);
+    }
+}
+
+TEST(PictureCachePolicyTest, GlidingTheDestinationStandsInOnceThereAndTheExactSizeIsFoundByWhatWasAsked)
+{
+    std::vector<CachedRaster> rasters{Whole(1, 100, 100), Whole(2, 140, 140)};
+    rasters[1].aheadFrame = 7;
+    EXPECT_EQ(Platform::StandInRaster(rasters, 99, 99, {}, true, 7)->picture, 2u) << "the glide's end, though farther";
+    EXPECT_EQ(Platform::StandInRaster(rasters, 99, 99, {}, false, 7)->picture, 1u) << "not gliding: the closest";
+    EXPECT_EQ(Platform::StandInRaster(rasters, 99, 99, {}, true, 8)->picture, 1u) << "no longer said to be the end";
+
+    // A raster fitted to the largest texture is still the one made for the size asked.
+    std::vector<CachedRaster> fitted{{3, 8000, 4000, 4096, 2048, {}}};
+    EXPECT_EQ(Platform::ExactRaster(fitted, 8000, 4000, {}), &fitted[0]);
+    EXPECT_EQ(Platform::ExactRaster(fitted, 4096, 2048, {}), &fitted[0]);
+    EXPECT_EQ(Platform::ExactRaster(fitted, 8000, 4000, {0, 0, 16, 16}), nullptr) << "a part is another raster";
+}
+
+} // namespace
