@@ -38,6 +38,8 @@ const browser = await chromium.launch({ executablePath: process.env.CHROMIUM || 
 try {
   const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
                                              acceptDownloads: true });
+  // As a player who allowed the page the clipboard.
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await context.addInitScript(() => {
     // The player's languages: one the game lacks, then French.
     Object.defineProperty(Navigator.prototype, 'languages', { get: () => ['it-IT', 'fr-CA', 'en'] });
@@ -108,6 +110,31 @@ try {
   check('the game\'s success popup says so, in French', message === "Ta tenue est enregistrée dans la galerie !\n'Pindora'", message);
   await page.waitForTimeout(500);
   await page.screenshot({ path: path.join(shots, 'photo-popup.png') });
+
+  // The share code goes to the system clipboard; a code copied in another app pastes in.
+  const tapOn = async (name) => {
+    const p = await until(() => page.evaluate((n) => dressup.locate(n), name));
+    await page.touchscreen.tap(p.x, p.y);
+    await page.waitForTimeout(300);
+  };
+  const looksFields = (v) => v.objects.flatMap((o) => o.components).find((c) => c.type === 'LooksController').fields;
+  const fieldValue = (v) => {
+    const c = v.objects.flatMap((o) => o.components).find((x) => x.type === 'ShareCodeField');
+    return c && c.fields.value;
+  };
+  await tapOn('PopupScreenshot/Window/BtnClose');
+  await tapOn('BtnLooks');
+  await tapOn('LooksPanel/Window/BtnShare');
+  s = await state();
+  const code = looksFields(s).shareCode;
+  const onClipboard = await page.evaluate(() => navigator.clipboard.readText());
+  check('Share puts the look\'s code on the system clipboard', !!code && onClipboard === code, { code, onClipboard });
+  await page.evaluate(() => navigator.clipboard.writeText('ABC234'));
+  await tapOn('LooksPanel/Window/BtnPaste');
+  s = await state();
+  check('a code copied elsewhere pastes into the game', fieldValue(s) === 'ABC234', fieldValue(s));
+  await page.screenshot({ path: path.join(shots, 'pasted.png') });
+
   check('the page ran without errors', problems.length === 0, problems);
 } finally {
   await browser.close();
