@@ -61,6 +61,14 @@ EMSCRIPTEN_KEEPALIVE const char* dressup_web_locate(const char* name)
 // The frame count at the first frame that held every picture at its size; 0 before.
 EMSCRIPTEN_KEEPALIVE double dressup_web_first_full_frame() { return running ? double(running->page->FirstFullFrame()) : 0; }
 EMSCRIPTEN_KEEPALIVE double dressup_web_frames() { return running ? double(running->game->World().time.frameCount) : 0; }
+// The frames run since the last call, the milliseconds they took in all and the longest: "n ms longest".
+EMSCRIPTEN_KEEPALIVE const char* dressup_web_frame_work()
+{
+    if (!running) return "";
+    Platform::WebBackend::FrameWork w = running->page->TakeFrameWork();
+    running->answer = std::to_string(w.frames) + " " + std::to_string(w.milliseconds) + " " + std::to_string(w.longest);
+    return running->answer.c_str();
+}
 EMSCRIPTEN_KEEPALIVE double dressup_web_presents() { return running ? double(running->page->PresentCount()) : 0; }
 }
 

@@ -127,9 +127,11 @@ try {
   check(object(await state(), 'BtnItem3/LockIcon3').active, 'the third dress is locked');
   await tap('LockIcon3');
   await tap('DialogReward/Window/BtnYes');
-  await until('the video', async () => (await state()).advertising.screen.showing);
+  const shownAt = await until('the video', async () => { const s = await state(); return s.advertising.screen.showing && s.time; });
   await page.screenshot({ path: path.join(shots, 'video.png') });
-  await page.waitForTimeout(2500); // the fast profile's video, to its end
+  // The fast profile's video lasts 3 s: to its end, on the game's clock and the wall's.
+  await page.waitForTimeout(3500);
+  await until('the video to end', async () => (await state()).time > shownAt + 3.5);
   await tap('AdClose');
   await until('the dress unlocked', async () => {
     const s = await state();
@@ -155,6 +157,19 @@ try {
   await tap('BtnLooks');
   await tap('LookSlot0/BtnSave');
   const saved = await until('the look saved', async () => looks(await state()).savedLooks[0]);
+
+  // Typing a code: the field takes the keys (a phone's keyboard opens for the page's field).
+  const field = (s) => s.objects.flatMap((o) => o.components).find((c) => c.type === 'ShareCodeField').fields;
+  await tap('CodeField');
+  await until('the field focused', async () => field(await state()).focused);
+  await page.keyboard.type('2abc-dxp');
+  await page.keyboard.press('Backspace');
+  await frames(5);
+  const typed = field(await state()).value;
+  check(/^2ABC-?DX$/.test(typed), 'the typed code, a letter rubbed out: ' + typed);
+  await page.screenshot({ path: path.join(shots, 'typing.png') });
+  await page.keyboard.press('Escape');
+  await until('the field let go', async () => !field(await state()).focused, 5);
   await frames(5); // the store's copy out starts at the frame's end
   await page.waitForTimeout(500);
   await page.reload();

@@ -23,6 +23,7 @@ WebBundle::WebBundle(const TargetSettings& settings)
     app_ = &services_->app;
     audio_ = services_->audio.IsOpen() ? &services_->audio : nullptr;
     clipboard_ = &services_->clipboard;
+    textInput_ = &page_->Typing();
 }
 
 WebBundle::~WebBundle()

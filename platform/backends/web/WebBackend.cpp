@@ -10,6 +10,7 @@
 #include "platform/backends/web/WebInput.h"
 #include "platform/backends/web/WebPictures.h"
 #include "platform/backends/web/WebText.h"
+#include "platform/backends/web/WebTextInput.h"
 #include "platform/graphics/drawing/DrawList.h"
 #include "platform/graphics/drawing/SceneDrawer.h"
 #include "platform/resources/Resources.h"
@@ -31,8 +32,9 @@ uint32_t Packed(Rgba8 c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | ui
 struct WebBackend::Impl {
     explicit Impl(const WebBackendSettings& s)
         : settings(s), pictures(s.contentDir, [this] { Wake(); }), drawer(pictures, texts),
-          input(s.canvas.c_str(), [this] { Wake(); })
+          input(s.canvas.c_str(), [this] { Wake(); }), typing(input)
     {
+        input.SetTyping([this] { return typing.IsActive(); }, [this] { typing.Stop(); });
         if (!dressup_web_canvas_open()) error = "the page has no canvas " + settings.canvas + " that draws in 2D";
     }
 
@@ -49,6 +51,7 @@ struct WebBackend::Impl {
         // which the ratio tells.
         screen.dpi = 96 * m[2];
         input.SetScale(m[2], m[1]);
+        typing.SetScale(m[2], m[1]);
     }
 
     void Pack(const DrawList& list)
@@ -91,7 +94,14 @@ struct WebBackend::Impl {
     static void Frame(void* self)
     {
         Impl& d = *static_cast<Impl*>(self);
-        if (d.frame && !d.frame()) {
+        if (!d.frame) return;
+        const double start = emscripten_get_now();
+        const bool more = d.frame();
+        const double spent = emscripten_get_now() - start;
+        d.work.frames += 1;
+        d.work.milliseconds += spent;
+        d.work.longest = std::max(d.work.longest, spent);
+        if (!more) {
             emscripten_cancel_main_loop();
             d.frame = nullptr;
         }
@@ -103,6 +113,7 @@ struct WebBackend::Impl {
     WebPictures pictures;
     SceneDrawer drawer;
     WebInput input;
+    WebTextInput typing;
     std::vector<Overlay*> overlays;
     DrawList list, shown;
     bool shownValid = false;
@@ -116,6 +127,7 @@ struct WebBackend::Impl {
     bool sleeping = false;
     long timer = 0;
     std::function<bool()> frame;
+    FrameWork work;
 };
 
 WebBackend::WebBackend(const WebBackendSettings& settings) : impl_(std::make_unique<Impl>(settings)) {}
@@ -242,6 +254,15 @@ CaptureResult WebBackend::Capture(const World& world, const std::string& path, f
         return {false, 0, 0, "the browser could not make the picture"};
     return {true, size[0], size[1], ""};
 }
+
+WebBackend::FrameWork WebBackend::TakeFrameWork()
+{
+    FrameWork w = impl_->work;
+    impl_->work = {};
+    return w;
+}
+
+TextInput& WebBackend::Typing() { return impl_->typing; }
 
 size_t WebBackend::PresentCount() const { return impl_->presents; }
 bool WebBackend::LastFrameWasFull() const { return impl_->pictures.LastFrameWasFull(); }

@@ -17,6 +17,7 @@ namespace Platform {
 
 class DrawList;
 class Overlay;
+class TextInput;
 
 struct WebBackendSettings {
     std::string contentDir = "/content"; // picture paths are relative to it
@@ -50,6 +51,16 @@ public:
     // Draws the World as it is now (or the view's camera alone) into a PNG file of the page's
     // file system, `scale` times the canvas's size.
     CaptureResult Capture(const World& world, const std::string& path, float scale, const CaptureView& view = {});
+
+    // For measuring: the display frames run since the last call and the page's time they took
+    // (the game's frame, drawing included; what the browser does with the canvas after is not).
+    struct FrameWork {
+        double frames = 0, milliseconds = 0, longest = 0;
+    };
+    FrameWork TakeFrameWork();
+
+    // Typing on the page: a field's text comes through it.
+    TextInput& Typing();
 
     // The frames drawn, and whether the last one held every picture at its size.
     size_t PresentCount() const;

@@ -39,7 +39,7 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self)
     WebInput::Kind kind = type == EMSCRIPTEN_EVENT_MOUSEDOWN ? WebInput::Kind::MouseDown
                         : type == EMSCRIPTEN_EVENT_MOUSEUP   ? WebInput::Kind::MouseUp
                                                              : WebInput::Kind::MouseMove;
-    static_cast<WebInput*>(self)->Take({kind, 0, float(e->targetX), float(e->targetY), 0});
+    static_cast<WebInput*>(self)->Take({kind, 0, float(e->targetX), float(e->targetY), 0, {}});
     // A press held outside the canvas still ends when the button comes up.
     return kind != WebInput::Kind::MouseMove;
 }
@@ -53,7 +53,7 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        static_cast<WebInput*>(self)->Take({kind, t.identifier, float(t.targetX), float(t.targetY), 0});
+        static_cast<WebInput*>(self)->Take({kind, t.identifier, float(t.targetX), float(t.targetY), 0, {}});
     }
     // Handled: the page neither scrolls, zooms nor makes mouse events of the touch.
     return EM_TRUE;
@@ -61,31 +61,40 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self)
 
 EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self)
 {
+    WebInput& input = *static_cast<WebInput*>(self);
+    if (input.Typing()) {
+        if (std::strcmp(e->key, "Escape") == 0) {
+            input.StopTyping();
+            return EM_TRUE;
+        }
+        // Letters, digits and the rest go into the field; the editing keys reach the game.
+        if (std::strlen(e->key) == 1 && !e->ctrlKey && !e->metaKey) return EM_FALSE;
+    }
     if (e->repeat && std::strcmp(e->key, "Backspace") != 0 && std::strcmp(e->key, "ArrowLeft") != 0 &&
         std::strcmp(e->key, "ArrowRight") != 0)
         return EM_FALSE;
     int key = KeyFor(*e);
     if (!key) return EM_FALSE;
-    static_cast<WebInput*>(self)->Take({WebInput::Kind::Key, 0, 0, 0, key});
+    static_cast<WebInput*>(self)->Take({WebInput::Kind::Key, 0, 0, 0, key, {}});
     // Paste stays the browser's too: the clipboard's text arrives by its own event.
     return key != KeyCode::Paste;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self)
 {
-    static_cast<WebInput*>(self)->Take({WebInput::Kind::Blur});
+    static_cast<WebInput*>(self)->Take({WebInput::Kind::Blur, 0, 0, 0, 0, {}});
     return EM_FALSE;
 }
 
 EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self)
 {
-    static_cast<WebInput*>(self)->Take({WebInput::Kind::Resize});
+    static_cast<WebInput*>(self)->Take({WebInput::Kind::Resize, 0, 0, 0, 0, {}});
     return EM_FALSE;
 }
 
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* self)
 {
-    static_cast<WebInput*>(self)->Take({e->hidden ? WebInput::Kind::Blur : WebInput::Kind::Resize});
+    static_cast<WebInput*>(self)->Take({e->hidden ? WebInput::Kind::Blur : WebInput::Kind::Resize, 0, 0, 0, 0, {}});
     return EM_FALSE;
 }
 
@@ -123,6 +132,12 @@ void WebInput::Take(const Event& e)
     if (e.kind == Kind::Resize) repaint_ = true;
     waiting_.push_back(e);
     if (wake_) wake_();
+}
+
+void WebInput::SetTyping(std::function<bool()> typing, std::function<void()> stopTyping)
+{
+    typing_ = std::move(typing);
+    stopTyping_ = std::move(stopTyping);
 }
 
 bool WebInput::TakeRepaint()
@@ -208,8 +223,15 @@ bool WebInput::Apply(const Event& e, Input& input)
         for (Touch& t : input.touches) t.phase = TouchPhase::Canceled;
         fingers_.clear();
         break;
+    // A frame sees keys before typed text: what came after the other waits for the next frame,
+    // so that a Backspace rubs out the letter typed before it.
     case Kind::Key:
+        if (!input.inputString.empty()) return false;
         input.keysDown.push_back(e.key);
+        break;
+    case Kind::Text:
+        if (!input.keysDown.empty()) return false;
+        input.inputString += e.text;
         break;
     case Kind::Resize:
         break;

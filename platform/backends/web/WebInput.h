@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "platform/runtime/Input.h"
 
@@ -28,13 +29,19 @@ public:
     bool HasWaiting() const { return !waiting_.empty(); }
     // A resize or a page shown again: the next frame draws whether or not it changed.
     bool TakeRepaint();
+    // While a field takes typed text, a letter is typed rather than a shortcut (P takes no
+    // screenshot), and Escape puts the keyboard away instead of going back.
+    void SetTyping(std::function<bool()> typing, std::function<void()> stopTyping);
+    bool Typing() const { return typing_ && typing_(); }
+    void StopTyping() { if (stopTyping_) stopTyping_(); }
 
-    enum class Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, FingerCancel, Key, Blur, Resize };
+    enum class Kind { MouseMove, MouseDown, MouseUp, FingerDown, FingerMove, FingerUp, FingerCancel, Key, Text, Blur, Resize };
     struct Event {
         Kind kind;
         long finger = 0;   // the browser's touch identifier
         float x = 0, y = 0; // CSS pixels from the canvas's top left
         int key = 0;
+        std::string text; // Text: what was typed
     };
     // What the browser's callbacks do; also how tests could feed events.
     void Take(const Event& e);
@@ -45,6 +52,8 @@ private:
     int FingerId(long finger);
 
     std::function<void()> wake_;
+    std::function<bool()> typing_;
+    std::function<void()> stopTyping_;
     std::deque<Event> waiting_;
     std::map<long, int> fingers_; // the browser's identifiers to the game's finger ids
     float scale_ = 1, height_ = 0;

@@ -19,7 +19,7 @@ var WebCanvasLibrary = {
     ahead: [],
     busy: 0,
     gone: null, // a Set made at open: owners that went while their rasters were being made
-    maxBusy: 4,
+    maxBusy: 8,
     db: null,
     dbOpening: null,
     stats: { made: 0, cached: 0, failed: 0 },
@@ -100,11 +100,10 @@ var WebCanvasLibrary = {
     make: function(job) {
       return WebCanvas.cached(job.key).then(function(blob) {
         if (blob) {
+          // The bitmap itself is the picture: drawImage takes it as it takes a canvas.
           return createImageBitmap(blob).then(function(bitmap) {
             if (bitmap.width !== job.cw || bitmap.height !== job.ch) return null;
-            var c = WebCanvas.blank(job.cw, job.ch);
-            c.getContext('2d').drawImage(bitmap, 0, 0);
-            return { canvas: c, fromCache: true };
+            return { canvas: bitmap, fromCache: true };
           }).catch(function() { return null; });
         }
         return null;
@@ -265,6 +264,7 @@ var WebCanvasLibrary = {
   dressup_web_picture_free__deps: ['$WebCanvas'],
   dressup_web_picture_free: function(handle) {
     if (!WebCanvas.pictures[handle]) return;
+    if (WebCanvas.pictures[handle].close) WebCanvas.pictures[handle].close();
     WebCanvas.pictures[handle] = null;
     WebCanvas.freeHandles.push(handle);
     var prefix = handle + ':';
@@ -344,8 +344,52 @@ var WebCanvasLibrary = {
     }
   },
 
+  // A field wants typed text: a transparent <input> over it takes the focus (a phone's
+  // keyboard opens for it) and hands on what is typed.
+  dressup_web_typing_start__deps: ['$WebCanvas', 'malloc', 'free'],
+  dressup_web_typing_start: function(owner, x, y, w, h) {
+    var field = WebCanvas.field;
+    if (!field) {
+      field = WebCanvas.field = document.createElement('input');
+      field.type = 'text';
+      field.autocomplete = 'off';
+      field.autocapitalize = 'characters';
+      field.spellcheck = false;
+      field.setAttribute('aria-label', 'Text');
+      field.style.cssText = 'position:fixed;opacity:0;border:0;padding:0;margin:0;background:transparent;color:transparent;font-size:16px;z-index:1';
+      field.addEventListener('input', function() {
+        var text = field.value;
+        field.value = '';
+        if (!text || !WebCanvas.typingOwner) return;
+        var n = lengthBytesUTF8(text) + 1, p = _malloc(n);
+        stringToUTF8(text, p, n);
+        Module['_dressup_web_typed'](WebCanvas.typingOwner, p);
+        _free(p);
+      });
+      document.body.appendChild(field);
+    }
+    WebCanvas.typingOwner = owner;
+    var box = WebCanvas.canvas.getBoundingClientRect();
+    field.style.left = (box.left + x) + 'px';
+    field.style.top = (box.top + y) + 'px';
+    field.style.width = Math.max(1, w) + 'px';
+    field.style.height = Math.max(1, h) + 'px';
+    field.style.display = '';
+    field.focus({ preventScroll: true });
+  },
+
+  dressup_web_typing_stop__deps: ['$WebCanvas'],
+  dressup_web_typing_stop: function() {
+    WebCanvas.typingOwner = 0;
+    if (!WebCanvas.field) return;
+    WebCanvas.field.blur();
+    WebCanvas.field.style.display = 'none';
+    if (WebCanvas.canvas) WebCanvas.canvas.focus({ preventScroll: true });
+  },
+
   dressup_web_picture_stats__deps: ['$WebCanvas'],
   dressup_web_picture_stats: function() { return WebCanvas.stats.made + WebCanvas.stats.cached; },
+
 };
 
 autoAddDeps(WebCanvasLibrary, '$WebCanvas');
