@@ -86,6 +86,9 @@ run "the page played end to end in headless Chromium (node web/e2e.mjs); its pic
 run "the browser's services in headless Chromium (node tests/web/services.mjs build/web/platform/backends/web):
   audio resumed by a tap, saved data across a reload, the download's name, clipboard, links, language" \
   node tests/web/services.mjs build/web/platform/backends/web
+run "the browser's services in the game's page (node tests/web/game.mjs): the browser's language, music from the first tap,
+  the photo as a download named as on the desktop with the success popup; its pictures are in build/web/services" \
+  node tests/web/game.mjs build/web/site
 
 stage=""
 echo "test: all passed in $((SECONDS - started)) s"

@@ -169,6 +169,20 @@ try {
   if (popups.length) check('the new tab has no handle on the game', await popups[0].evaluate(() => window.opener === null));
 
   check('the page ran without errors', problems.length === 0, problems);
+
+  // A browser that keeps no IndexedDB (some private modes): the game plays, keeps its data for
+  // the visit and says so.
+  const bare = await browser.newContext();
+  await bare.addInitScript(() => Object.defineProperty(window, 'indexedDB', { get: () => undefined }));
+  const plain = await bare.newPage();
+  const warnings = [];
+  plain.on('console', (m) => warnings.push(m.text()));
+  await plain.goto(origin + '/');
+  await plain.waitForFunction(() => document.getElementById('status').textContent === 'ready');
+  const alone = await plain.evaluate(() => probeState());
+  check('without IndexedDB the page plays and keeps nothing', alone.visits === 1 && !alone.storage.enabled, alone);
+  check('and says so', warnings.some((w) => w.includes('cannot read the saved data') && w.includes('no IndexedDB')), warnings);
+  await bare.close();
 } finally {
   await browser.close();
   server.close();

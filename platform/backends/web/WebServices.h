@@ -22,7 +22,8 @@ public:
     WebServices(const std::string& contentDir, WebAppServices::Capture capture);
     WebServices(const WebServices&) = delete;
     WebServices& operator=(const WebServices&) = delete;
-    // Before the World goes: the storage reports to its executor.
+    // After the World has gone, as a bundle's parts do: a copy still on its way then reports
+    // to no one.
     ~WebServices();
 
     // The saved data's folder: the app's persistentDataPath and the run's data folder.
@@ -33,7 +34,8 @@ public:
     // Starts the data folder's saving for `world` and gives the app services the gallery.
     // The app services, sound and clipboard are the bundle's to install.
     void InstallInto(World& world);
-    // Stops the saving; the World is about to go.
+    // Stops the saving for a World that lives on without these services. A bundle outlives its
+    // World and needs no call: the World is gone by then, and this would reach into it.
     void Uninstall(World& world);
 
     WebAppServices app;
