@@ -93,6 +93,13 @@ try {
   const before = worn(await state());
   const onDoll = await page.evaluate(() => dressup.locate('Doll/Sunny Dress(Clone)'));
   check(onDoll && before.includes('Doll/Sunny Dress(Clone)'), 'she starts in the Sunny Dress: ' + before.join(', '));
+  // A colour swatch recolours the dress she wears: the browser draws the recoloured art.
+  const yellow = await colour(onDoll);
+  await tap('Swatch2');
+  const recoloured = await until('the dress in another colour', async () => { const c = await colour(onDoll); return differs(c, yellow) && c; });
+  check(worn(await state()).includes('Doll/Sunny Dress(Clone)'), 'the same dress, recoloured: ' + yellow + ' then ' + recoloured);
+  await page.screenshot({ path: path.join(shots, 'recoloured.png') });
+
   const dressColour = await colour(onDoll);
   await tap('BtnItem1');
   const dressed = await until('a new dress on the doll', async () => {
