@@ -43,27 +43,33 @@ const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isM
 
 async function firstFrame(page) {
   await page.waitForFunction(() => window.dressup && dressup.firstFullFrameAt > 0, null, { timeout: 60000 });
-  return page.evaluate(() => dressup.firstFullFrameAt);
+  return page.evaluate(() => [dressup.firstCompleteFrameAt, dressup.firstFullFrameAt]);
 }
 
-const cold = [], warm = [];
+const cold = [], warm = [], coldAll = [], warmAll = [];
 for (let i = 0; i < runs; i++) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'dressup-profile-'));
   const context = await chromium.launchPersistentContext(profile, { executablePath: '/usr/bin/chromium', args: sandbox, ...phone });
   let page = context.pages()[0] || await context.newPage();
   await page.goto(url);
-  cold.push(await firstFrame(page));
+  let [complete, full] = await firstFrame(page);
+  cold.push(full);
+  coldAll.push(complete);
   // The service worker has the build and the page's cache has the pictures: a later visit.
   await page.waitForFunction(() => navigator.serviceWorker.controller !== null || navigator.serviceWorker.ready.then(() => true), null, { timeout: 30000 });
   await page.waitForTimeout(1500);
   await page.close();
   page = await context.newPage();
   await page.goto(url);
-  warm.push(await firstFrame(page));
+  [complete, full] = await firstFrame(page);
+  warm.push(full);
+  warmAll.push(complete);
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
 }
-console.log(`navigation to the first full frame, median of ${runs}: cold ${median(cold).toFixed(0)} ms (${cold.map((t) => t.toFixed(0)).join(', ')}), ` +
+console.log(`navigation to the first frame with every picture, median of ${runs}: cold ${median(coldAll).toFixed(0)} ms (${coldAll.map((t) => t.toFixed(0)).join(', ')}), ` +
+            `warm ${median(warmAll).toFixed(0)} ms (${warmAll.map((t) => t.toFixed(0)).join(', ')})`);
+console.log(`navigation to the first full frame (every picture at its drawn size), median of ${runs}: cold ${median(cold).toFixed(0)} ms (${cold.map((t) => t.toFixed(0)).join(', ')}), ` +
             `warm ${median(warm).toFixed(0)} ms (${warm.map((t) => t.toFixed(0)).join(', ')})`);
 
 // Frames while a finger drags the item panel, and the CPU of a still screen.

@@ -122,7 +122,7 @@ struct WebBackend::Impl {
     std::vector<float> packed, clips;
     int stillFrames = 0;
     size_t presents = 0;
-    uint64_t firstFull = 0;
+    uint64_t firstFull = 0, firstComplete = 0;
     World* world = nullptr;
     double frameStart = 0, delta = 0, slept = 0, sleepStart = 0;
     bool sleeping = false;
@@ -187,9 +187,14 @@ void WebBackend::EndFrame(World& world)
     const size_t made = d.pictures.MadeCount() + d.texts.MadeCount();
     const bool repaint = d.input.TakeRepaint();
     const bool still = d.shownValid && made == d.madeWhenShown && d.list.SameDrawing(d.shown);
-    // The page's splash stays until the first frame holds every picture, rather than the
-    // pictures popping in one by one; a picture that takes long does not hold it for ever.
-    const bool splash = !d.firstFull && !d.pictures.ThisFrameIsFull() && emscripten_get_now() / 1000 - d.startedAt < MostSplashSeconds;
+    // The page's splash stays until a frame has every picture, rather than the pictures
+    // popping in one by one; a picture that takes long does not hold it for ever.
+    const bool complete = d.pictures.ThisFrameIsComplete() && d.pictures.Waiting() == 0;
+    const bool splash = !d.firstComplete && !complete && emscripten_get_now() / 1000 - d.startedAt < MostSplashSeconds;
+    if (!d.firstComplete && complete) {
+        d.firstComplete = world.time.frameCount;
+        EM_ASM({ if (Module['onCompleteFrame']) Module['onCompleteFrame'](); });
+    }
     if ((!still || repaint) && !splash) {
         d.Submit(d.list);
         ++d.presents;
@@ -272,6 +277,7 @@ TextInput& WebBackend::Typing() { return impl_->typing; }
 size_t WebBackend::PresentCount() const { return impl_->presents; }
 bool WebBackend::LastFrameWasFull() const { return impl_->pictures.LastFrameWasFull(); }
 uint64_t WebBackend::FirstFullFrame() const { return impl_->firstFull; }
+uint64_t WebBackend::FirstCompleteFrame() const { return impl_->firstComplete; }
 const DrawList& WebBackend::LastFrame() const { return impl_->list; }
 
 } // namespace Platform

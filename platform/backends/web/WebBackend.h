@@ -67,6 +67,9 @@ public:
     bool LastFrameWasFull() const;
     // The frame count at the first full frame, 0 before.
     uint64_t FirstFullFrame() const;
+    // The frame count at the first frame with every picture, some perhaps at a size standing
+    // in for the one asked; 0 before.
+    uint64_t FirstCompleteFrame() const;
     const DrawList& LastFrame() const;
 
 private:

@@ -215,7 +215,10 @@ PictureView WebPictures::Get(const std::string& path, int width, int height, Ask
         if (holds || ask == Ask::Exactly) Start(path, *e, width, height, crop, ask != Ask::InPassing || !chosen);
         fullThisFrame_ = false;
     }
-    if (!chosen) return {};
+    if (!chosen) {
+        missingThisFrame_ = true;
+        return {};
+    }
     chosen->lastUsed = frame_;
     const bool cropped = chosen->crop.w > 0;
     PictureView view;
@@ -244,6 +247,7 @@ void WebPictures::EndFrame()
 {
     full_ = fullThisFrame_ && waiting_ == 0;
     fullThisFrame_ = true;
+    missingThisFrame_ = false;
     for (auto& [path, e] : entries_) {
         std::erase_if(e.asked, [&](const Asked& a) { return a.last + 1 < frame_; });
         // A part of a picture is kept only while it is drawn: the camera moved on.

@@ -40,6 +40,9 @@ public:
     bool LastFrameWasFull() const { return full_; }
     // The same for the frame being drawn, as far as it has asked.
     bool ThisFrameIsFull() const { return fullThisFrame_ && waiting_ == 0; }
+    // Whether the frame being drawn has every picture it asked for, at its size or a stand-in
+    // (while sizes change from frame to frame, a full frame waits for them to hold).
+    bool ThisFrameIsComplete() const { return !missingThisFrame_; }
     size_t MadeCount() const { return made_; }
     // From the page: the raster for `ticket` is `handle` (0: the browser could not make it).
     void Arrived(uint32_t ticket, uint32_t handle);
@@ -86,7 +89,7 @@ private:
     uint32_t nextTicket_ = 1;
     uint64_t frame_ = 1;
     size_t waiting_ = 0, made_ = 0;
-    bool full_ = true, fullThisFrame_ = true;
+    bool full_ = true, fullThisFrame_ = true, missingThisFrame_ = false;
 };
 
 } // namespace Platform

@@ -214,6 +214,8 @@ var WebCanvasLibrary = {
     WebCanvas.ctx = canvas.getContext('2d', { alpha: false });
     WebCanvas.measure = WebCanvas.blank(4, 4).getContext('2d');
     WebCanvas.openDb();
+    // For measuring: pictures the browser made, read back from the cache, or could not make.
+    Module['pictureStats'] = function() { return WebCanvas.stats; };
     return WebCanvas.ctx ? 1 : 0;
   },
 
