@@ -63,19 +63,27 @@ TEST_F(AppTest, ASecondCopyOnTheSameDataFolderRefusesToStartUntilTheFirstIsGone)
 {
     const std::string data = dir + "/data";
     std::string scene = Scene("empty.json", R"({"objects": [{"name": "A"}]})");
-    pid_t first = ::fork();
+    auto start = [&] {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::execl(DRESSUP_BINARY, DRESSUP_BINARY, "--headless", "--scene", scene.c_str(), "--frames", "100000000", "--data-dir",
+                    data.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        return pid;
+    };
+    pid_t first = start();
     ASSERT_GE(first, 0);
-    if (first == 0) {
-        ::execl(DRESSUP_BINARY, DRESSUP_BINARY, "--headless", "--scene", scene.c_str(), "--frames", "100000000", "--data-dir",
-                data.c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    // Waits until the first copy holds the lock: then this process cannot have it either.
+    // Waits until the first copy holds the lock: then this process cannot have it either. A
+    // look that takes the lock holds it for a moment; a first copy that started in that moment
+    // found it held and left, and is started again.
     bool held = false;
     for (int tries = 0; tries < 400 && !held; ++tries) {
         Platform::FolderLock::Outcome outcome;
         std::string why;
         held = !Platform::FolderLock::Take(data, outcome, why) && outcome == Platform::FolderLock::Outcome::HeldByAnother;
+        int status = 0;
+        if (!held && ::waitpid(first, &status, WNOHANG) == first) first = start();
         if (!held) ::usleep(25000);
     }
     ASSERT_TRUE(held) << "the first copy never locked " << data;
