@@ -93,6 +93,13 @@ try {
   const before = worn(await state());
   const onDoll = await page.evaluate(() => dressup.locate('Doll/Sunny Dress(Clone)'));
   check(onDoll && before.includes('Doll/Sunny Dress(Clone)'), 'she starts in the Sunny Dress: ' + before.join(', '));
+  // A colour swatch recolours the dress she wears: the browser draws the recoloured art.
+  const yellow = await colour(onDoll);
+  await tap('Swatch2');
+  const recoloured = await until('the dress in another colour', async () => { const c = await colour(onDoll); return differs(c, yellow) && c; });
+  check(worn(await state()).includes('Doll/Sunny Dress(Clone)'), 'the same dress, recoloured: ' + yellow + ' then ' + recoloured);
+  await page.screenshot({ path: path.join(shots, 'recoloured.png') });
+
   const dressColour = await colour(onDoll);
   await tap('BtnItem1');
   const dressed = await until('a new dress on the doll', async () => {
@@ -184,6 +191,17 @@ try {
   const wide = await page.evaluate(() => ({ width: dressup.state().screen.width, height: dressup.state().screen.height }));
   check(wide.width === 1688 && wide.height === 780, 'the game sees the sideways screen: ' + JSON.stringify(wide));
   await page.screenshot({ path: path.join(shots, 'landscape.png') });
+
+  // A notch and a home bar (env(safe-area-inset-*), as a phone's browser gives them) reach
+  // the game's safe area; the page's pixels count from the bottom left.
+  await page.setViewportSize({ width: 390, height: 844 });
+  await page.addStyleTag({ content: '#insets { padding: 47px 0 34px 0 !important; }' });
+  await page.evaluate(() => window.dispatchEvent(new Event('resize')));
+  await frames(5);
+  const safe = await page.evaluate(() => dressup.state().screen.safeArea);
+  check(JSON.stringify(safe) === JSON.stringify([0, 68, 780, 1688 - 94 - 68]), 'the safe area leaves the notch and the bar free: ' + JSON.stringify(safe));
+  await page.waitForTimeout(1000); // the panels move to it
+  await page.screenshot({ path: path.join(shots, 'notch.png') });
 
   // A French browser gets the game in French.
   const french = await browser.newContext({ ...phone, locale: 'fr-FR' });

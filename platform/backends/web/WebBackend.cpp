@@ -25,6 +25,7 @@ constexpr double LongestFrame = 0.1;
 // Frames in a row that showed nothing new before the loop may sleep.
 constexpr int StillFramesBeforeSleep = 2;
 constexpr int FloatsPerCommand = 18;
+constexpr double MostSplashSeconds = 3;
 
 uint32_t Packed(Rgba8 c) { return uint32_t(c.r) << 24 | uint32_t(c.g) << 16 | uint32_t(c.b) << 8 | c.a; }
 } // namespace
@@ -126,6 +127,7 @@ struct WebBackend::Impl {
     double frameStart = 0, delta = 0, slept = 0, sleepStart = 0;
     bool sleeping = false;
     long timer = 0;
+    double startedAt = emscripten_get_now() / 1000;
     std::function<bool()> frame;
     FrameWork work;
 };
@@ -185,7 +187,10 @@ void WebBackend::EndFrame(World& world)
     const size_t made = d.pictures.MadeCount() + d.texts.MadeCount();
     const bool repaint = d.input.TakeRepaint();
     const bool still = d.shownValid && made == d.madeWhenShown && d.list.SameDrawing(d.shown);
-    if (!still || repaint) {
+    // The page's splash stays until the first frame holds every picture, rather than the
+    // pictures popping in one by one; a picture that takes long does not hold it for ever.
+    const bool splash = !d.firstFull && !d.pictures.ThisFrameIsFull() && emscripten_get_now() / 1000 - d.startedAt < MostSplashSeconds;
+    if ((!still || repaint) && !splash) {
         d.Submit(d.list);
         ++d.presents;
         d.shown = d.list;

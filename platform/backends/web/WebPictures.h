@@ -38,6 +38,8 @@ public:
     // where a picture was asked for: the frame was not yet the full one.
     size_t Waiting() const { return waiting_; }
     bool LastFrameWasFull() const { return full_; }
+    // The same for the frame being drawn, as far as it has asked.
+    bool ThisFrameIsFull() const { return fullThisFrame_ && waiting_ == 0; }
     size_t MadeCount() const { return made_; }
     // From the page: the raster for `ticket` is `handle` (0: the browser could not make it).
     void Arrived(uint32_t ticket, uint32_t handle);
