@@ -186,51 +186,66 @@ bool GameApp::LoadScene()
 
 bool GameApp::Run()
 {
+    for (;;) {
+        switch (Step()) {
+        case StepResult::Again: break;
+        case StepResult::Ended: return true;
+        case StepResult::Failed: return false;
+        }
+    }
+}
+
+GameApp::StepResult GameApp::Step()
+{
     Platform::World& world = *world_;
     Platform::Backend& backend = bundle_->GetBackend();
     const Platform::AppServices& app = bundle_->App();
-    while (!app.IsQuitRequested() && (options_.frames < 0 || world.time.frameCount < uint64_t(options_.frames))) {
-        if (replay_ && replay_->Finished() && options_.frames < 0) break;
-        if (!backend.BeginFrame(world)) break;
-        if (replay_) {
-            replay_->Apply(world);
-            if (!replay_->Error().empty()) {
-                error_ = replay_->Error();
-                return false;
-            }
-        }
-        // What the platform shows over the game (a system dialog) takes its presses first.
-        bundle_->BeginFrame(world);
-        if (backend.UsesFixedStep())
-            world.RunFrame();
-        else
-            world.RunFrame(backend.FrameDelta());
-        backend.EndFrame(world);
-        if (afterFrame) afterFrame(world);
-        // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
-        // coming at the display's pace; the fixed step never sleeps.
-        if (!backend.UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
-            Platform::FrameDue due = world.NextDue();
-            // A replay that has just ended ends the loop at once.
-            due = Platform::Earlier(due, bundle_->NextDue(world), world.time);
-            if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
-            backend.IdleUntilDue(due.RealSecondsFrom(world.time));
+    if (app.IsQuitRequested() || (options_.frames >= 0 && world.time.frameCount >= uint64_t(options_.frames))) return StepResult::Ended;
+    if (replay_ && replay_->Finished() && options_.frames < 0) return StepResult::Ended;
+    if (!backend.BeginFrame(world)) return StepResult::Ended;
+    if (replay_) {
+        replay_->Apply(world);
+        if (!replay_->Error().empty()) {
+            error_ = replay_->Error();
+            return StepResult::Failed;
         }
     }
-    return true;
+    // What the platform shows over the game (a system dialog) takes its presses first.
+    bundle_->BeginFrame(world);
+    if (backend.UsesFixedStep())
+        world.RunFrame();
+    else
+        world.RunFrame(backend.FrameDelta());
+    backend.EndFrame(world);
+    if (afterFrame) afterFrame(world);
+    // A window with nothing due sleeps. A run that counts frames (--frames) keeps them
+    // coming at the display's pace; the fixed step never sleeps.
+    if (!backend.UsesFixedStep() && options_.frames < 0 && !(world.app && world.app->IsQuitRequested())) {
+        Platform::FrameDue due = world.NextDue();
+        // A replay that has just ended ends the loop at once.
+        due = Platform::Earlier(due, bundle_->NextDue(world), world.time);
+        if (replay_) due = replay_->Finished() ? Platform::FrameDue::Now() : Platform::Earlier(due, replay_->NextDue(), world.time);
+        backend.IdleUntilDue(due.RealSecondsFrom(world.time));
+    }
+    return StepResult::Again;
 }
 
 bool GameApp::WriteDump()
 {
     if (options_.dumpState.empty()) return true;
+    std::string problem = Platform::WriteStateDump(StateDump(), options_.dumpState);
+    if (problem.empty()) return true;
+    error_ = problem;
+    return false;
+}
+
+nlohmann::json GameApp::StateDump()
+{
     nlohmann::json dump = Platform::DumpState(*world_);
     if (const Platform::Localization* texts = bundle_->GetLocalization()) dump["language"] = texts->CurrentLanguage();
     dump["advertising"] = DumpAdvertisingState(*world_);
     bundle_->DumpInto(dump);
-    std::string problem = Platform::WriteStateDump(dump, options_.dumpState);
-    if (problem.empty()) return true;
-    error_ = problem;
-    return false;
+    return dump;
 }
 
 bool GameApp::WriteScreenshot()

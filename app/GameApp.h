@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Options.h"
@@ -40,8 +41,14 @@ public:
     // Runs frames until the app quits, the window closes, the frame limit is reached or the
     // replay ends. False (and Error()) when the replay went wrong.
     bool Run();
+    // One frame of Run, for a frame loop that is not ours (the browser's): Again while there
+    // are more, Ended when Run would return true, Failed (and Error()) when false.
+    enum class StepResult { Again, Ended, Failed };
+    StepResult Step();
     // Writes the --dump-state file when asked for. False (and Error()) when it cannot.
     bool WriteDump();
+    // What --dump-state writes: the scene, the settings, the language and the advertising.
+    nlohmann::json StateDump();
     // Writes the --screenshot picture when asked for. False (and Error()) when it cannot.
     bool WriteScreenshot();
     // The process ends right after the run: the platform may leave its last work to the exit.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs (Debian packages, only those missing), configures and builds.
-#   scripts/setup.sh [release|asan|tsan|bench|libcxx|fuzz|m32|aarch64]
+#   scripts/setup.sh [release|asan|tsan|bench|libcxx|fuzz|m32|aarch64|web]
 # asan, tsan, libcxx, m32 and aarch64 are the test command's builds: each builds only what its
 # stage runs, in batches of sources (CMAKE_UNITY_BUILD) to keep CI short on two cores.
 # libcxx builds everything but the SDL backend with clang++ and libc++, as the Android NDK
@@ -10,6 +10,9 @@
 # m32 builds the game without SDL, and its tests, for a 32-bit CPU (g++ -m32, Debian's multilib),
 # under the undefined-behaviour sanitizer; aarch64 builds them for a 64-bit ARM CPU with clang
 # and lld against Debian's cross libstdc++, its tests run under qemu-user.
+# web builds the browser target with Debian's emscripten into build/web/site (the page, the
+# game's .js and .wasm and its content), and puts the end-to-end test's playwright-core from
+# npm into web/node_modules; the test drives Debian's chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +20,13 @@ packages=(cmake g++ make ninja-build pkg-config nlohmann-json3-dev libgtest-dev 
           libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
           clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest
           g++-multilib libstdc++-12-dev-arm64-cross lld qemu-user)
+kind="${1:-release}"
+# The browser's toolchain and the browser its test drives, only for the browser build. npm
+# comes with Node.js where that is NodeSource's; Debian's own is a package apart.
+if [ "$kind" = web ]; then
+  packages+=(emscripten chromium nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 # One query for all of them: a query per package took over a second.
 installed=$'\n'"$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null || true)"$'\n'
 missing=()
@@ -32,7 +42,6 @@ if [ ${#missing[@]} -gt 0 ]; then
     { $sudo apt-get update && $sudo apt-get install -y --no-install-recommends "${missing[@]}"; }
 fi
 
-kind="${1:-release}"
 jobs="$(nproc)"
 # The test command's builds: batches of sources, and line tables rather than full debug
 # information (a sanitizer's report still names file and line).
@@ -62,7 +71,10 @@ case "$kind" in
   aarch64) cmake -S . -B build/aarch64 --toolchain cmake/aarch64-linux-clang.cmake -DCMAKE_BUILD_TYPE=Debug \
              -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g0" "${headless[@]}" "${ci[@]}" >/dev/null
            cmake --build build/aarch64 -j "$jobs" --target dressup dressup_tests executor_stress_test ads_stress_test ;;
+  web)     cmake -S . -B build/web -G Ninja --toolchain cmake/emscripten.cmake -DCMAKE_BUILD_TYPE=Release -DDRESSUP_WERROR=ON >/dev/null
+           cmake --build build/web -j "$jobs" --target dressup_site web_services_probe
+           [ -d web/node_modules/playwright-core ] || (cd web && npm ci --no-audit --no-fund --loglevel=error) ;;
   bench)   cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDRESSUP_TESTS=OFF -DDRESSUP_BENCH=ON >/dev/null
            cmake --build build/bench -j "$jobs" ;;
-  *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench, libcxx, fuzz, m32 or aarch64)" >&2; exit 2 ;;
+  *) echo "setup: unknown build kind '$kind' (release, asan, tsan, bench, libcxx, fuzz, m32, aarch64 or web)" >&2; exit 2 ;;
 esac

@@ -4,7 +4,8 @@
 # state outlives its World), the executor, advertising and picture-worker stress tests under
 # the thread sanitizer, the headless suite built by clang++ against libc++ without SDL, as the
 # Android NDK would build it, the fuzz targets briefly, and the headless suite for a 32-bit CPU
-# and for a 64-bit ARM CPU (under qemu-user).
+# and for a 64-bit ARM CPU (under qemu-user), and the browser build played end to end in
+# headless Chromium.
 # Each stage says how long it took; each build builds only what its stage runs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -75,6 +76,19 @@ run "the headless suite on a 32-bit CPU (cd build/m32 && ctest --output-on-failu
 run "clang++ aarch64 build without SDL against the cross libstdc++ (scripts/setup.sh aarch64)" scripts/setup.sh aarch64
 run "the headless suite on aarch64 under qemu-user (cd build/aarch64 && ctest --output-on-failure)" \
   ctest --test-dir build/aarch64 --output-on-failure -j "$jobs"
+
+# The browser: the game built with emscripten, its page served on loopback and played with
+# taps in headless Chromium on a phone-sized touch screen; its platform services on a page of
+# their own.
+run "the browser build with Debian's emscripten (scripts/setup.sh web)" scripts/setup.sh web
+run "the page played end to end in headless Chromium (node web/e2e.mjs); its pictures are in build/web/e2e" \
+  node web/e2e.mjs build/web/site
+run "the browser's services in headless Chromium (node tests/web/services.mjs build/web/platform/backends/web):
+  audio resumed by a tap, saved data across a reload, the download's name, clipboard, links, language" \
+  node tests/web/services.mjs build/web/platform/backends/web
+run "the browser's services in the game's page (node tests/web/game.mjs): the browser's language, music from the first tap,
+  the photo as a download named as on the desktop with the success popup; its pictures are in build/web/services" \
+  node tests/web/game.mjs build/web/site
 
 stage=""
 echo "test: all passed in $((SECONDS - started)) s"

@@ -6,16 +6,7 @@
 
 namespace Tovi {
 
-bool IsOpenableShellAddress(std::string_view url)
-{
-    constexpr std::string_view scheme = "https://";
-    if (url.substr(0, scheme.size()) != scheme || url.size() == scheme.size()) return false;
-    for (char c : url) {
-        auto u = static_cast<unsigned char>(c);
-        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>') return false;
-    }
-    return true;
-}
+bool IsOpenableShellAddress(std::string_view url) { return Platform::IsPlainHttpsAddress(url); }
 
 void OpenShellPage(Platform::World& world, std::string_view key)
 {

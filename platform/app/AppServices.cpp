@@ -23,6 +23,17 @@ const char* RuntimePlatformName(RuntimePlatform platform)
     return "?";
 }
 
+bool IsPlainHttpsAddress(std::string_view url)
+{
+    constexpr std::string_view scheme = "https://";
+    if (url.substr(0, scheme.size()) != scheme || url.size() == scheme.size()) return false;
+    for (char c : url) {
+        auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u == 0x7f || c == '"' || c == '\'' || c == '\\' || c == '`' || c == '<' || c == '>') return false;
+    }
+    return true;
+}
+
 CaptureResult AppServices::WriteCapture(const std::string&, float)
 {
     return {false, 0, 0, "there is no picture to capture without a window"};

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app/DeploymentConfig.h"
@@ -29,6 +30,10 @@ struct CaptureResult {
 
 enum class RuntimePlatform { Android, IPhonePlayer, Desktop };
 const char* RuntimePlatformName(RuntimePlatform);
+
+// An https address with nothing a shell or browser could read as more than one address: no
+// spaces or control characters, no quotes, backslashes or angle brackets.
+bool IsPlainHttpsAddress(std::string_view url);
 
 class AppServices : public FrameService {
 public:

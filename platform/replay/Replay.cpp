@@ -220,9 +220,17 @@ bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
         error_ = fileName_ + ":" + std::to_string(e.line) + ": \"" + e.target + "\" is not on the screen";
         return false;
     }
-    SceneObject* object = FindByPathOrName(world, e.target);
+    std::string why;
+    if (LocateObject(world, e.target, screen, why)) return true;
+    error_ = fileName_ + ":" + std::to_string(e.line) + ": " + why;
+    return false;
+}
+
+bool Replay::LocateObject(const World& world, const std::string& name, Vector2& screen, std::string& why)
+{
+    SceneObject* object = FindByPathOrName(world, name);
     if (!object) {
-        error_ = fileName_ + ":" + std::to_string(e.line) + ": no active object named \"" + e.target + "\"";
+        why = "no active object named \"" + name + "\"";
         return false;
     }
     if (auto* rect = object->GetComponent<RectTransform>()) {
@@ -237,7 +245,7 @@ bool Replay::Resolve(World& world, const Event& e, Vector2& screen)
         screen = {p.x, p.y};
         return true;
     }
-    error_ = fileName_ + ":" + std::to_string(e.line) + ": \"" + e.target + "\" is neither a UI element nor a sprite";
+    why = "\"" + name + "\" is neither a UI element nor a sprite";
     return false;
 }
 

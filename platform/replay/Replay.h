@@ -57,6 +57,9 @@ public:
     // The line of the first tap or click on `name`, or 0 when there is none.
     int LinePressing(const std::string& name) const;
     size_t FrameCount() const { return frames_.size(); }
+    // Where a tap on the scene object NAME (as above) goes, in screen pixels from the bottom
+    // left; false and `why` when there is none.
+    static bool LocateObject(const World& world, const std::string& name, Vector2& screen, std::string& why);
 
 private:
     struct Event {

@@ -19,6 +19,16 @@ namespace Platform {
 namespace {
 
 std::atomic<long long> diskRoomForTests{-1};
+DurableWriteObserver& Observer()
+{
+    static DurableWriteObserver observer;
+    return observer;
+}
+
+void TellWritten(const std::string& path)
+{
+    if (Observer()) Observer()(path);
+}
 
 // Writes all of `text`, retrying interrupted and short writes. False on an error (see errno).
 bool WriteAll(int fd, const std::string& text)
@@ -86,6 +96,8 @@ DurableWriteResult FillAndClose(int fd, const std::string& name, const std::stri
 
 void SimulateDiskRoomForTests(long long bytes) { diskRoomForTests = bytes; }
 
+void SetDurableWriteObserver(DurableWriteObserver observer) { Observer() = std::move(observer); }
+
 std::string TemporaryName(const std::string& path)
 {
     static std::atomic<unsigned> counter{0};
@@ -127,13 +139,18 @@ DurableWriteResult WriteFileDurably(const std::string& path, const std::string& 
         return {"renaming the temporary file over it", error};
     }
     // The rename itself lives in the folder; sync that too so it survives a power cut.
-    return SyncFolder(folder);
+    DurableWriteResult synced = SyncFolder(folder);
+    // The new contents are the file's even when the folder would not sync.
+    TellWritten(path);
+    return synced;
 }
 
 DurableWriteResult LinkDurably(const std::string& from, const std::string& to)
 {
     if (::link(from.c_str(), to.c_str()) != 0) return {"naming it " + to, errno};
-    return SyncFolder(FolderOf(to));
+    DurableWriteResult synced = SyncFolder(FolderOf(to));
+    TellWritten(to);
+    return synced;
 }
 
 FileRead ReadFileIfThere(const std::string& path)
@@ -184,6 +201,7 @@ KeptDamagedFile KeepDamagedFile(const std::string& path)
     if (::lstat(bad.c_str(), &info) == 0) return {bad, EEXIST}; // an earlier copy could not move up; it stays
     if (std::rename(path.c_str(), bad.c_str()) != 0) return {bad, errno};
     (void)SyncFolder(FolderOf(path));
+    TellWritten(bad);
     return {bad, 0};
 }
 

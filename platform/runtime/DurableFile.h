@@ -4,6 +4,7 @@
 // read is told apart from a first run; damaged copies kept aside for rescue by hand; and the
 // temporary files of runs that died removed at the next start.
 
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -63,6 +64,13 @@ void RemoveStaleTemporaryFilesIn(const std::string& folder, const std::string& e
 long ProcessInName(const std::string& name, const std::string& prefix, char separator);
 // Whether the process `pid` still runs (ours counts as not: an earlier process had the id).
 bool OtherProcessIsRunning(long pid);
+
+// Told the path of each file that WriteFileDurably, LinkDurably or KeepDamagedFile has put in
+// place (a damaged file's copy too), once it is there. A platform whose folders are a copy of
+// another store (the browser's IndexedDB) copies them out from here; the desktop sets none.
+// Set it before the game starts writing; it runs on the writing thread, inside the call.
+using DurableWriteObserver = std::function<void(const std::string& path)>;
+void SetDurableWriteObserver(DurableWriteObserver observer);
 
 // For tests where no small disk can be mounted: the files written here fail with ENOSPC once
 // `bytes` more bytes went out, as on a full disk; -1 (the default) writes as the disk allows.

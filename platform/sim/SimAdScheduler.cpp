@@ -5,11 +5,11 @@
 
 namespace Platform {
 
-SimAdScheduler::SimAdScheduler()
+SimAdScheduler::SimAdScheduler(bool ownThread)
 {
     pending_.reserve(64);
     firing_.reserve(64);
-    thread_ = std::thread([this] { Run(); });
+    if (ownThread) thread_ = std::thread([this] { Run(); });
 }
 
 SimAdScheduler::~SimAdScheduler()
@@ -19,7 +19,7 @@ SimAdScheduler::~SimAdScheduler()
         stop_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 void SimAdScheduler::At(double due, std::function<void()> fire)
@@ -32,6 +32,10 @@ void SimAdScheduler::Advance(double now)
 {
     std::unique_lock lock(mutex_);
     now_ = std::max(now_, now);
+    if (!thread_.joinable()) {
+        FireDue(lock);
+        return;
+    }
     uint64_t ticket = ++requested_;
     wake_.notify_all();
     done_.wait(lock, [&] { return finished_ >= ticket; });
@@ -64,25 +68,30 @@ void SimAdScheduler::Run()
         wake_.wait(lock, [&] { return stop_ || requested_ > finished_; });
         if (stop_) return;
         uint64_t ticket = requested_;
-        // Work fired now may schedule more that is already due: go round until none is.
-        for (;;) {
-            firing_.clear();
-            for (auto& w : pending_)
-                if (w.due <= now_) {
-                    firing_.push_back(std::move(w));
-                    w.fire = nullptr;
-                }
-            if (firing_.empty()) break;
-            std::erase_if(pending_, [](const Work& w) { return !w.fire; });
-            std::sort(firing_.begin(), firing_.end(),
-                      [](const Work& a, const Work& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
-            lock.unlock();
-            for (auto& w : firing_) w.fire();
-            firing_.clear(); // the work's captures die here, off the lock
-            lock.lock();
-        }
+        FireDue(lock);
         finished_ = ticket;
         done_.notify_all();
+    }
+}
+
+void SimAdScheduler::FireDue(std::unique_lock<std::mutex>& lock)
+{
+    // Work fired now may schedule more that is already due: go round until none is.
+    for (;;) {
+        firing_.clear();
+        for (auto& w : pending_)
+            if (w.due <= now_) {
+                firing_.push_back(std::move(w));
+                w.fire = nullptr;
+            }
+        if (firing_.empty()) break;
+        std::erase_if(pending_, [](const Work& w) { return !w.fire; });
+        std::sort(firing_.begin(), firing_.end(),
+                  [](const Work& a, const Work& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+        lock.unlock();
+        for (auto& w : firing_) w.fire();
+        firing_.clear(); // the work's captures die here, off the lock
+        lock.lock();
     }
 }
 

@@ -2,7 +2,8 @@
 // The thread of an advertising stand-in. Results are scheduled at a time of the frame loop's
 // real clock and fired on this thread; the frame loop advances the clock once a frame and
 // waits until everything due has fired, so that a run repeats itself exactly although the
-// reports come from another thread.
+// reports come from another thread. Where there are no threads (the browser's page), what is
+// due fires on the frame thread inside Advance instead, in the same order.
 
 #include <condition_variable>
 #include <cstdint>
@@ -15,7 +16,13 @@ namespace Platform {
 
 class SimAdScheduler {
 public:
-    SimAdScheduler();
+    // Whether the build can start threads; without, the reports fire inside Advance.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    static constexpr bool ThreadsAvailable = false;
+#else
+    static constexpr bool ThreadsAvailable = true;
+#endif
+    explicit SimAdScheduler(bool ownThread = ThreadsAvailable);
     ~SimAdScheduler();
     SimAdScheduler(const SimAdScheduler&) = delete;
     SimAdScheduler& operator=(const SimAdScheduler&) = delete;
@@ -27,7 +34,8 @@ public:
     void Advance(double now);
     // The clock as last advanced.
     double Now() const;
-    std::thread::id ThreadId() const { return thread_.get_id(); }
+    // The thread reports fire on: the frame thread's when there is no thread of its own.
+    std::thread::id ThreadId() const { return thread_.joinable() ? thread_.get_id() : frameThread_; }
     size_t PendingCount() const;
     // The clock time of the earliest work not yet fired; infinity when there is none.
     double NextDue() const;
@@ -39,6 +47,8 @@ private:
         std::function<void()> fire;
     };
     void Run();
+    // Fires what is due, the lock held on entry and exit but not while work runs.
+    void FireDue(std::unique_lock<std::mutex>& lock);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_, done_;
@@ -48,6 +58,7 @@ private:
     uint64_t nextOrder_ = 0;
     uint64_t requested_ = 0, finished_ = 0;
     bool stop_ = false;
+    std::thread::id frameThread_ = std::this_thread::get_id();
     std::thread thread_;
 };
 

@@ -83,16 +83,10 @@ constexpr const char* kPartPrefix = ".export-";
 // Gives the finished picture its name: the first of "<stamp>.png", "<stamp>_2.png", ... that
 // is free. A hard link fails rather than replace, so another picture is never lost, and the
 // picture was flushed to the disk before it gets a name.
-std::string Publish(const fs::path& part, const fs::path& folder, const std::string& stamp, std::string& error)
+std::string Publish(const fs::path& part, const fs::path& folder, const LocalDateTime& at, std::string& error)
 {
     for (int n = 1; n < 1000; ++n) {
-        std::string file = "Pindora_";
-        file += stamp;
-        if (n > 1) {
-            file += '_';
-            file += std::to_string(n);
-        }
-        file += ".png";
+        std::string file = SimScreenshots::PictureName(at, n);
         fs::path name = folder / file;
         DurableWriteResult linked = LinkDurably(part.string(), name.string());
         if (linked.Ok()) return name.string();
@@ -102,11 +96,18 @@ std::string Publish(const fs::path& part, const fs::path& folder, const std::str
         error = "cannot name the picture " + name.string() + ": " + std::strerror(linked.error);
         return "";
     }
-    error = "too many pictures named " + stamp + " in " + folder.string();
+    error = "too many pictures named " + SimScreenshots::PictureName(at) + " in " + folder.string();
     return "";
 }
 
 } // namespace
+
+std::string SimScreenshots::PictureName(const LocalDateTime& at, int n)
+{
+    std::string name = "Pindora_" + Stamp(at);
+    if (n > 1) name += "_" + std::to_string(n);
+    return name + ".png";
+}
 
 SimScreenshots::SimScreenshots(std::string galleryDir) : galleryDir_(std::move(galleryDir))
 {
@@ -140,18 +141,18 @@ void SimScreenshots::CaptureAndExport(World& world, float scale, const CaptureVi
     fs::create_directories(galleryDir_, ec);
     if (ec || !fs::is_directory(galleryDir_)) return fail("cannot use the gallery folder " + galleryDir_ + ": " + (ec ? ec.message() : "not a folder"));
 
-    std::string stamp = Stamp(world.app->LocalNow());
+    LocalDateTime at = world.app->LocalNow();
     fs::path folder(galleryDir_);
     // The part's name holds the process id: copies of the game exporting into one gallery
     // never write into each other's part, and a dead copy's are known at the next start.
     fs::path part = folder / (kPartPrefix + std::to_string(::getpid()) + "." + std::to_string(++exports_) + ".png.part");
-    world.app->CaptureScreenshotAtEndOfFrame(part.string(), scale, [&world, done, part, folder, stamp](const CaptureResult& capture) {
+    world.app->CaptureScreenshotAtEndOfFrame(part.string(), scale, [&world, done, part, folder, at](const CaptureResult& capture) {
         ExportResult result;
         result.resolution = {capture.width, capture.height};
         if (!capture.ok) {
             result.error = capture.error;
         } else {
-            result.file = Publish(part, folder, stamp, result.error);
+            result.file = Publish(part, folder, at, result.error);
             result.ok = !result.file.empty();
         }
         // Named or not, the part goes: a named picture keeps its own link to the data.

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/app/LocalClock.h"
 #include "platform/sdk/ScreenshotExport.h"
 
 namespace Platform {
@@ -25,6 +26,10 @@ public:
     // The pictures folder that a user-dirs.dirs text names, or empty when it names none:
     //   XDG_PICTURES_DIR="$HOME/Pictures"    (an absolute path, or one from $HOME)
     static std::string PicturesDirFromUserDirs(std::string_view text, const std::string& home);
+
+    // "Pindora_<yyyymmdd>_<hhmmss>.png" for a picture taken at `at`; the `n`th of that second
+    // gets "_<n>" before ".png".
+    static std::string PictureName(const LocalDateTime& at, int n = 1);
 
     void CaptureAndExport(World& world, float scale, const CaptureView& view, std::function<void(const ExportResult&)> done) override;
     const std::string& GalleryDir() const { return galleryDir_; }
