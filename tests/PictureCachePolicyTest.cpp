@@ -57,4 +57,37 @@ TEST(PictureCachePolicyTest, GlidingTheDestinationStandsInOnceThereAndTheExactSi
     EXPECT_EQ(Platform::ExactRaster(fitted, 8000, 4000, {0, 0, 16, 16}), nullptr) << "a part is another raster";
 }
 
+TEST(PictureCachePolicyTest, ASizeIsMadeOnceItHoldsAndAGlideMakesItsEndInsteadOfTheWayThere)
+{
+    using Ask = Platform::PictureSource::Ask;
+    // A button grows: in the frame a size is first asked, the raster there is scaled; asked
+    // again in the next, it is made.
+    Platform::CachedPicture growing;
+    growing.rasters = {Whole(1, 100, 100)};
+    EXPECT_FALSE(Platform::ChooseRasterToMake(growing, 110, 110, {}, Ask::Soon, {}, 3).make);
+    const Platform::RasterToMake held = Platform::ChooseRasterToMake(growing, 110, 110, {}, Ask::Soon, {}, 4);
+    EXPECT_TRUE(held.make && held.width == 110 && !held.ahead);
+
+    // Nothing there: made at once; with one on its way, another size waits as the one wanted next.
+    Platform::CachedPicture empty;
+    EXPECT_TRUE(Platform::ChooseRasterToMake(empty, 50, 50, {}, Ask::Soon, {}, 1).make);
+    empty.making = true;
+    empty.jobWidth = empty.jobHeight = 50;
+    EXPECT_FALSE(Platform::ChooseRasterToMake(empty, 60, 60, {}, Ask::Soon, {}, 2).make);
+    EXPECT_EQ(empty.wantedWidth, 60);
+
+    // Gliding in, nothing there holds what is seen: the size the glide ends at is made, not
+    // this frame's; and the end is made ahead only once something of the picture is drawn.
+    Platform::CachedPicture gliding;
+    EXPECT_FALSE(Platform::ChooseAheadToMake(gliding, 400, 400, {}, 5).make) << "nothing drawn of it yet";
+    const Platform::RasterToMake end = Platform::ChooseRasterToMake(gliding, 300, 300, {}, Ask::InPassing, {}, 5);
+    EXPECT_TRUE(end.make && end.ahead && end.width == 400);
+    gliding.rasters = {Whole(1, 300, 300)};
+    gliding.rasters[0].drawnFrame = 6;
+    EXPECT_TRUE(Platform::ChooseAheadToMake(gliding, 400, 400, {}, 6).make);
+    gliding.rasters.push_back(Whole(2, 400, 400));
+    EXPECT_FALSE(Platform::ChooseAheadToMake(gliding, 400, 400, {}, 7).make) << "there already";
+    EXPECT_EQ(gliding.rasters[1].aheadFrame, 7u) << "and held for the glide";
+}
+
 } // namespace

@@ -134,6 +134,14 @@ try {
   s = await state();
   check('a code copied elsewhere pastes into the game', fieldValue(s) === 'ABC234', fieldValue(s));
   await page.screenshot({ path: path.join(shots, 'pasted.png') });
+  // Ctrl+V in the field being typed in: the browser's paste, once.
+  await tapOn('LooksPanel/Window/CodeField');
+  for (let i = 0; i < 8; i++) await page.keyboard.press('Backspace');
+  await page.evaluate(() => navigator.clipboard.writeText('XYZ789'));
+  await page.keyboard.press('Control+V');
+  await page.waitForTimeout(300);
+  s = await state();
+  check('Ctrl+V in the code field pastes the code once', fieldValue(s) === 'XYZ789', fieldValue(s));
 
   check('the page ran without errors', problems.length === 0, problems);
 } finally {

@@ -199,6 +199,7 @@ void TextureCache::Start(const std::string& path, Entry& entry, int width, int h
     entry.jobHeight = height;
     entry.jobCrop = crop;
     entry.job = job;
+    entry.making = true;
     entry.wantedWidth = entry.wantedHeight = 0;
     entry.wantedCrop = {};
     entry.jobAhead = false;
@@ -208,6 +209,7 @@ void TextureCache::Start(const std::string& path, Entry& entry, int width, int h
 bool TextureCache::Finish(const std::string& path, Entry& entry)
 {
     std::shared_ptr<RasterJob> job = std::move(entry.job);
+    entry.making = false;
     const bool ahead = entry.jobAhead;
     bool taken = false;
     const RasterCrop crop = entry.jobCrop;
@@ -262,24 +264,9 @@ void TextureCache::Prefetch(const std::string& path, int width, int height, Rast
     if (!entry || !entry->svg || width <= 0 || height <= 0) return;
     if (!entry->croppable) crop = {};
     if (entry->job && entry->job->done.load(std::memory_order_acquire) && !Finish(path, *entry)) return;
-    entry->aheadWidth = width;
-    entry->aheadHeight = height;
-    entry->aheadCrop = crop;
-    entry->aheadSaid = frame_;
-    // A part at that size holding all of the one asked for does as well.
-    auto holds = [&](int w, int h, RasterCrop c) {
-        return w == width && h == height && (c == crop || (c.w > 0 && crop.w > 0 && RasterCovers(Raster{0, w, h, w, h, c}, width, height, crop)));
-    };
-    for (Raster& r : entry->rasters)
-        if (holds(r.width, r.height, r.crop) || (r.askedWidth == width && r.askedHeight == height && r.crop == crop)) {
-            r.lastUsed = r.aheadFrame = frame_;
-            return;
-        }
-    if (entry->job && holds(entry->jobWidth, entry->jobHeight, entry->jobCrop)) return;
-    // What is drawn now comes first: with nothing of it drawn yet, or a job on its way, in a
-    // later frame.
-    if (entry->job || std::none_of(entry->rasters.begin(), entry->rasters.end(), [](const Raster& r) { return r.Used(); })) return;
-    Start(path, *entry, width, height, crop);
+    const RasterToMake next = ChooseAheadToMake(*entry, width, height, crop, frame_);
+    if (!next.make) return;
+    Start(path, *entry, next.width, next.height, next.crop);
     entry->jobAhead = true;
 }
 
@@ -289,41 +276,10 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     if (!entry.croppable) crop = {};
     if (entry.job && entry.job->done.load(std::memory_order_acquire) && !Finish(path, entry)) return;
     if (ExactRaster(entry.rasters, width, height, crop)) return;
-    if (entry.askedWidth != width || entry.askedHeight != height || !(entry.askedCrop == crop)) {
-        entry.askedWidth = width;
-        entry.askedHeight = height;
-        entry.askedCrop = crop;
-        entry.askedSince = frame_;
-    }
-    // A size that changes from frame to frame (the camera glides, a button grows): the one
-    // there is scaled until the size holds, rather than every step rasterised with the last one
-    // kept meanwhile, two of every picture.
-    const bool standIn = (ask == Ask::Soon && entry.askedSince == frame_ && AnyRasterCanStandIn(entry.rasters, width, height, crop)) ||
-                         (ask == Ask::InPassing && AnyRasterCanStandIn(entry.rasters, width, height, seen.w > 0 ? seen : crop));
-    if (standIn) {
-        entry.wantedWidth = entry.wantedHeight = 0;
-        return;
-    }
-    // Gliding with nothing there to stand in: the size where the glide ends, when it can, is
-    // made (or waited for) rather than one on the way.
-    if (ask == Ask::InPassing && entry.aheadSaid + 1 >= frame_ && entry.aheadWidth > 0) {
-        const Raster ahead{0, entry.aheadWidth, entry.aheadHeight, entry.aheadWidth, entry.aheadHeight, entry.aheadCrop};
-        if (RasterCanStandIn(ahead, width, height, seen.w > 0 ? seen : crop)) {
-            entry.wantedWidth = entry.wantedHeight = 0;
-            if (entry.job && entry.jobAhead) return;
-            if (!entry.job && !ExactRaster(entry.rasters, ahead.width, ahead.height, ahead.crop)) {
-                Start(path, entry, ahead.width, ahead.height, ahead.crop);
-                entry.jobAhead = true;
-                return;
-            }
-        }
-    }
-    if (!entry.job) return Start(path, entry, width, height, crop);
-    if (entry.jobWidth != width || entry.jobHeight != height || !(entry.jobCrop == crop)) {
-        entry.wantedWidth = width;
-        entry.wantedHeight = height;
-        entry.wantedCrop = crop;
-    }
+    const RasterToMake next = ChooseRasterToMake(entry, width, height, crop, ask, seen, frame_);
+    if (!next.make) return;
+    Start(path, entry, next.width, next.height, next.crop);
+    entry.jobAhead = next.ahead;
 }
 
 PictureView TextureCache::Get(const std::string& path, int width, int height, Ask ask, RasterCrop crop, RasterCrop seen)

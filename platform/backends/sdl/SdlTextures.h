@@ -57,27 +57,16 @@ public:
 
 private:
     using Raster = CachedRaster; // its picture is an SDL_Texture
-    struct Entry {
+    // What is chosen from (rasters, what was asked, the glide's end, the raster on its way)
+    // is the cache policy's; `making` says whether `job` is set.
+    struct Entry : CachedPicture {
         bool failed = false;
         bool svg = false;
         std::shared_ptr<const std::string> bytes; // SVG source
         uint64_t hash = 0;
         int width = 0, height = 0;
-        std::vector<Raster> rasters;
         std::shared_ptr<RasterJob> job; // at most one on its way
-        int wantedWidth = 0, wantedHeight = 0; // asked for while the job ran
-        // The size a glide ends at, as last said, and the frame it was said in.
-        int aheadWidth = 0, aheadHeight = 0;
-        RasterCrop aheadCrop;
-        uint64_t aheadSaid = 0;
-        bool jobAhead = false; // the job makes it
-        int jobWidth = 0, jobHeight = 0;
-        RasterCrop jobCrop, wantedCrop;
         bool croppable = false; // its root can be rewritten to draw a part of it
-        // The last size and part asked for, and the frame it was first asked in.
-        int askedWidth = 0, askedHeight = 0;
-        RasterCrop askedCrop;
-        uint64_t askedSince = 0;
     };
     Entry* Find(const std::string& path);
     // Request's and Get's work.

@@ -69,6 +69,9 @@ EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self)
         }
         // Letters, digits and the rest go into the field; the editing keys reach the game.
         if (std::strlen(e->key) == 1 && !e->ctrlKey && !e->metaKey) return EM_FALSE;
+        // The browser pastes into the field, which hands the text on as typed: a Paste key as
+        // well would put it in twice.
+        if (KeyFor(*e) == KeyCode::Paste) return EM_FALSE;
     }
     if (e->repeat && std::strcmp(e->key, "Backspace") != 0 && std::strcmp(e->key, "ArrowLeft") != 0 &&
         std::strcmp(e->key, "ArrowRight") != 0)

@@ -58,4 +58,66 @@ CachedRaster* StandInRaster(std::vector<CachedRaster>& rasters, int width, int h
     return best;
 }
 
+RasterToMake ChooseRasterToMake(CachedPicture& p, int width, int height, RasterCrop crop, PictureSource::Ask ask, RasterCrop seen,
+                                uint64_t frame)
+{
+    using Ask = PictureSource::Ask;
+    if (p.askedWidth != width || p.askedHeight != height || !(p.askedCrop == crop)) {
+        p.askedWidth = width;
+        p.askedHeight = height;
+        p.askedCrop = crop;
+        p.askedSince = frame;
+    }
+    // A size that changes from frame to frame (the camera glides, a button grows): the one
+    // there is scaled until the size holds, rather than every step rasterised with the last one
+    // kept meanwhile, two of every picture.
+    const bool standIn = (ask == Ask::Soon && p.askedSince == frame && AnyRasterCanStandIn(p.rasters, width, height, crop)) ||
+                         (ask == Ask::InPassing && AnyRasterCanStandIn(p.rasters, width, height, seen.w > 0 ? seen : crop));
+    if (standIn) {
+        p.wantedWidth = p.wantedHeight = 0;
+        return {};
+    }
+    // Gliding with nothing there to stand in: the size where the glide ends, when it can, is
+    // made (or waited for) rather than one on the way.
+    if (ask == Ask::InPassing && p.aheadSaid + 1 >= frame && p.aheadWidth > 0) {
+        const CachedRaster ahead{0, p.aheadWidth, p.aheadHeight, p.aheadWidth, p.aheadHeight, p.aheadCrop};
+        if (RasterCanStandIn(ahead, width, height, seen.w > 0 ? seen : crop)) {
+            p.wantedWidth = p.wantedHeight = 0;
+            if (p.making && p.jobAhead) return {};
+            if (!p.making && !ExactRaster(p.rasters, ahead.width, ahead.height, ahead.crop))
+                return {true, ahead.width, ahead.height, ahead.crop, true};
+        }
+    }
+    if (!p.making) return {true, width, height, crop, false};
+    if (p.jobWidth != width || p.jobHeight != height || !(p.jobCrop == crop)) {
+        p.wantedWidth = width;
+        p.wantedHeight = height;
+        p.wantedCrop = crop;
+    }
+    return {};
+}
+
+RasterToMake ChooseAheadToMake(CachedPicture& p, int width, int height, RasterCrop crop, uint64_t frame)
+{
+    p.aheadWidth = width;
+    p.aheadHeight = height;
+    p.aheadCrop = crop;
+    p.aheadSaid = frame;
+    // A part at that size holding all of the one asked for does as well.
+    auto holds = [&](int w, int h, RasterCrop c) {
+        return w == width && h == height &&
+               (c == crop || (c.w > 0 && crop.w > 0 && RasterCovers(CachedRaster{0, w, h, w, h, c}, width, height, crop)));
+    };
+    for (CachedRaster& r : p.rasters)
+        if (holds(r.width, r.height, r.crop) || (r.askedWidth == width && r.askedHeight == height && r.crop == crop)) {
+            r.lastUsed = r.aheadFrame = frame;
+            return {};
+        }
+    if (p.making && holds(p.jobWidth, p.jobHeight, p.jobCrop)) return {};
+    // What is drawn now comes first: with nothing of it drawn yet, or one on its way, in a
+    // later frame.
+    if (p.making || std::none_of(p.rasters.begin(), p.rasters.end(), [](const CachedRaster& r) { return r.Used(); })) return {};
+    return {true, width, height, crop, true};
+}
+
 } // namespace Platform

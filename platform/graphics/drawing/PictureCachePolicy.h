@@ -24,6 +24,43 @@ struct CachedRaster {
     bool Used() const { return drawnFrame > 0 || aheadFrame > 0; }
 };
 
+// What a cache knows of one picture besides its pixels: its rasters, what was asked of it, what
+// a glide is said to end at, and the one raster on its way, if any.
+struct CachedPicture {
+    std::vector<CachedRaster> rasters;
+    bool making = false; // a raster is on its way
+    int jobWidth = 0, jobHeight = 0;
+    RasterCrop jobCrop;
+    bool jobAhead = false;                 // the one on its way is where a glide ends
+    int wantedWidth = 0, wantedHeight = 0; // asked for while one was on its way
+    RasterCrop wantedCrop;
+    // The size a glide ends at, as last said, and the frame it was said in.
+    int aheadWidth = 0, aheadHeight = 0;
+    RasterCrop aheadCrop;
+    uint64_t aheadSaid = 0;
+    // The last size and part asked for, and the frame it was first asked in.
+    int askedWidth = 0, askedHeight = 0;
+    RasterCrop askedCrop;
+    uint64_t askedSince = 0;
+};
+
+// A raster to start making: `ahead` when it is where a glide ends.
+struct RasterToMake {
+    bool make = false;
+    int width = 0, height = 0;
+    RasterCrop crop;
+    bool ahead = false;
+};
+
+// For a size asked for and not there (see PictureSource::Ask): whether to start making it, or
+// the size a glide ends at instead, or nothing while a stand-in will do. With one on its way,
+// a different size is remembered as wanted next.
+RasterToMake ChooseRasterToMake(CachedPicture& picture, int width, int height, RasterCrop crop, PictureSource::Ask ask, RasterCrop seen,
+                                uint64_t frame);
+// For the size a glide ends at, said in this frame: whether to start making it now. One there
+// that holds it is kept for the glide; what is drawn now comes first.
+RasterToMake ChooseAheadToMake(CachedPicture& picture, int width, int height, RasterCrop crop, uint64_t frame);
+
 // Sizes not drawn for this many frames are let go.
 inline constexpr uint64_t KeepRasterFrames = 60;
 // The disk cache's size: the pictures of several window sizes and every background.
