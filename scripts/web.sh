@@ -11,7 +11,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --port) [ $# -ge 2 ] && [[ "$2" =~ ^[0-9]+$ ]] && [ "$2" -le 65535 ] || { echo "web: --port needs a number from 0 to 65535" >&2; exit 2; }
             port="$2"; shift 2 ;;
-    -h|--help) sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option '$1' (scripts/web.sh [--port N])" >&2; exit 2 ;;
   esac
 done

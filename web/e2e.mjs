@@ -185,6 +185,14 @@ try {
   check(looks(reloaded).savedLooks[0] === saved, 'the saved look after a reload: ' + looks(reloaded).savedLooks[0] + ', was ' + saved);
   check(reloaded.settings.LockIcon3Group0number_doll0 === 1, 'the dress stays unlocked after a reload');
 
+  // Offline, the page comes from its service worker's copy and plays.
+  await until('the offline copy', () => page.evaluate(() => navigator.serviceWorker.controller !== null), 10);
+  await context.setOffline(true);
+  await page.reload();
+  await fullFrame();
+  check(looks(await state()).savedLooks[0] === saved, 'offline, the game starts with its saved look');
+  await context.setOffline(false);
+
   // Sideways, the same page fills the screen again.
   await page.setViewportSize({ width: 844, height: 390 });
   await frames(5);

@@ -3,7 +3,7 @@
 // install this worker afresh and drop the old build's copy once the new one is complete.
 'use strict';
 const BUILD = '@BUILD@';
-const FILES = ['./', 'index.html', 'manifest.webmanifest', 'dressup.js', 'dressup.wasm', 'dressup.data',
+const FILES = ['./', 'index.html', 'manifest.webmanifest', 'dressup.js', 'dressup.wasm', 'dressup.data', 'fonts/DejaVuSans.ttf',
                'icon-192.png', 'icon-512.png', 'icon-maskable-512.png'];
 const CACHE = 'dressup-' + BUILD;
 

@@ -19,9 +19,10 @@ var WebCanvasLibrary = {
     ahead: [],
     busy: 0,
     gone: null, // a Set made at open: owners that went while their rasters were being made
-    maxBusy: 8,
+    maxBusy: 24,
     db: null,
     dbOpening: null,
+    lookups: [],
     stats: { made: 0, cached: 0, failed: 0 },
 
     loadFont: function() {
@@ -51,17 +52,30 @@ var WebCanvasLibrary = {
       return WebCanvas.dbOpening;
     },
 
+    // The rasters asked for in one go are looked up in one transaction.
     cached: function(key) {
       return WebCanvas.openDb().then(function(db) {
         if (!db) return null;
         return new Promise(function(resolve) {
-          try {
-            var get = db.transaction('rasters').objectStore('rasters').get(key);
-            get.onsuccess = function() { resolve(get.result || null); };
-            get.onerror = function() { resolve(null); };
-          } catch (e) { resolve(null); }
+          WebCanvas.lookups.push({ key: key, resolve: resolve });
+          if (WebCanvas.lookups.length === 1) setTimeout(WebCanvas.lookUp, 0);
         });
       });
+    },
+
+    lookUp: function() {
+      var batch = WebCanvas.lookups;
+      WebCanvas.lookups = [];
+      try {
+        var store = WebCanvas.db.transaction('rasters').objectStore('rasters');
+        batch.forEach(function(l) {
+          var get = store.get(l.key);
+          get.onsuccess = function() { l.resolve(get.result || null); };
+          get.onerror = function() { l.resolve(null); };
+        });
+      } catch (e) {
+        batch.forEach(function(l) { l.resolve(null); });
+      }
     },
 
     keep: function(key, canvas) {
