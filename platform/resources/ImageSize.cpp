@@ -76,4 +76,14 @@ std::optional<ImageSize> ReadImageSize(std::string_view bytes)
     return Svg(bytes);
 }
 
+bool IsSvgPath(std::string_view path)
+{
+    if (path.size() < 4) return false;
+    std::string_view end = path.substr(path.size() - 4);
+    const char svg[] = ".svg";
+    for (size_t i = 0; i < 4; ++i)
+        if (std::tolower(static_cast<unsigned char>(end[i])) != svg[i]) return false;
+    return true;
+}
+
 } // namespace Platform

@@ -16,4 +16,7 @@ struct ImageSize {
 // None when the bytes are not an image of a known kind or name no positive size. Safe on any bytes.
 std::optional<ImageSize> ReadImageSize(std::string_view bytes);
 
+// A file named like an SVG (any case): a picture drawn at any size rather than decoded.
+bool IsSvgPath(std::string_view path);
+
 } // namespace Platform

@@ -14,14 +14,6 @@
 namespace Platform {
 namespace {
 
-bool EndsWithSvg(const std::string& path)
-{
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return end == ".svg";
-}
-
 class FixedAdvance : public FontMetrics {
 public:
     int Width(const std::string& text, int pixelSize) override
@@ -53,7 +45,7 @@ const HeadlessPictures::Known& HeadlessPictures::Find(const std::string& path)
         return k;
     }
     k.read = true;
-    k.scalable = EndsWithSvg(file);
+    k.scalable = IsSvgPath(file);
     // As a rasteriser rounds a fractional size.
     k.width = std::max(1, int(size->width + 0.5f));
     k.height = std::max(1, int(size->height + 0.5f));

@@ -13,18 +13,11 @@
 
 #include "platform/graphics/Recolour.h"
 #include "platform/graphics/drawing/PictureSizes.h"
+#include "platform/resources/ImageSize.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
 namespace {
-
-bool EndsWithSvg(const std::string& path)
-{
-    if (path.size() < 4) return false;
-    std::string end = path.substr(path.size() - 4);
-    std::transform(end.begin(), end.end(), end.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    return end == ".svg";
-}
 
 // Another SDL_image may draw the same file differently: its version is part of the key.
 uint64_t RasteriserSeed()
@@ -110,7 +103,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
     // A colour variant is the same file with some fills swapped as it is read.
     std::vector<ColourSwap> swaps;
     std::string file = contentDir_ + "/" + SplitRecolouredTexturePath(path, swaps);
-    entry.svg = EndsWithSvg(file);
+    entry.svg = IsSvgPath(file);
     if (entry.svg) {
         std::ifstream in(file, std::ios::binary);
         if (!in) return Fail(path, entry, "cannot open the file");
