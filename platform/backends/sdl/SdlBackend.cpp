@@ -13,6 +13,7 @@
 #include "platform/backends/sdl/SdlAppServices.h"
 #include "platform/backends/sdl/SdlClipboard.h"
 #include "platform/backends/sdl/SdlDrawList.h"
+#include "platform/backends/sdl/SdlTurnedCopy.h"
 #include "platform/backends/sdl/SdlInput.h"
 #include "platform/backends/sdl/SdlText.h"
 #include "platform/backends/sdl/SdlTextInput.h"
@@ -107,7 +108,7 @@ struct SdlBackend::Impl {
             exact.cameraOnly = view.camera.Get();
             if (!exact.cameraOnly) return {false, 0, 0, "the camera to capture is gone"};
             drawer->Build(w, list, exact);
-            SubmitDrawList(list, window.Renderer());
+            SubmitDrawList(list, window.Renderer(), &turned);
         } else {
             Draw(w, exact);
         }
@@ -121,7 +122,7 @@ struct SdlBackend::Impl {
     {
         drawer->Build(w, list, options);
         drawer->AddOverlays(w, overlays, list);
-        SubmitDrawList(list, window.Renderer());
+        SubmitDrawList(list, window.Renderer(), &turned);
     }
 
     SdlBackendSettings settings;
@@ -134,6 +135,7 @@ struct SdlBackend::Impl {
     SdlClipboard clipboard;
     std::unique_ptr<SdlTextInput> textInput;
     DrawList list;
+    TurnedCopies turned;
     // What the window shows: a frame that would draw the same is neither drawn nor presented.
     DrawList shown;
     bool shownValid = false;
@@ -228,7 +230,7 @@ void SdlBackend::EndFrame(World& world)
     const bool repaint = d.input->TakeRepaint();
     const bool still = !d.settings.presentEveryFrame && d.shownValid && made == d.texturesMade && d.list.SameDrawing(d.shown);
     if (!still || repaint) {
-        SubmitDrawList(d.list, renderer);
+        SubmitDrawList(d.list, renderer, &d.turned);
         SDL_RenderPresent(renderer);
         ++d.presents;
         d.shown = d.list;
@@ -254,7 +256,7 @@ void SdlBackend::IdleUntilDue(double seconds)
 {
     if (!Error().empty() || seconds <= 0) return;
     Impl& d = *impl_;
-    if (d.stillFrames < StillFramesBeforeSleep || d.input->HasWaiting()) return;
+    if (d.stillFrames < StillFramesBeforeSleep || d.input->HasWaiting() || d.textures->Settling()) return;
     const Uint64 start = SDL_GetPerformanceCounter();
     // Rounded up: woken a little late, what is due is due; a day stands for never.
     const int milliseconds = std::isfinite(seconds) ? int(std::min(std::ceil(seconds * 1000), 86400e3)) : -1;
@@ -290,7 +292,7 @@ bool SdlBackend::ReadFrame(const World& world, PixelImage& out, bool cull, float
     options.rasterScale = rasterScale;
     impl_->drawer->Build(world, impl_->list, options);
     SDL_Renderer* renderer = impl_->window.Renderer();
-    SubmitDrawList(impl_->list, renderer);
+    SubmitDrawList(impl_->list, renderer, &impl_->turned);
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0 || w <= 0 || h <= 0) return false;
     out.width = w;
@@ -342,7 +344,7 @@ size_t SdlBackend::LastFrameScaledCopyCount() const
 void SdlBackend::PresentLastFrameCallsOnly()
 {
     if (!Error().empty()) return;
-    SubmitDrawList(impl_->list, impl_->window.Renderer());
+    SubmitDrawList(impl_->list, impl_->window.Renderer(), &impl_->turned);
     SDL_RenderPresent(impl_->window.Renderer());
 }
 

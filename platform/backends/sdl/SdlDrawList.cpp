@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/SdlDrawList.h"
 
+#include "platform/backends/sdl/SdlTurnedCopy.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -60,7 +62,7 @@ bool IsSoftware(SDL_Renderer* renderer)
 
 } // namespace
 
-void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer)
+void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer, TurnedCopies* turned)
 {
     SDL_RenderSetClipRect(renderer, nullptr);
     int screenWidth = 0, screenHeight = 0;
@@ -84,6 +86,7 @@ void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer)
             SDL_RenderFillRectF(renderer, &target);
             continue;
         }
+        if (turned && TurnedCopies::Takes(c, software) && turned->Draw(renderer, c, screenWidth, screenHeight)) continue;
         SDL_Texture* texture = TextureOf(c.picture);
         SDL_SetTextureBlendMode(texture, c.blend == DrawBlend::None ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
@@ -103,6 +106,7 @@ void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer)
         }
     }
     SDL_RenderSetClipRect(renderer, nullptr);
+    if (turned) turned->EndFrame();
 }
 
 } // namespace Platform

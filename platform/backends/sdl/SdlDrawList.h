@@ -11,7 +11,10 @@ namespace Platform {
 inline PictureHandle HandleOf(SDL_Texture* texture) { return reinterpret_cast<PictureHandle>(texture); }
 inline SDL_Texture* TextureOf(PictureHandle picture) { return reinterpret_cast<SDL_Texture*>(picture); }
 
-// Clears the screen and issues the calls in order (no present).
-void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer);
+class TurnedCopies;
+
+// Clears the screen and issues the calls in order (no present). With `turned`, large turned
+// pictures on the software renderer are turned there.
+void SubmitDrawList(const DrawList& list, SDL_Renderer* renderer, TurnedCopies* turned = nullptr);
 
 } // namespace Platform

@@ -203,15 +203,28 @@ void RasterPool::TakeDone(std::vector<std::shared_ptr<RasterJob>>& done)
     done.swap(done_);
 }
 
+namespace {
+
+// The pixels being drawn at once stay within this (some two screens' worth), whatever the
+// number of workers: a close-up asks for many large pictures in one frame, and all of them
+// drawn side by side, next to the ones still on screen, is where the memory peaks. One job
+// alone may be larger.
+constexpr size_t DrawingBytesLimit = 8u << 20;
+
+size_t PixelBytes(const RasterJob& job) { return size_t(std::max(job.width, 1)) * size_t(std::max(job.height, 1)) * 4; }
+
+} // namespace
+
 void RasterPool::Work()
 {
     for (;;) {
         std::shared_ptr<RasterJob> job;
         std::shared_ptr<Bands> bands;
-        size_t band = 0;
+        size_t band = 0, bytes = 0;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [&] { return stopping_ || !queue_.empty() || !bands_.empty(); });
+            auto fits = [&] { return drawingBytes_ == 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit; };
+            wake_.wait(lock, [&] { return stopping_ || !bands_.empty() || (!queue_.empty() && fits()); });
             // A band first: another worker waits for it.
             if (!bands_.empty()) {
                 bands = bands_.front();
@@ -222,6 +235,8 @@ void RasterPool::Work()
                 job = std::move(queue_.front());
                 queue_.pop_front();
                 ++busy_;
+                bytes = PixelBytes(*job);
+                drawingBytes_ += bytes;
             }
         }
         if (bands) {
@@ -233,11 +248,14 @@ void RasterPool::Work()
             // Under the lock, so that a waiter cannot miss the notification.
             std::lock_guard lock(mutex_);
             --busy_;
+            drawingBytes_ -= bytes;
             job->done.store(true, std::memory_order_release);
             done_.push_back(std::move(job));
             if (onDone_) onDone_();
         }
         finished_.notify_all();
+        // A job that did not fit beside this one may start now.
+        wake_.notify_all();
     }
 }
 

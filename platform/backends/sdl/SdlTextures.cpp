@@ -277,6 +277,7 @@ void TextureCache::Want(const std::string& path, Entry& entry, int width, int he
     if (entry.job && entry.job->done.load(std::memory_order_acquire) && !Finish(path, entry)) return;
     if (ExactRaster(entry.rasters, width, height, crop)) return;
     const RasterToMake next = ChooseRasterToMake(entry, width, height, crop, ask, seen, frame_);
+    if (next.settling) settlingIn_ = frame_;
     if (!next.make) return;
     Start(path, entry, next.width, next.height, next.crop);
     entry.jobAhead = next.ahead;

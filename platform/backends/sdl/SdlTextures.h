@@ -51,6 +51,9 @@ public:
     // anew. For pictures whose resource was unloaded.
     void Release(const std::string& path);
     size_t ResidentCount() const { return entries_.size(); }
+    // A picture whose size moved until a moment ago is scaled until the size holds a while:
+    // frames must keep coming (drawing nothing new) until it is made at that size.
+    bool Settling() const { return settlingIn_ + 1 >= frame_; }
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     RasterPool& Pool() { return pool_; }
@@ -90,6 +93,7 @@ private:
     bool opaqueFormat_ = false; // the renderer takes textures without alpha
     size_t rasterCount_ = 0;
     uint64_t frame_ = 1;
+    uint64_t settlingIn_ = 0; // the last frame a moving size was scaled while it held
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::shared_ptr<RasterJob>> done_; // kept, so that taking jobs in allocates nothing
     std::vector<SDL_Texture*> retired_; // let go of after this frame had drawn them

@@ -66,16 +66,22 @@ RasterToMake ChooseRasterToMake(CachedPicture& p, int width, int height, RasterC
         p.askedWidth = width;
         p.askedHeight = height;
         p.askedCrop = crop;
+        if (p.askedSince != frame) p.askedBefore = p.askedSince; // 0 before the first
         p.askedSince = frame;
     }
     // A size that changes from frame to frame (the camera glides, a button grows): the one
     // there is scaled until the size holds, rather than every step rasterised with the last one
-    // kept meanwhile, two of every picture.
-    const bool standIn = (ask == Ask::Soon && p.askedSince == frame && AnyRasterCanStandIn(p.rasters, width, height, crop)) ||
+    // kept meanwhile, two of every picture. A size that keeps moving (a twinkling star) holds
+    // for a frame or two where it turns: it must hold a while before it is worth making.
+    const bool moving = p.askedSince == frame || (p.askedBefore > 0 && p.askedSince - p.askedBefore <= MovingSizeGapFrames &&
+                                                   frame - p.askedSince < MovingSizeHoldFrames);
+    const bool standIn = (ask == Ask::Soon && moving && AnyRasterCanStandIn(p.rasters, width, height, crop)) ||
                          (ask == Ask::InPassing && AnyRasterCanStandIn(p.rasters, width, height, seen.w > 0 ? seen : crop));
     if (standIn) {
         p.wantedWidth = p.wantedHeight = 0;
-        return {};
+        RasterToMake none;
+        none.settling = ask == Ask::Soon;
+        return none;
     }
     // Gliding with nothing there to stand in: the size where the glide ends, when it can, is
     // made (or waited for) rather than one on the way.

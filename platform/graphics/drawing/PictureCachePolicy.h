@@ -38,10 +38,11 @@ struct CachedPicture {
     int aheadWidth = 0, aheadHeight = 0;
     RasterCrop aheadCrop;
     uint64_t aheadSaid = 0;
-    // The last size and part asked for, and the frame it was first asked in.
+    // The last size and part asked for, the frame it was first asked in, and the frame the
+    // size before it was.
     int askedWidth = 0, askedHeight = 0;
     RasterCrop askedCrop;
-    uint64_t askedSince = 0;
+    uint64_t askedSince = 0, askedBefore = 0;
 };
 
 // A raster to start making: `ahead` when it is where a glide ends.
@@ -50,6 +51,9 @@ struct RasterToMake {
     int width = 0, height = 0;
     RasterCrop crop;
     bool ahead = false;
+    // A size that moved is scaled until it holds: frames must keep coming (drawing nothing
+    // new) until it is made.
+    bool settling = false;
 };
 
 // For a size asked for and not there (see PictureSource::Ask): whether to start making it, or
@@ -63,6 +67,9 @@ RasterToMake ChooseAheadToMake(CachedPicture& picture, int width, int height, Ra
 
 // Sizes not drawn for this many frames are let go.
 inline constexpr uint64_t KeepRasterFrames = 60;
+// A size asked within this many frames of the one before moves; a moving size is made once it
+// has held this many.
+inline constexpr uint64_t MovingSizeGapFrames = 15, MovingSizeHoldFrames = 15;
 // The disk cache's size: the pictures of several window sizes and every background.
 inline constexpr uint64_t RasterCacheLimitBytes = 256ull << 20;
 

@@ -314,8 +314,10 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     const DrawCommand& c = p.command;
     const double rw = p.rasterWidth, rh = p.rasterHeight;
     const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
-    // A turned or mirrored picture is drawn whole; so is one not much larger than the screen.
-    if (c.angle != 0 || c.flip != FlipNone || rw * rh <= 2 * screen || c.target.w <= 0 || c.target.h <= 0) return {};
+    // A turned or mirrored picture is drawn whole; so is one no larger than the screen. A larger
+    // one (a close-up's layers) is cut to what shows: drawn whole, each would hold up to twice
+    // the screen's pixels, all of them at once as the camera closes in.
+    if (c.angle != 0 || c.flip != FlipNone || rw * rh <= screen || c.target.w <= 0 || c.target.h <= 0) return {};
     // The source rectangle in raster pixels, top left origin.
     const double ax = rw / imageWidth, ay = rh / imageHeight;
     const double sx = p.source.x * ax, sy = (imageHeight - p.source.y - p.source.height) * ay;
