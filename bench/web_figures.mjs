@@ -165,7 +165,7 @@ if (only.has('drag') || only.has('idle')) {
     await context.close();
   }
   if (only.has('drag'))
-    console.log(`while dragging the item panel, ${runs} runs: ${figure(perFrame, dragLoads)} of the page's thread per frame; longest frame ${figure(longest, dragLoads, 1)}`);
+    console.log(`while dragging the item panel, ${runs} runs: the page's thread per frame ${figure(perFrame, dragLoads)}; the longest frame ${figure(longest, dragLoads, 1)}`);
   if (only.has('idle'))
     console.log(`still screen for 10 s, ${runs} runs: the page's thread busy ${figure(idleShare, idleLoads, 2, '% of one core')}; ${idleFrames.join(', ')} frames run`);
 }
