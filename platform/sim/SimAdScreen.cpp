@@ -18,11 +18,13 @@ double SimAdScreen::Remaining(double now) const
     return showing_ ? std::max(0.0, card_.length - (now - card_.startedAt)) : 0;
 }
 
-Rect SimAdScreen::CloseButtonRect(int screenWidth, int screenHeight)
+Rect SimAdScreen::CloseButtonRect(const Screen& screen)
 {
-    float side = std::max(48.0f, 0.1f * float(std::min(screenWidth, screenHeight)));
+    float side = std::max(48.0f, 0.1f * float(std::min(screen.width, screen.height)));
     float margin = side * 0.3f;
-    return {float(screenWidth) - margin - side, float(screenHeight) - margin - side, side, side};
+    // In the safe area's top right corner: a notch or a rounded corner would take it.
+    const Rect& safe = screen.safeArea;
+    return {safe.x + safe.width - margin - side, safe.y + safe.height - margin - side, side, side};
 }
 
 double SimAdScreen::Density(int screenWidth, int screenHeight)
@@ -57,7 +59,7 @@ void SimAdScreen::BeforeDrain(World& world)
     const double now = world.time.realtimeSinceStartup;
     Input& input = world.input;
     if (interactive) {
-        Rect close = CloseButtonRect(world.screen.width, world.screen.height);
+        Rect close = CloseButtonRect(world.screen);
         bool pressed = false;
         for (const Touch& t : input.touches)
             pressed = pressed || (t.phase == TouchPhase::Began && close.Contains(t.position));

@@ -48,7 +48,7 @@ public:
     const SimAdCard& Card() const { return card_; }
     double Remaining(double now) const;       // of the countdown, from 0
     // Screen pixels from the bottom left, as input has them.
-    static Rect CloseButtonRect(int screenWidth, int screenHeight);
+    static Rect CloseButtonRect(const Screen& screen);
     // Closes the card now, as its close button does.
     void PressClose(double now);
 

@@ -93,7 +93,7 @@ void SimBundle::DumpInto(Json& dump) const
 bool SimBundle::LocateControl(const std::string& name, const World& world, Vector2& at) const
 {
     if (name != "AdClose" || !adScreen_.IsShowing()) return false;
-    Rect r = SimAdScreen::CloseButtonRect(world.screen.width, world.screen.height);
+    Rect r = SimAdScreen::CloseButtonRect(world.screen);
     at = {r.x + r.width / 2, r.y + r.height / 2};
     return true;
 }

@@ -26,10 +26,9 @@ WebBundle::WebBundle(const TargetSettings& settings)
     textInput_ = &page_->Typing();
 }
 
-WebBundle::~WebBundle()
-{
-    if (world_) services_->Uninstall(*world_);
-}
+// The World has gone by now (its components first, then the services they used), and its
+// frame services with it: nothing to take out of it.
+WebBundle::~WebBundle() = default;
 
 void WebBundle::AfterInstall(World& world)
 {

@@ -52,6 +52,7 @@ struct SdlBackend::Impl {
     {
         if (!window.Error().empty()) return;
         textures = std::make_unique<TextureCache>(window.Renderer(), settings.contentDir, settings.cacheDir);
+        textures->RecordStarts(s.startedRasters);
         texts = std::make_unique<TextCache>(window.Renderer(), settings.fontPath.empty() ? settings.contentDir + "/" + ShippedFont : settings.fontPath);
         drawer = std::make_unique<SceneDrawer>(*textures, *texts);
         input = std::make_unique<SdlInput>(window);

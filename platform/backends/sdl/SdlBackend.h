@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/app/Backend.h"
 
@@ -18,6 +19,13 @@ struct PixelImage;
 
 // The UI font, in the content folder: a phone has no system fonts to share.
 inline constexpr const char* ShippedFont = "fonts/DejaVuSans.ttf";
+
+// A picture the backend started to rasterise, as the start-up benchmark lists them.
+struct StartedRaster {
+    std::string path; // as the scene names it
+    std::string svg;  // the drawing rasterised: cut to the part when only a part is made
+    int width = 0, height = 0;
+};
 
 struct SdlBackendSettings {
     int windowWidth = 720; // window pixels, before fitting to the desktop
@@ -34,6 +42,8 @@ struct SdlBackendSettings {
     std::string cacheDir;
     // The UI font; empty for the one shipped in the content, fonts/DejaVuSans.ttf.
     std::string fontPath;
+    // For benchmarks: every raster started is added here.
+    std::vector<StartedRaster>* startedRasters = nullptr;
 };
 
 class SdlBackend : public Backend {

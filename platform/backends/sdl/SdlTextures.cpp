@@ -1,5 +1,6 @@
 #include "platform/backends/sdl/SdlTextures.h"
 
+#include "platform/backends/sdl/SdlBackend.h"
 #include "platform/backends/sdl/SdlDrawList.h"
 
 #include <SDL_image.h>
@@ -198,6 +199,7 @@ void TextureCache::Start(const std::string& path, Entry& entry, int width, int h
     entry.jobWidth = width;
     entry.jobHeight = height;
     entry.jobCrop = crop;
+    if (started_) started_->push_back({path, *job->svg, job->width, job->height});
     entry.job = job;
     entry.making = true;
     entry.wantedWidth = entry.wantedHeight = 0;

@@ -15,6 +15,8 @@
 
 namespace Platform {
 
+struct StartedRaster;
+
 class TextureCache : public PictureSource {
 public:
     // `cacheDir`: the disk cache of rasterised pictures; empty for none.
@@ -57,6 +59,8 @@ public:
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     RasterPool& Pool() { return pool_; }
+    // Each raster started from now on is added to `into` (none: nullptr).
+    void RecordStarts(std::vector<StartedRaster>* into) { started_ = into; }
 
 private:
     using Raster = CachedRaster; // its picture is an SDL_Texture
@@ -97,6 +101,7 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::shared_ptr<RasterJob>> done_; // kept, so that taking jobs in allocates nothing
     std::vector<SDL_Texture*> retired_; // let go of after this frame had drawn them
+    std::vector<StartedRaster>* started_ = nullptr;
     bool frameOut_ = false;             // presented: what it drew may go at once
 };
 
