@@ -6,9 +6,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <SDL.h>
 #include <fstream>
 
 #include "BenchScenes.h"
@@ -17,6 +19,9 @@
 #include "platform/backends/sdl/SdlAudioDevice.h"
 #include "platform/backends/sdl/SdlBackend.h"
 #include "targets/desktop/DesktopTarget.h"
+#include "platform/replay/Replay.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/runtime/Log.h"
 #include "shell/vfxController.h"
 
@@ -45,6 +50,7 @@ public:
     }
     void Frame() { game_.Frame(); }
     Platform::SdlBackend& Backend() { return game_.Backend(); }
+    Platform::World& World() { return game_.World(); }
 
 private:
     static void UseDisplayOrOffscreen()
@@ -80,6 +86,49 @@ void BM_SdlPlayerFrame(benchmark::State& state)
     state.counters["process_peak_rss_MB"] = double(usage.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_SdlPlayerFrame)->ArgNames({"sideways", "stars"})->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// A finger dragging the item panel to and fro, one move a frame, in a window of a phone's
+// pixels (390 x 844 at twice the density): what bench/web_figures.mjs does to the page, so
+// that the two stand side by side. From the panel's centre, thirty moves of 16 pixels,
+// lifted, then back.
+void BM_SdlPlayerFrameWhileDragging(benchmark::State& state)
+{
+    constexpr int width = 780, height = 1688;
+    PlayerWindow window(width, height, false);
+    Platform::Vector2 at;
+    std::string why;
+    if (!Platform::Replay::LocateObject(window.World(), "ItemPanel/ItemScroll", at, why)) return state.SkipWithError(why.c_str());
+    const float startX = at.x, y = float(height) - at.y;
+    auto finger = [&](Uint32 type, float x) {
+        SDL_Event e {};
+        e.tfinger.type = type;
+        e.tfinger.touchId = 1;
+        e.tfinger.fingerId = 1;
+        e.tfinger.x = x / float(width);
+        e.tfinger.y = y / float(height);
+        e.tfinger.pressure = 1;
+        SDL_PushEvent(&e);
+    };
+    auto* scrollObject = window.World().Find("ItemScroll");
+    auto* scroll = scrollObject ? scrollObject->GetComponent<Platform::ScrollRect>() : nullptr;
+    if (!scroll) return state.SkipWithError("no item scroll view");
+    float least = 1, most = 0;
+    long step = 0;
+    for (auto _ : state) {
+        const int inPass = int(step % 32), direction = (step / 32) % 2 ? -1 : 1;
+        if (inPass == 0) finger(SDL_FINGERDOWN, startX);
+        else if (inPass <= 30) finger(SDL_FINGERMOTION, startX - float(direction * inPass * 16));
+        else finger(SDL_FINGERUP, startX - float(direction * 30 * 16));
+        ++step;
+        window.Frame();
+        least = std::min(least, scroll->HorizontalNormalizedPosition());
+        most = std::max(most, scroll->HorizontalNormalizedPosition());
+    }
+    // How far the panel went: 0 would mean the finger missed it.
+    state.counters["scrolled"] = double(most - least);
+    state.counters["drawCalls"] = double(window.Backend().LastFrameDrawCount());
+}
+BENCHMARK(BM_SdlPlayerFrameWhileDragging)->Unit(benchmark::kMillisecond);
 
 // A frame of a still screen where the loop still runs (a run that counts frames): the scene's
 // frame and the draw list built, found the same as the one shown, nothing drawn or presented.

@@ -221,6 +221,26 @@ try {
   await other.screenshot({ path: path.join(shots, 'french.png') });
   await french.close();
 
+  // ?scene= names a scene packed with the content, and nothing else: a path is refused with
+  // a message, and a name that is not packed stops the game naming the file.
+  const scenes = await browser.newContext(phone);
+  for (const [query, said] of [['?seed=1&scene=dressup', null],
+                               ['?scene=..%2F..%2Fscenes%2Fdressup', /takes the name of a packed scene .*not "\.\.\/\.\.\/scenes\/dressup"/],
+                               ['?scene=nosuch', /nosuch\.json/]]) {
+    const named = await scenes.newPage();
+    await named.goto(root + query);
+    if (said === null) {
+      await named.waitForFunction(() => window.dressup && dressup.ready() && dressup.firstFullFrame() > 0, null, { timeout: 30000 });
+      check(named.url().endsWith(query) && (await named.evaluate(() => dressup.state().objects.length)) > 100, 'the named shipped scene plays');
+    } else {
+      await named.waitForFunction(() => /stopped/.test(document.getElementById('status').textContent), null, { timeout: 30000 });
+      const text = await named.evaluate(() => document.getElementById('status').textContent);
+      check(said.test(text), query + ': ' + text);
+    }
+    await named.close();
+  }
+  await scenes.close();
+
   const errors = logged.filter((l) => /page error|\[error\]/.test(l));
   check(errors.length === 0, 'nothing went wrong on the page: ' + errors.join(' | '));
   console.log(`e2e: passed ${checks} checks in ${((Date.now() - started) / 1000).toFixed(1)} s; pictures in ${shots}`);
