@@ -23,12 +23,6 @@ int KeyFor(SDL_Keycode key)
     }
 }
 
-Touch* FindTouch(Input& input, int id)
-{
-    auto it = std::find_if(input.touches.begin(), input.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
-    return it == input.touches.end() ? nullptr : &*it;
-}
-
 } // namespace
 
 Vector2 SdlInput::MousePixels(int x, int y) const
@@ -42,16 +36,6 @@ Vector2 SdlInput::FingerPixels(float x, float y) const
 {
     SDL_Point size = window_.PixelSize();
     return {x * float(size.x), (1 - y) * float(size.y)};
-}
-
-int SdlInput::FingerId(SDL_FingerID finger)
-{
-    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-    auto taken = [&](int id) { return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }); };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers_[finger] = id;
-    return id;
 }
 
 bool SdlInput::Pump(Input& input)
@@ -100,45 +84,20 @@ bool SdlInput::Apply(const SDL_Event& e, Input& input)
         input.mouseButtonHeld = down;
         break;
     }
-    case SDL_FINGERDOWN: {
-        int id = FingerId(e.tfinger.fingerId);
-        Touch* touch = FindTouch(input, id);
-        // The same finger lifted and down again within one frame: the new press waits.
-        if (touch && touch->phase == TouchPhase::Ended) return false;
-        Vector2 p = FingerPixels(e.tfinger.x, e.tfinger.y);
-        if (touch)
-            *touch = {id, p, TouchPhase::Began};
-        else
-            input.touches.push_back({id, p, TouchPhase::Began});
+    case SDL_FINGERDOWN:
+        if (!fingers_.Down(input, e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y))) return false;
         break;
-    }
-    case SDL_FINGERMOTION: {
-        auto it = fingers_.find(e.tfinger.fingerId);
-        Touch* touch = it == fingers_.end() ? nullptr : FindTouch(input, it->second);
-        if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) break;
-        touch->position = FingerPixels(e.tfinger.x, e.tfinger.y);
-        // A finger that went down this frame still shows Began, now where it has got to.
-        if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+    case SDL_FINGERMOTION:
+        fingers_.Move(input, e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y));
         break;
-    }
-    case SDL_FINGERUP: {
-        auto it = fingers_.find(e.tfinger.fingerId);
-        if (it == fingers_.end()) break;
-        Touch* touch = FindTouch(input, it->second);
-        if (touch && touch->phase == TouchPhase::Began) return false; // the press is seen first
-        fingers_.erase(it);
-        if (touch) {
-            touch->position = FingerPixels(e.tfinger.x, e.tfinger.y);
-            touch->phase = TouchPhase::Ended;
-        }
+    case SDL_FINGERUP:
+        if (!fingers_.Up(input, e.tfinger.fingerId, FingerPixels(e.tfinger.x, e.tfinger.y))) return false;
         break;
-    }
     case SDL_WINDOWEVENT:
         // Leaving the window mid-press loses the release: the press is cancelled instead.
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.mouseButtonHeld = false;
-            for (Touch& t : input.touches) t.phase = TouchPhase::Canceled;
-            fingers_.clear();
+            fingers_.CancelAll(input);
         }
         break;
     case SDL_KEYDOWN: {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 
+#include "platform/input/Fingers.h"
 #include "platform/input/Input.h"
 
 namespace Platform {
@@ -41,11 +42,10 @@ private:
     bool Apply(const SDL_Event& e, Input& input);
     Vector2 MousePixels(int x, int y) const;
     Vector2 FingerPixels(float x, float y) const;
-    int FingerId(SDL_FingerID finger);
 
     const SdlWindow& window_;
     std::deque<SDL_Event> waiting_;
-    std::map<SDL_FingerID, int> fingers_; // SDL's finger ids to small ones, lowest free first
+    Fingers<SDL_FingerID> fingers_;
     bool mouseChanged_ = false;          // the button went down or up this frame
     bool quit_ = false;
     bool repaint_ = false;

@@ -12,12 +12,6 @@ namespace {
 
 const char* const Window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
-Touch* FindTouch(Input& input, int id)
-{
-    auto it = std::find_if(input.touches.begin(), input.touches.end(), [&](const Touch& t) { return t.fingerId == id; });
-    return it == input.touches.end() ? nullptr : &*it;
-}
-
 int KeyFor(const EmscriptenKeyboardEvent& e)
 {
     std::string key = e.key;
@@ -152,16 +146,6 @@ bool WebInput::TakeRepaint()
 
 Vector2 WebInput::ToScreen(float x, float y) const { return {x * scale_, height_ - y * scale_}; }
 
-int WebInput::FingerId(long finger)
-{
-    if (auto it = fingers_.find(finger); it != fingers_.end()) return it->second;
-    auto taken = [&](int id) { return std::any_of(fingers_.begin(), fingers_.end(), [&](const auto& f) { return f.second == id; }); };
-    int id = 0;
-    while (taken(id)) ++id;
-    fingers_[finger] = id;
-    return id;
-}
-
 void WebInput::Pump(Input& input)
 {
     mouseChanged_ = false;
@@ -187,44 +171,21 @@ bool WebInput::Apply(const Event& e, Input& input)
         input.mouseButtonHeld = down;
         break;
     }
-    case Kind::FingerDown: {
-        int id = FingerId(e.finger);
-        Touch* touch = FindTouch(input, id);
-        // The same finger lifted and down again within one frame: the new press waits.
-        if (touch && touch->phase == TouchPhase::Ended) return false;
-        Vector2 p = ToScreen(e.x, e.y);
-        if (touch)
-            *touch = {id, p, TouchPhase::Began};
-        else
-            input.touches.push_back({id, p, TouchPhase::Began});
+    case Kind::FingerDown:
+        if (!fingers_.Down(input, e.finger, ToScreen(e.x, e.y))) return false;
         break;
-    }
-    case Kind::FingerMove: {
-        auto it = fingers_.find(e.finger);
-        Touch* touch = it == fingers_.end() ? nullptr : FindTouch(input, it->second);
-        if (!touch || touch->phase == TouchPhase::Ended || touch->phase == TouchPhase::Canceled) break;
-        touch->position = ToScreen(e.x, e.y);
-        if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+    case Kind::FingerMove:
+        fingers_.Move(input, e.finger, ToScreen(e.x, e.y));
         break;
-    }
     case Kind::FingerUp:
-    case Kind::FingerCancel: {
-        auto it = fingers_.find(e.finger);
-        if (it == fingers_.end()) break;
-        Touch* touch = FindTouch(input, it->second);
-        if (touch && touch->phase == TouchPhase::Began) return false; // the press is seen first
-        fingers_.erase(it);
-        if (touch) {
-            touch->position = ToScreen(e.x, e.y);
-            touch->phase = e.kind == Kind::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled;
-        }
+    case Kind::FingerCancel:
+        if (!fingers_.Up(input, e.finger, ToScreen(e.x, e.y), e.kind == Kind::FingerUp ? TouchPhase::Ended : TouchPhase::Canceled))
+            return false;
         break;
-    }
     case Kind::Blur:
         // Leaving the page mid-press loses the release: the press is cancelled instead.
         input.mouseButtonHeld = false;
-        for (Touch& t : input.touches) t.phase = TouchPhase::Canceled;
-        fingers_.clear();
+        fingers_.CancelAll(input);
         break;
     // A frame sees keys before typed text: what came after the other waits for the next frame,
     // so that a Backspace rubs out the letter typed before it.

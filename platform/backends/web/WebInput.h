@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "platform/input/Fingers.h"
 #include "platform/runtime/Input.h"
 
 namespace Platform {
@@ -49,13 +50,12 @@ public:
 private:
     bool Apply(const Event& e, Input& input);
     Vector2 ToScreen(float x, float y) const;
-    int FingerId(long finger);
 
     std::function<void()> wake_;
     std::function<bool()> typing_;
     std::function<void()> stopTyping_;
     std::deque<Event> waiting_;
-    std::map<long, int> fingers_; // the browser's identifiers to the game's finger ids
+    Fingers<long> fingers_; // by the browser's identifiers
     float scale_ = 1, height_ = 0;
     bool mouseChanged_ = false;
     bool repaint_ = false;
