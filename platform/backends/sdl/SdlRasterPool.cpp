@@ -196,31 +196,38 @@ void RasterPool::WaitForAny(const RasterJob& job)
     finished_.wait(lock, [&] { return job.done.load(std::memory_order_acquire) || !done_.empty(); });
 }
 
-void RasterPool::TakeDone(std::vector<std::shared_ptr<RasterJob>>& done)
-{
-    done.clear();
-    std::lock_guard lock(mutex_);
-    done.swap(done_);
-}
-
 namespace {
 
-// The pixels being drawn at once stay within this (some two screens' worth), whatever the
-// number of workers: a close-up asks for many large pictures in one frame, and all of them
-// drawn side by side, next to the ones still on screen, is where the memory peaks. One job
-// alone may be larger.
+// The pixels being drawn, or drawn and not yet taken in, stay within this (some two screens'
+// worth), whatever the number of workers: a close-up asks for many large pictures in one frame,
+// and all of them drawn side by side, next to the ones still on screen, is where the memory
+// peaks. Read from the disk cache, a frame's worth of them would be done before the frame
+// takes any in. One job alone may be larger.
 constexpr size_t DrawingBytesLimit = 8u << 20;
 
 size_t PixelBytes(const RasterJob& job) { return size_t(std::max(job.width, 1)) * size_t(std::max(job.height, 1)) * 4; }
 
 } // namespace
 
+void RasterPool::TakeDone(std::vector<std::shared_ptr<RasterJob>>& done)
+{
+    done.clear();
+    {
+        std::lock_guard lock(mutex_);
+        done.swap(done_);
+        for (const std::shared_ptr<RasterJob>& job : done) drawingBytes_ -= PixelBytes(*job);
+    }
+    // Their pixels are the caller's now: what waited for room may start.
+    if (!done.empty()) wake_.notify_all();
+}
+
+
 void RasterPool::Work()
 {
     for (;;) {
         std::shared_ptr<RasterJob> job;
         std::shared_ptr<Bands> bands;
-        size_t band = 0, bytes = 0;
+        size_t band = 0;
         {
             std::unique_lock lock(mutex_);
             auto fits = [&] { return drawingBytes_ == 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit; };
@@ -235,8 +242,7 @@ void RasterPool::Work()
                 job = std::move(queue_.front());
                 queue_.pop_front();
                 ++busy_;
-                bytes = PixelBytes(*job);
-                drawingBytes_ += bytes;
+                drawingBytes_ += PixelBytes(*job);
             }
         }
         if (bands) {
@@ -248,7 +254,6 @@ void RasterPool::Work()
             // Under the lock, so that a waiter cannot miss the notification.
             std::lock_guard lock(mutex_);
             --busy_;
-            drawingBytes_ -= bytes;
             job->done.store(true, std::memory_order_release);
             done_.push_back(std::move(job));
             if (onDone_) onDone_();

@@ -116,7 +116,7 @@ private:
     std::deque<std::shared_ptr<RasterJob>> queue_;
     std::deque<std::shared_ptr<Bands>> bands_; // with bands not yet taken; before any queued job
     size_t busy_ = 0;                          // workers running a job
-    size_t drawingBytes_ = 0;                  // the pixels of the jobs running
+    size_t drawingBytes_ = 0;                  // the pixels of the jobs running or done and not taken
     std::vector<std::shared_ptr<RasterJob>> done_;
     bool stopping_ = false;
     std::function<void()> onDone_;

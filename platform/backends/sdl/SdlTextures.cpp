@@ -230,6 +230,17 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             // not drop it for never having been drawn.
             if (ahead) entry.rasters.back().aheadFrame = frame_;
             taken = true;
+            // Where a glide ends, and it stands in for the size drawn now: the sizes it came
+            // from go at once, rather than beside all the others made for the glide's end.
+            const Raster& made = entry.rasters.back();
+            if (ahead && entry.askedWidth > 0 && RasterCanStandIn(made, entry.askedWidth, entry.askedHeight, entry.askedCrop)) {
+                const PictureHandle keep = made.picture;
+                std::erase_if(entry.rasters, [&](const Raster& r) {
+                    const bool drop = r.picture != keep;
+                    if (drop) Destroy(r);
+                    return drop;
+                });
+            }
         } else {
             job->error = SDL_GetError();
         }
@@ -239,12 +250,47 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
         Fail(path, entry, job->error);
         return false;
     }
+    LetGoOfUnseen();
     // Asked for another size meanwhile: that one next (a glide's destination waits for its next
     // ask, in a later frame). A part of a picture far larger than the screen waits for the next
     // ask instead, which may find the camera still moving.
     if (entry.wantedWidth > 0 && entry.wantedCrop.w == 0 && !ExactRaster(entry.rasters, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop))
         Start(path, entry, entry.wantedWidth, entry.wantedHeight, entry.wantedCrop);
     return true;
+}
+
+size_t TextureCache::HeldBytes() const
+{
+    size_t held = 0;
+    for (const auto& [path, entry] : entries_)
+        for (const Raster& r : entry.rasters) held += RasterBytes(r);
+    return held;
+}
+
+void TextureCache::LetGoOfUnseen()
+{
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    const size_t budget = UnseenRasterScreens * size_t(w) * size_t(h) * 4;
+    size_t held = 0;
+    unseen_.clear();
+    for (auto& [path, entry] : entries_)
+        for (size_t i = 0; i < entry.rasters.size(); ++i) {
+            const Raster& r = entry.rasters[i];
+            held += RasterBytes(r);
+            // Neither in the last frame nor held for a glide: off the screen. Only drawings
+            // can be made again.
+            if (entry.svg && r.lastUsed + 1 < frame_ && r.aheadFrame + 1 < frame_) unseen_.push_back({&entry, r.lastUsed, r.picture});
+        }
+    if (held <= budget) return;
+    std::sort(unseen_.begin(), unseen_.end(), [](const Unseen& a, const Unseen& b) { return a.lastUsed < b.lastUsed; });
+    for (const Unseen& u : unseen_) {
+        if (held <= budget) break;
+        auto it = std::find_if(u.entry->rasters.begin(), u.entry->rasters.end(), [&](const Raster& r) { return r.picture == u.picture; });
+        held -= RasterBytes(*it);
+        Destroy(*it);
+        u.entry->rasters.erase(it);
+    }
 }
 
 void TextureCache::Request(const std::string& path, int width, int height, RasterCrop crop, Ask ask, RasterCrop seen)

@@ -58,6 +58,8 @@ public:
     bool Settling() const { return settlingIn_ + 1 >= frame_; }
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
+    // The pixels of every texture held, in bytes.
+    size_t HeldBytes() const;
     RasterPool& Pool() { return pool_; }
     // Each raster started from now on is added to `into` (none: nullptr).
     void RecordStarts(std::vector<StartedRaster>* into) { started_ = into; }
@@ -89,6 +91,12 @@ private:
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
     // Destroyed now, or once the frame is out if this frame drew it.
     void Destroy(const Raster& r);
+    // Pictures that left the screen go, the longest gone first, while more than
+    // UnseenRasterScreens screens of pixels are held: a close-up's layers are made while the
+    // view's last ones are still there.
+    void LetGoOfUnseen();
+    static size_t RasterBytes(const Raster& r) { return size_t(r.crop.w > 0 ? r.crop.w : r.width) * size_t(r.crop.w > 0 ? r.crop.h : r.height) * 4; }
+    static constexpr size_t UnseenRasterScreens = 4;
 
     SDL_Renderer* renderer_;
     std::string contentDir_;
@@ -101,6 +109,12 @@ private:
     std::unordered_map<std::string, Entry> entries_;
     std::vector<std::shared_ptr<RasterJob>> done_; // kept, so that taking jobs in allocates nothing
     std::vector<SDL_Texture*> retired_; // let go of after this frame had drawn them
+    struct Unseen {
+        Entry* entry;
+        uint64_t lastUsed;
+        PictureHandle picture;
+    };
+    std::vector<Unseen> unseen_; // kept, so that letting go allocates nothing once it has grown
     std::vector<StartedRaster>* started_ = nullptr;
     bool frameOut_ = false;             // presented: what it drew may go at once
 };

@@ -281,6 +281,12 @@ void SceneDrawer::AddGlideDestination(Pending& p, const ScreenRect& target, int 
     there.command.target = target;
     const ScreenRect& t = there.command.target;
     if (!(t.w > 0) || !(t.h > 0)) return;
+    // Out of view where the glide ends: what is there of it stands in on the way, and a size
+    // made for the end would never be drawn (a close-up's neighbours are mostly larger).
+    if (t.x >= screenWidth_ || t.y >= screenHeight_ || t.x + t.w <= 0 || t.y + t.h <= 0) {
+        p.gliding = true;
+        return;
+    }
     float sx = t.w / p.source.width, sy = t.h / p.source.height;
     float scale = std::abs(sx - sy) <= 0.02f * std::max(sx, sy) ? std::max(sx, sy) : std::min(sx, sy);
     // What the part made ahead must hold: the view where the glide ends, and when the view
@@ -314,10 +320,10 @@ RasterCrop SceneDrawer::CropFor(const Pending& p, int imageWidth, int imageHeigh
     const DrawCommand& c = p.command;
     const double rw = p.rasterWidth, rh = p.rasterHeight;
     const double screen = double(screenWidth_) * double(screenHeight_) * double(options_.rasterScale) * double(options_.rasterScale);
-    // A turned or mirrored picture is drawn whole; so is one no larger than the screen. A larger
-    // one (a close-up's layers) is cut to what shows: drawn whole, each would hold up to twice
-    // the screen's pixels, all of them at once as the camera closes in.
-    if (c.angle != 0 || c.flip != FlipNone || rw * rh <= screen || c.target.w <= 0 || c.target.h <= 0) return {};
+    // A turned or mirrored picture is drawn whole; so is one smaller than half the screen. A
+    // larger one (a close-up's layers, a long garland) is cut to what shows: drawn whole, each
+    // would hold up to twice the screen's pixels, all of them at once as the camera closes in.
+    if (c.angle != 0 || c.flip != FlipNone || rw * rh <= 0.5 * screen || c.target.w <= 0 || c.target.h <= 0) return {};
     // The source rectangle in raster pixels, top left origin.
     const double ax = rw / imageWidth, ay = rh / imageHeight;
     const double sx = p.source.x * ax, sy = (imageHeight - p.source.y - p.source.height) * ay;
