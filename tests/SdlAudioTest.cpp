@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <functional>
 
+#include <SDL.h>
+
 #include "TestSupport.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/backends/sdl/AudioMixer.h"
@@ -277,6 +279,35 @@ TEST_F(OggFileTest, AStreamGivesTheSameSamplesAsTheWholeDecodeAndLoopsBackToTheF
     EXPECT_TRUE(std::equal(piece.begin(), piece.end(), whole.samples.begin()));
 }
 
+// Damaged data inside a file: its fourth page (0.73 s to 1.49 s of music_bright) overwritten.
+std::string DamagedBright()
+{
+    std::string bytes = TestSupport::ReadFile(std::string(DRESSUP_CONTENT_DIR) + "/audio/music_bright.ogg");
+    if (bytes.size() > 9000) bytes.replace(8000, 1000, 1000, '\x33');
+    return bytes;
+}
+
+TEST_F(OggFileTest, DamagedDataIsSkippedAndCounted)
+{
+    const std::string file = TestSupport::MakeTempDir() + "/damaged.ogg";
+    TestSupport::WriteFile(file, DamagedBright());
+    DecodedClip clip;
+    std::string why;
+    int skipped = 0;
+    ASSERT_TRUE(Platform::DecodeOggFile(file, 44100, clip, why, &skipped)) << why;
+    EXPECT_EQ(skipped, 1);
+    EXPECT_LT(double(clip.Frames()) / 44100, 12.8 - 0.5) << "the damaged page is left out";
+    double seconds = 0;
+    std::unique_ptr<SoundStream> stream = Platform::OpenOggStream(file, 44100, seconds, why);
+    ASSERT_NE(stream, nullptr) << why;
+    std::vector<int16_t> piece(1000);
+    size_t frames = 0;
+    while (size_t n = stream->Read(piece.data(), piece.size())) frames += n;
+    EXPECT_EQ(frames, clip.Frames());
+    EXPECT_EQ(stream->Skipped(), 1);
+    EXPECT_EQ(stream->Failure(), "");
+}
+
 // The file: half a second at 22050 Hz of 440 Hz on the left and 660 Hz on the right at half
 // scale (scripts/make_test_audio.cpp).
 TEST_F(OggFileTest, AFileOfAnotherRateIsConvertedToTheOutputsRate)
@@ -426,6 +457,16 @@ TEST_F(SdlAudioTest, ADamagedFileIsReportedOnceAndNothingElseStops)
         device->Stop(1);
         device->Stop(2);
     }
+    // Damaged data in the middle: decoded whole, it is said once with its length.
+    TestSupport::WriteFile(dir + "/damaged.ogg", DamagedBright());
+    log.Clear();
+    const AudioClip damaged{"damaged", "damaged.ogg", 12.8};
+    for (int i = 0; i < 3; ++i) device->PlayOneShot(2, damaged, 1);
+    ASSERT_EQ(log.Warnings().size(), 2u);
+    EXPECT_EQ(log.Warnings()[0], "clip \"damaged\": " + dir + "/damaged.ogg is damaged: 1 piece of it skipped");
+    EXPECT_NE(log.Warnings()[1].find("damaged.ogg lasts "), std::string::npos) << log.Warnings()[1];
+    device->Stop(2);
+
     // The streamed cut track plays to where its data ends, and then ends.
     double seconds = 0;
     std::string why;
@@ -436,6 +477,32 @@ TEST_F(SdlAudioTest, ADamagedFileIsReportedOnceAndNothingElseStops)
     while (size_t n = stream->Read(piece.data(), piece.size())) frames += n;
     EXPECT_NEAR(double(frames) / 44100, seconds, 0.05);
     EXPECT_LT(seconds, 100);
+}
+
+// The stream meets the damage on the audio thread, which only counts it; the device says it on
+// its next call from the frame thread, once.
+TEST_F(SdlAudioTest, DamageTheStreamMeetsIsSaidOnTheFrameThread)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    TestSupport::WriteFile(dir + "/damaged.ogg", DamagedBright());
+    Open(dir);
+    const AudioClip damaged{"damaged", "damaged.ogg", 12.8};
+    device->Play(1, damaged, true, 1);
+    ASSERT_TRUE(device->IsStreaming(1));
+    EXPECT_TRUE(log.Warnings().empty()) << "its length is whole: " << log.Warnings()[0];
+    // The damage is 0.73 s in, as the dummy output plays in real time.
+    for (int waited = 0; waited < 5000 && log.Warnings().empty(); waited += 20) {
+        SDL_Delay(20);
+        device->SetVolume(1, 0.5f);
+    }
+    ASSERT_EQ(log.Warnings().size(), 1u);
+    EXPECT_EQ(log.Warnings()[0], "clip \"damaged\": " + dir + "/damaged.ogg is damaged: 1 piece of it skipped");
+    device->SetVolume(1, 1);
+    device->Stop(1);
+    device->Play(1, damaged, true, 1);
+    device->Stop(1);
+    EXPECT_EQ(log.Warnings().size(), 1u) << "said once";
+    EXPECT_TRUE(log.Errors().empty());
 }
 
 } // namespace

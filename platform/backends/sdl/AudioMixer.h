@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Platform {
@@ -34,6 +35,10 @@ public:
     virtual size_t Read(int16_t* out, size_t frames) = 0;
     // Back to the first frame; false when it cannot go back.
     virtual bool Rewind() = 0;
+    // For the frame thread, under the lock: pieces of damaged data skipped so far, and what
+    // ended it early (empty: nothing). Mixing only counts; the words are made here.
+    virtual int Skipped() const { return 0; }
+    virtual std::string Failure() const { return {}; }
 };
 
 class AudioMixer {
@@ -61,6 +66,8 @@ public:
 
     // The owner of the stream while it plays (paused counts as playing); 0 when none.
     Owner StreamOwner() const;
+    // The stream in its slot, playing or ended; null when none.
+    const SoundStream* CurrentStream() const { return stream_.source.get(); }
     size_t VoicesPlaying() const;
 
     // Fills `frames` interleaved stereo frames; silence where nothing plays.

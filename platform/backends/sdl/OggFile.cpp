@@ -14,9 +14,15 @@ namespace Platform {
 
 namespace {
 
+// Failures of our own beside libvorbisfile's codes (all below 0).
+constexpr long FormatChanged = 1;
+constexpr long ConversionFailed = 2;
+
 std::string VorbisError(long code)
 {
     switch (code) {
+    case FormatChanged: return "its channels or rate change partway";
+    case ConversionFailed: return "converting it to the output's rate failed";
     case OV_EREAD: return "reading it failed";
     case OV_ENOTVORBIS: return "it is not an Ogg Vorbis file";
     case OV_EVERSION: return "its Vorbis version is unknown";
@@ -84,7 +90,9 @@ public:
     }
 
     int Channels() const { return channels_; }
-    const std::string& Failure() const { return failure_; }
+    // Words only on the frame thread: mixing keeps the code.
+    std::string Failure() const { return error_ != 0 ? VorbisError(error_) : std::string(); }
+    int Skipped() const { return skipped_; }
 
     double Seconds() { return std::max(0.0, ov_time_total(&file_, -1)); }
 
@@ -114,7 +122,7 @@ public:
                 SDL_AudioStreamFlush(converter_);
                 limit_ = size_t(std::llround(double(decoded_) * rate_ / double(fileRate_)));
             } else if (SDL_AudioStreamPut(converter_, piece_, int(got * size_t(fileChannels_) * sizeof(int16_t))) != 0) {
-                failure_ = std::string("converting it failed: ") + SDL_GetError();
+                error_ = ConversionFailed;
                 ended_ = true;
                 limit_ = given_;
             }
@@ -128,7 +136,7 @@ public:
 
     bool Rewind()
     {
-        if (!failure_.empty() || ov_pcm_seek(&file_, 0) != 0) return false;
+        if (error_ != 0 || ov_pcm_seek(&file_, 0) != 0) return false;
         ended_ = false;
         decoded_ = given_ = limit_ = 0;
         if (converter_) SDL_AudioStreamClear(converter_);
@@ -139,7 +147,7 @@ private:
     // Frames of the file's own rate and channels.
     size_t Decode(int16_t* out, size_t frames)
     {
-        if (!failure_.empty()) return 0;
+        if (error_ != 0) return 0;
         size_t frameBytes = size_t(fileChannels_) * sizeof(int16_t);
         size_t wanted = frames * frameBytes;
         size_t done = 0;
@@ -148,15 +156,18 @@ private:
             int link = 0;
             long got = ov_read(&file_, bytes + done, int(std::min<size_t>(wanted - done, 1 << 20)), SDL_BYTEORDER == SDL_BIG_ENDIAN,
                                2, 1, &link);
-            if (got == OV_HOLE) continue; // a damaged page skipped: the decoder goes on after it
+            if (got == OV_HOLE) { // damaged data skipped: the decoder goes on after it
+                ++skipped_;
+                continue;
+            }
             if (got < 0) {
-                failure_ = VorbisError(got);
+                error_ = got;
                 break;
             }
             if (got == 0) break;
             vorbis_info* info = ov_info(&file_, link);
             if (!info || info->channels != fileChannels_ || info->rate != fileRate_) {
-                failure_ = "its channels or rate change partway";
+                error_ = FormatChanged;
                 break;
             }
             done += size_t(got);
@@ -175,7 +186,8 @@ private:
     // Through the converter since the start: frames of the file, frames given, and at the
     // file's end the frames it makes at the output's rate.
     size_t decoded_ = 0, given_ = 0, limit_ = 0;
-    std::string failure_;
+    long error_ = 0;
+    int skipped_ = 0;
     int16_t piece_[4096];
 };
 
@@ -185,11 +197,13 @@ public:
     int Channels() const override { return reader.Channels(); }
     size_t Read(int16_t* out, size_t frames) override { return reader.Read(out, frames); }
     bool Rewind() override { return reader.Rewind(); }
+    int Skipped() const override { return reader.Skipped(); }
+    std::string Failure() const override { return reader.Failure(); }
 };
 
 } // namespace
 
-bool DecodeOggFile(const std::string& file, int rate, DecodedClip& clip, std::string& why)
+bool DecodeOggFile(const std::string& file, int rate, DecodedClip& clip, std::string& why, int* skipped)
 {
     OggReader reader;
     if (!reader.Open(file, rate, why)) return false;
@@ -205,6 +219,7 @@ bool DecodeOggFile(const std::string& file, int rate, DecodedClip& clip, std::st
         if (got == 0) break;
     }
     clip.samples.shrink_to_fit();
+    if (skipped) *skipped = reader.Skipped();
     if (!reader.Failure().empty()) {
         why = reader.Failure();
         return false;

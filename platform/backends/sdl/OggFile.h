@@ -10,8 +10,9 @@
 
 namespace Platform {
 
-// Decodes all of `file`; false, with `why`, when it cannot.
-bool DecodeOggFile(const std::string& file, int rate, DecodedClip& clip, std::string& why);
+// Decodes all of `file`; false, with `why`, when it cannot. `skipped`: pieces of damaged data
+// left out of `clip`.
+bool DecodeOggFile(const std::string& file, int rate, DecodedClip& clip, std::string& why, int* skipped = nullptr);
 
 // Opens `file` for playing a piece at a time; its length in `seconds` (0 when unknown). Null,
 // with `why`, when it cannot.

@@ -49,6 +49,12 @@ struct SdlAudioDevice::Impl {
     std::map<std::string, bool> tracks;                         // streamed clips by path: whether the file opens
     // Files whose trouble (failure, length) is told: once, whether streamed or decoded whole.
     std::set<std::string> reported;
+    // The stream's clip, and the trouble its playing has shown, told once per file: it is met
+    // on the audio thread, which counts it, and told here on the frame thread's next call.
+    AudioClip streamClip;
+    std::set<std::string> damageTold;
+    // Found under the lock, logged after it: the audio thread waits for the lock.
+    std::string troubleError, troubleWarning;
 
     // SDL's audio thread mixes under this lock.
     class Locked {
@@ -75,11 +81,13 @@ struct SdlAudioDevice::Impl {
         std::string file = contentDir + "/" + clip.path;
         auto decoded = std::make_unique<DecodedClip>();
         std::string why;
+        int skipped = 0;
         bool first = reported.insert(clip.path).second;
-        if (!DecodeOggFile(file, Frequency, *decoded, why)) {
+        if (!DecodeOggFile(file, Frequency, *decoded, why, &skipped)) {
             if (first) Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + why);
             decoded.reset();
         } else if (first) {
+            if (skipped > 0) WarnOfDamage(clip, file, skipped);
             WarnOfLength(clip, double(decoded->Frames()) / Frequency);
         }
         return (clips[clip.path] = std::move(decoded)).get();
@@ -114,8 +122,11 @@ struct SdlAudioDevice::Impl {
         std::unique_ptr<SoundStream> replaced;
         {
             Locked lock(output);
+            if (mixer.CurrentStream()) NoteStreamTrouble(*mixer.CurrentStream());
             replaced = mixer.PlayStream(source, std::move(stream), loop, volume);
+            streamClip = clip;
         }
+        TellTrouble();
         return true; // `replaced` closes its file here, outside the lock
     }
 
@@ -131,9 +142,45 @@ struct SdlAudioDevice::Impl {
     void Halt(Handle source, bool includeOneShots)
     {
         std::unique_ptr<SoundStream> stopped;
-        Locked lock(output);
-        stopped = mixer.Stop(source, includeOneShots);
-        // Unlocked before `stopped` closes its file: locals go in reverse order.
+        {
+            Locked lock(output);
+            NoteStreamTrouble();
+            stopped = mixer.Stop(source, includeOneShots);
+        }
+        TellTrouble();
+        // `stopped` closes its file here, outside the lock.
+    }
+
+    static std::string Damage(const AudioClip& clip, const std::string& file, int skipped)
+    {
+        return "clip \"" + clip.name + "\": " + file + " is damaged: " + std::to_string(skipped) +
+               (skipped == 1 ? " piece" : " pieces") + " of it skipped";
+    }
+    void WarnOfDamage(const AudioClip& clip, const std::string& file, int skipped) { Log::Warning(Damage(clip, file, skipped)); }
+
+    // Under the lock: notes what the stream met while playing, for TellTrouble.
+    void NoteStreamTrouble(const SoundStream& stream)
+    {
+        if (streamClip.path.empty() || damageTold.count(streamClip.path)) return;
+        std::string failure = stream.Failure();
+        int skipped = stream.Skipped();
+        if (failure.empty() && skipped == 0) return;
+        damageTold.insert(streamClip.path);
+        std::string file = contentDir + "/" + streamClip.path;
+        if (!failure.empty()) troubleError = "clip \"" + streamClip.name + "\": cannot load " + file + ": " + failure;
+        else troubleWarning = Damage(streamClip, file, skipped);
+    }
+    void NoteStreamTrouble()
+    {
+        if (const SoundStream* stream = mixer.CurrentStream()) NoteStreamTrouble(*stream);
+    }
+    // After the lock.
+    void TellTrouble()
+    {
+        if (!troubleError.empty()) Log::Error(troubleError);
+        if (!troubleWarning.empty()) Log::Warning(troubleWarning);
+        troubleError.clear();
+        troubleWarning.clear();
     }
 };
 
@@ -216,15 +263,23 @@ void SdlAudioDevice::Stop(Handle source)
 void SdlAudioDevice::SetPaused(Handle source, bool paused)
 {
     if (!impl_->open) return;
-    Impl::Locked lock(impl_->output);
-    impl_->mixer.SetPaused(source, paused);
+    {
+        Impl::Locked lock(impl_->output);
+        impl_->NoteStreamTrouble();
+        impl_->mixer.SetPaused(source, paused);
+    }
+    impl_->TellTrouble();
 }
 
 void SdlAudioDevice::SetVolume(Handle source, float volume)
 {
     if (!impl_->open) return;
-    Impl::Locked lock(impl_->output);
-    impl_->mixer.SetVolume(source, volume);
+    {
+        Impl::Locked lock(impl_->output);
+        impl_->NoteStreamTrouble();
+        impl_->mixer.SetVolume(source, volume);
+    }
+    impl_->TellTrouble();
 }
 
 void SdlAudioDevice::Release(Handle source) { Stop(source); }
