@@ -17,7 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake g++ make ninja-build pkg-config nlohmann-json3-dev libgtest-dev libbenchmark-dev
-          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+          libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libvorbis-dev
           clang libclang-rt-14-dev libc++-dev libc++abi-dev googletest
           g++-multilib libstdc++-12-dev-arm64-cross lld qemu-user)
 kind="${1:-release}"

@@ -3,14 +3,14 @@
 #include "platform/backends/sdl/QuietStderr.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
-#include <algorithm>
 #include <cmath>
 #include <map>
-#include <vector>
+#include <set>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/backends/sdl/AudioMixer.h"
+#include "platform/backends/sdl/OggFile.h"
 #include "platform/runtime/Log.h"
 
 namespace Platform {
@@ -18,8 +18,6 @@ namespace Platform {
 namespace {
 
 constexpr int Frequency = 44100;
-constexpr int FirstChannelCount = 16;
-constexpr int MaxChannelCount = 128;
 // A scene length further off than this from the decoded one makes the headless clock and
 // the speakers disagree audibly.
 constexpr double LengthTolerance = 0.05;
@@ -30,140 +28,159 @@ constexpr double StreamedLength = 4;
 // current buffer to end: 512 frames keep that under 12 ms at quit.
 constexpr int BufferFrames = 512;
 
-int MixerVolume(float volume) { return int(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+void WarnOfLength(const AudioClip& clip, double seconds)
+{
+    if (seconds > 0 && std::abs(seconds - clip.length) > LengthTolerance)
+        Log::Warning("clip \"" + clip.name + "\": " + clip.path + " lasts " + std::to_string(seconds) + " s, the scene says " +
+                     std::to_string(clip.length) + " s");
+}
 
 } // namespace
 
 struct SdlAudioDevice::Impl {
-    struct Channel {
-        Handle owner = 0; // 0: nobody
-        bool oneShot = false;
-    };
-
     std::string contentDir;
     std::string error;
     bool open = false;
     bool audioStarted = false;
-    int frequency = Frequency;
-    Uint16 format = MIX_DEFAULT_FORMAT;
-    int outputChannels = 2;
-    std::map<std::string, Mix_Chunk*> chunks; // by path; null for files that did not load
-    std::map<std::string, Mix_Music*> tracks; // streamed clips by path; null for files that did not open
-    Handle musicOwner = 0;                      // the source whose clip the stream plays
-    bool musicPaused = false;
     bool leaveOpen = false;
-    // What we last started on each mixer channel. A finished channel keeps its entry until it
-    // is used again, which is harmless: halting or pausing an idle channel does nothing.
-    std::vector<Channel> channels;
+    SDL_AudioDeviceID output = 0;
+    AudioMixer mixer;
+    std::map<std::string, std::unique_ptr<DecodedClip>> clips; // by path; null for files that did not load
+    std::map<std::string, bool> tracks;                         // streamed clips by path: whether the file opens
+    // Files whose trouble (failure, length) is told: once, whether streamed or decoded whole.
+    std::set<std::string> reported;
+    // The stream's clip, and the trouble its playing has shown, told once per file: it is met
+    // on the audio thread, which counts it, and told here on the frame thread's next call.
+    AudioClip streamClip;
+    std::set<std::string> damageTold;
+    // Found under the lock, logged after it: the audio thread waits for the lock.
+    std::string troubleError, troubleWarning;
 
-    Mix_Chunk* Chunk(const AudioClip& clip)
+    // SDL's audio thread mixes under this lock.
+    class Locked {
+    public:
+        explicit Locked(SDL_AudioDeviceID output) : output_(output) { SDL_LockAudioDevice(output_); }
+        ~Locked() { SDL_UnlockAudioDevice(output_); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        SDL_AudioDeviceID output_;
+    };
+
+    static void Fill(void* mixer, Uint8* buffer, int bytes)
     {
-        auto it = chunks.find(clip.path);
-        if (it != chunks.end()) return it->second;
-        std::string file = contentDir + "/" + clip.path;
-        // Opened here rather than by Mix_LoadWAV, whose message for a missing file names none.
-        SDL_RWops* stream = SDL_RWFromFile(file.c_str(), "rb");
-        Mix_Chunk* chunk = stream ? Mix_LoadWAV_RW(stream, 1) : nullptr;
-        if (!chunk) {
-            Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + SDL_GetError());
-        } else {
-            int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * outputChannels;
-            double seconds = bytesPerFrame > 0 ? double(chunk->alen) / (double(bytesPerFrame) * frequency) : 0;
-            if (std::abs(seconds - clip.length) > LengthTolerance)
-                Log::Warning("clip \"" + clip.name + "\": " + clip.path + " lasts " + std::to_string(seconds) +
-                             " s, the scene says " + std::to_string(clip.length) + " s");
-        }
-        chunks[clip.path] = chunk; // a failed file is reported once
-        return chunk;
+        static_cast<AudioMixer*>(mixer)->Mix(reinterpret_cast<int16_t*>(buffer),
+                                             size_t(bytes) / (sizeof(int16_t) * AudioMixer::OutputChannels));
     }
 
-    Mix_Music* Track(const AudioClip& clip)
+    const DecodedClip* Clip(const AudioClip& clip)
     {
-        auto it = tracks.find(clip.path);
-        if (it != tracks.end()) return it->second;
+        auto it = clips.find(clip.path);
+        if (it != clips.end()) return it->second.get();
         std::string file = contentDir + "/" + clip.path;
-        Mix_Music* music = Mix_LoadMUS(file.c_str());
-        if (!music) {
-            Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + Mix_GetError());
-        } else if (double seconds = Mix_MusicDuration(music); seconds > 0 && std::abs(seconds - clip.length) > LengthTolerance) {
-            Log::Warning("clip \"" + clip.name + "\": " + clip.path + " lasts " + std::to_string(seconds) + " s, the scene says " +
-                         std::to_string(clip.length) + " s");
+        auto decoded = std::make_unique<DecodedClip>();
+        std::string why;
+        int skipped = 0;
+        bool first = reported.insert(clip.path).second;
+        if (!DecodeOggFile(file, Frequency, *decoded, why, &skipped)) {
+            if (first) Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + why);
+            decoded.reset();
+        } else if (first) {
+            if (skipped > 0) WarnOfDamage(clip, file, skipped);
+            WarnOfLength(clip, double(decoded->Frames()) / Frequency);
         }
-        tracks[clip.path] = music;
-        return music;
+        return (clips[clip.path] = std::move(decoded)).get();
     }
 
     // The stream plays one clip at a time: a second long clip while it is busy is decoded.
-    bool Streams(Handle source, const AudioClip& clip) const
+    bool Streams(Handle source, const AudioClip& clip)
     {
-        return clip.length >= StreamedLength && (musicOwner == 0 || musicOwner == source);
+        if (clip.length < StreamedLength) return false;
+        Locked lock(output);
+        AudioMixer::Owner owner = mixer.StreamOwner();
+        return owner == 0 || owner == source;
     }
 
+    // False when the file does not open (reported once).
     bool StartTrack(Handle source, const AudioClip& clip, bool loop, float volume)
     {
-        if (!open || source == 0) return false;
-        Mix_Music* music = Track(clip);
-        if (!music) return false;
-        Mix_VolumeMusic(MixerVolume(volume));
-        if (Mix_PlayMusic(music, loop ? -1 : 1) != 0) return false;
-        musicOwner = source;
-        musicPaused = false;
-        return true;
+        auto known = tracks.find(clip.path);
+        if (known != tracks.end() && !known->second) return false;
+        std::string file = contentDir + "/" + clip.path;
+        double seconds = 0;
+        std::string why;
+        std::unique_ptr<SoundStream> stream = OpenOggStream(file, Frequency, seconds, why);
+        if (known == tracks.end()) {
+            if (reported.insert(clip.path).second) {
+                if (!stream) Log::Error("clip \"" + clip.name + "\": cannot load " + file + ": " + why);
+                else WarnOfLength(clip, seconds);
+            }
+            tracks[clip.path] = stream != nullptr;
+        }
+        if (!stream) return false;
+        std::unique_ptr<SoundStream> replaced;
+        {
+            Locked lock(output);
+            if (mixer.CurrentStream()) NoteStreamTrouble(*mixer.CurrentStream());
+            replaced = mixer.PlayStream(source, std::move(stream), loop, volume);
+            streamClip = clip;
+        }
+        TellTrouble();
+        return true; // `replaced` closes its file here, outside the lock
     }
 
-    void HaltTrack(Handle source)
+    void Start(Handle source, const AudioClip& clip, bool loop, float volume, bool oneShot)
     {
-        if (musicOwner != source || source == 0) return;
-        Mix_HaltMusic();
-        musicOwner = 0;
-        musicPaused = false;
-    }
-
-    // A free mixer channel, growing the mixer when all are busy; -1 when there is none.
-    int FreeChannel()
-    {
-        int channel = Mix_GroupAvailable(-1);
-        if (channel >= 0) return channel;
-        int count = int(channels.size());
-        if (count >= MaxChannelCount) return -1;
-        Resize(std::min(count * 2, MaxChannelCount));
-        return Mix_GroupAvailable(-1);
-    }
-
-    void Resize(int count)
-    {
-        Mix_AllocateChannels(count);
-        channels.resize(size_t(count));
-    }
-
-    int Start(Handle source, const AudioClip& clip, bool loop, float volume, bool oneShot)
-    {
-        if (!open || source == 0) return -1;
-        Mix_Chunk* chunk = Chunk(clip);
-        if (!chunk) return -1;
-        int channel = FreeChannel();
-        if (channel < 0) return -1; // every channel busy: this sound is dropped
-        // The volume first, so that the first samples are not heard at the channel's last one.
-        Mix_Volume(channel, MixerVolume(volume));
-        channel = Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
-        if (channel < 0) return -1;
-        channels[size_t(channel)] = {source, oneShot};
-        return channel;
-    }
-
-    template <class Action>
-    void ForEachChannel(Handle source, bool includeOneShots, const Action& action)
-    {
-        for (size_t i = 0; i < channels.size(); ++i)
-            if (channels[i].owner == source && (includeOneShots || !channels[i].oneShot)) action(int(i));
+        if (!open || source == 0) return;
+        const DecodedClip* decoded = Clip(clip);
+        if (!decoded) return;
+        Locked lock(output);
+        mixer.Play(source, *decoded, loop, volume, oneShot); // every voice busy: this sound is dropped
     }
 
     void Halt(Handle source, bool includeOneShots)
     {
-        ForEachChannel(source, includeOneShots, [&](int channel) {
-            Mix_HaltChannel(channel);
-            channels[size_t(channel)].owner = 0;
-        });
+        std::unique_ptr<SoundStream> stopped;
+        {
+            Locked lock(output);
+            NoteStreamTrouble();
+            stopped = mixer.Stop(source, includeOneShots);
+        }
+        TellTrouble();
+        // `stopped` closes its file here, outside the lock.
+    }
+
+    static std::string Damage(const AudioClip& clip, const std::string& file, int skipped)
+    {
+        return "clip \"" + clip.name + "\": " + file + " is damaged: " + std::to_string(skipped) +
+               (skipped == 1 ? " piece" : " pieces") + " of it skipped";
+    }
+    void WarnOfDamage(const AudioClip& clip, const std::string& file, int skipped) { Log::Warning(Damage(clip, file, skipped)); }
+
+    // Under the lock: notes what the stream met while playing, for TellTrouble.
+    void NoteStreamTrouble(const SoundStream& stream)
+    {
+        if (streamClip.path.empty() || damageTold.count(streamClip.path)) return;
+        std::string failure = stream.Failure();
+        int skipped = stream.Skipped();
+        if (failure.empty() && skipped == 0) return;
+        damageTold.insert(streamClip.path);
+        std::string file = contentDir + "/" + streamClip.path;
+        if (!failure.empty()) troubleError = "clip \"" + streamClip.name + "\": cannot load " + file + ": " + failure;
+        else troubleWarning = Damage(streamClip, file, skipped);
+    }
+    void NoteStreamTrouble()
+    {
+        if (const SoundStream* stream = mixer.CurrentStream()) NoteStreamTrouble(*stream);
+    }
+    // After the lock.
+    void TellTrouble()
+    {
+        if (!troubleError.empty()) Log::Error(troubleError);
+        if (!troubleWarning.empty()) Log::Warning(troubleWarning);
+        troubleError.clear();
+        troubleWarning.clear();
     }
 };
 
@@ -179,14 +196,22 @@ SdlAudioDevice::SdlAudioDevice(std::string contentDir) : impl_(std::make_unique<
         return;
     }
     d.audioStarted = true;
-    // Vorbis may come built into the mixer rather than as a loadable decoder.
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(Frequency, MIX_DEFAULT_FORMAT, 2, BufferFrames) != 0) {
-        d.error = std::string("cannot open the audio output: ") + Mix_GetError();
+    SDL_AudioSpec wanted{};
+    wanted.freq = Frequency;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = AudioMixer::OutputChannels;
+    wanted.samples = BufferFrames;
+    wanted.callback = &Impl::Fill;
+    wanted.userdata = &d.mixer;
+    // No changes allowed: SDL converts to whatever the hardware takes, so the mixer always
+    // makes 44100 Hz stereo.
+    SDL_AudioSpec obtained{};
+    d.output = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
+    if (d.output == 0) {
+        d.error = std::string("cannot open the audio output: ") + SDL_GetError();
         return;
     }
-    Mix_QuerySpec(&d.frequency, &d.format, &d.outputChannels);
-    d.Resize(FirstChannelCount);
+    SDL_PauseAudioDevice(d.output, 0);
     d.open = true;
 }
 
@@ -194,20 +219,18 @@ SdlAudioDevice::~SdlAudioDevice()
 {
     Impl& d = *impl_;
     if (d.open) {
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
-        for (auto& [path, chunk] : d.chunks)
-            if (chunk) Mix_FreeChunk(chunk);
-        for (auto& [path, music] : d.tracks)
-            if (music) Mix_FreeMusic(music);
-        // Halted under the mixer's lock: the thread mixes silence until the process ends.
+        std::unique_ptr<SoundStream> stopped;
+        {
+            Impl::Locked lock(d.output);
+            stopped = d.mixer.StopAll();
+        }
+        // Paused, the thread no longer calls the mixer (SDL checks under the same lock) and
+        // writes silence until the process ends; the mixer and the clips go with Impl.
+        SDL_PauseAudioDevice(d.output, 1);
         if (d.leaveOpen) return;
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(d.output);
     }
-    if (d.audioStarted) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    if (d.audioStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudioDevice::IsOpen() const { return impl_->open; }
@@ -217,9 +240,8 @@ const std::string& SdlAudioDevice::Error() const { return impl_->error; }
 void SdlAudioDevice::Play(Handle source, const AudioClip& clip, bool loop, float volume)
 {
     Impl& d = *impl_;
-    if (!d.open) return;
+    if (!d.open || source == 0) return;
     d.Halt(source, false);
-    d.HaltTrack(source);
     if (d.Streams(source, clip)) {
         if (d.StartTrack(source, clip, loop, volume)) return;
         if (d.tracks.count(clip.path) && !d.tracks[clip.path]) return; // reported once
@@ -234,31 +256,30 @@ void SdlAudioDevice::PlayOneShot(Handle source, const AudioClip& clip, float vol
 
 void SdlAudioDevice::Stop(Handle source)
 {
-    if (!impl_->open) return;
+    if (!impl_->open || source == 0) return;
     impl_->Halt(source, true);
-    impl_->HaltTrack(source);
 }
 
 void SdlAudioDevice::SetPaused(Handle source, bool paused)
 {
     if (!impl_->open) return;
-    impl_->ForEachChannel(source, true, [&](int channel) {
-        if (paused) Mix_Pause(channel);
-        else Mix_Resume(channel);
-    });
-    Impl& d = *impl_;
-    if (d.musicOwner == source && d.musicPaused != paused) {
-        if (paused) Mix_PauseMusic();
-        else Mix_ResumeMusic();
-        d.musicPaused = paused;
+    {
+        Impl::Locked lock(impl_->output);
+        impl_->NoteStreamTrouble();
+        impl_->mixer.SetPaused(source, paused);
     }
+    impl_->TellTrouble();
 }
 
 void SdlAudioDevice::SetVolume(Handle source, float volume)
 {
     if (!impl_->open) return;
-    impl_->ForEachChannel(source, false, [&](int channel) { Mix_Volume(channel, MixerVolume(volume)); });
-    if (impl_->musicOwner == source) Mix_VolumeMusic(MixerVolume(volume));
+    {
+        Impl::Locked lock(impl_->output);
+        impl_->NoteStreamTrouble();
+        impl_->mixer.SetVolume(source, volume);
+    }
+    impl_->TellTrouble();
 }
 
 void SdlAudioDevice::Release(Handle source) { Stop(source); }
@@ -267,7 +288,9 @@ void SdlAudioDevice::LeaveOutputToProcessExit() { impl_->leaveOpen = true; }
 
 bool SdlAudioDevice::IsStreaming(Handle source) const
 {
-    return impl_->open && source != 0 && impl_->musicOwner == source && Mix_PlayingMusic();
+    if (!impl_->open || source == 0) return false;
+    Impl::Locked lock(impl_->output);
+    return impl_->mixer.StreamOwner() == source;
 }
 
 } // namespace Platform

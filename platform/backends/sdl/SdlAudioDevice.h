@@ -1,7 +1,8 @@
 #pragma once
-// The desktop's speakers through SDL_mixer. A source's own long clip (music) is streamed from
-// its file; other clips are decoded whole on first use and played on a mixer channel: one for
-// a source's own clip, one per one-shot. Nothing of SDL shows through this header.
+// The desktop's speakers: our own mixer (AudioMixer) on SDL's audio output, Ogg Vorbis decoded
+// by libvorbisfile. A source's own long clip (music) is streamed from its file; other clips are
+// decoded whole on first use and played on a voice: one for a source's own clip, one per
+// one-shot. Nothing of SDL shows through this header.
 //
 // It starts SDL's audio part itself; destroy it before anything calls SDL_Quit, and clear
 // World::audio before destroying it.
