@@ -1,5 +1,6 @@
-// Pictures that left the screen are let go while new ones are made, the longest gone first,
-// once more than a few screens of pixels are held; what is on screen stays.
+// What the picture cache lets go of while new pictures are made: pictures that left the screen,
+// the longest gone first, once more than a few screens of pixels are held (what is on screen
+// stays); and the size a glide came from, once the size made for its end stands in.
 #include <filesystem>
 #include <fstream>
 
@@ -46,6 +47,36 @@ TEST(UnseenPicturesTest, PicturesThatLeftTheScreenGoOnceAFewScreensAreHeldAndWha
         EXPECT_EQ(textures.RasterCount(), made + 1) << "the longest gone was let go and made again";
         EXPECT_TRUE(textures.Get("p" + std::to_string(Pictures - 2) + ".svg", 40, 40, Ask::Soon).exact) << "one gone a moment ago stays";
         EXPECT_EQ(textures.RasterCount(), made + 1);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(screen);
+    fs::remove_all(dir);
+}
+
+TEST(UnseenPicturesTest, TheSizeAGlideCameFromGoesAtOnceWhenTheSizeMadeForItsEndStandsIn)
+{
+    const std::string dir = TestSupport::MakeTempDir();
+    fs::create_directories(dir + "/content");
+    std::ofstream(dir + "/content/hat.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40">)"
+                                               R"(<circle cx="20" cy="20" r="18" fill="#cc3366"/></svg>)";
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(renderer, nullptr);
+    {
+        using Ask = Platform::TextureCache::Ask;
+        Platform::TextureCache textures(renderer, dir + "/content", "", 1);
+        ASSERT_TRUE(textures.Get("hat.svg", 40, 40, Ask::Exactly).exact);
+        textures.EndFrame();
+        // The camera closes in: each frame draws a little larger, and the size where it ends
+        // is made ahead.
+        textures.Prefetch("hat.svg", 60, 60);
+        EXPECT_TRUE(textures.Get("hat.svg", 42, 42, Ask::InPassing).picture);
+        textures.EndFrame();
+        textures.Pool().WaitUntilIdle();
+        // The next frame takes it in, and draws from it rather than from the size it came from.
+        textures.Prefetch("hat.svg", 60, 60);
+        EXPECT_TRUE(textures.Get("hat.svg", 44, 44, Ask::InPassing).picture);
+        EXPECT_EQ(textures.HeldBytes(), size_t(60 * 60 * 4)) << "only the size the glide ends at is held";
     }
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(screen);

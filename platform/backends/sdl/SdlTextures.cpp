@@ -55,6 +55,7 @@ TextureCache::~TextureCache()
 
 void TextureCache::Destroy(const Raster& r)
 {
+    heldBytes_ -= RasterBytes(r);
     if (r.drawnFrame == frame_ && !frameOut_) retired_.push_back(TextureOf(r.picture));
     else SDL_DestroyTexture(TextureOf(r.picture));
 }
@@ -74,7 +75,7 @@ void TextureCache::Release(const std::string& path)
     auto it = entries_.find(path);
     if (it == entries_.end()) return;
     // A job on its way keeps its own share of the source and finishes into nothing.
-    for (Raster& r : it->second.rasters) SDL_DestroyTexture(TextureOf(r.picture));
+    for (Raster& r : it->second.rasters) Destroy(r);
     entries_.erase(it);
 }
 
@@ -126,7 +127,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
         entry.width = job.surface->w;
         entry.height = job.surface->h;
         if (SDL_Texture* texture = MakeTexture(job.surface, job.opaque))
-            entry.rasters.push_back({HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
+            Keep(entry, {HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, job.opaque, job.opaqueInside, frame_});
         return;
     }
     SDL_Surface* loaded = IMG_Load(file.c_str());
@@ -141,7 +142,7 @@ void TextureCache::Load(const std::string& path, Entry& entry)
     SDL_Texture* texture = MakeTexture(surface, opaque);
     SDL_FreeSurface(surface);
     if (!texture) return Fail(path, entry, SDL_GetError());
-    entry.rasters.push_back({HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
+    Keep(entry, {HandleOf(texture), entry.width, entry.height, entry.width, entry.height, {}, opaque, opaque, frame_});
 }
 
 bool TextureCache::Size(const std::string& path, int& width, int& height)
@@ -225,16 +226,16 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
             // A part is of the whole raster asked for; a whole one may have been fitted to the
             // largest texture.
             const int w = crop.w > 0 ? entry.jobWidth : job->surface->w, h = crop.w > 0 ? entry.jobHeight : job->surface->h;
-            entry.rasters.push_back({HandleOf(texture), entry.jobWidth, entry.jobHeight, w, h, crop, job->opaque, job->opaqueInside, frame_});
+            Keep(entry, {HandleOf(texture), entry.jobWidth, entry.jobHeight, w, h, crop, job->opaque, job->opaqueInside, frame_});
             // A glide's destination is held for it from the start: a part made on the way must
             // not drop it for never having been drawn.
             if (ahead) entry.rasters.back().aheadFrame = frame_;
             taken = true;
             // Where a glide ends, and it stands in for the size drawn now: the sizes it came
             // from go at once, rather than beside all the others made for the glide's end.
-            const Raster& made = entry.rasters.back();
-            if (ahead && entry.askedWidth > 0 && RasterCanStandIn(made, entry.askedWidth, entry.askedHeight, entry.askedCrop)) {
-                const PictureHandle keep = made.picture;
+            const Raster& arrived = entry.rasters.back();
+            if (ahead && entry.askedWidth > 0 && RasterCanStandIn(arrived, entry.askedWidth, entry.askedHeight, entry.askedCrop)) {
+                const PictureHandle keep = arrived.picture;
                 std::erase_if(entry.rasters, [&](const Raster& r) {
                     const bool drop = r.picture != keep;
                     if (drop) Destroy(r);
@@ -259,12 +260,10 @@ bool TextureCache::Finish(const std::string& path, Entry& entry)
     return true;
 }
 
-size_t TextureCache::HeldBytes() const
+void TextureCache::Keep(Entry& entry, const Raster& r)
 {
-    size_t held = 0;
-    for (const auto& [path, entry] : entries_)
-        for (const Raster& r : entry.rasters) held += RasterBytes(r);
-    return held;
+    entry.rasters.push_back(r);
+    heldBytes_ += RasterBytes(r);
 }
 
 void TextureCache::LetGoOfUnseen()
@@ -272,22 +271,17 @@ void TextureCache::LetGoOfUnseen()
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     const size_t budget = UnseenRasterScreens * size_t(w) * size_t(h) * 4;
-    size_t held = 0;
+    if (heldBytes_ <= budget) return;
     unseen_.clear();
     for (auto& [path, entry] : entries_)
-        for (size_t i = 0; i < entry.rasters.size(); ++i) {
-            const Raster& r = entry.rasters[i];
-            held += RasterBytes(r);
+        for (const Raster& r : entry.rasters)
             // Neither in the last frame nor held for a glide: off the screen. Only drawings
             // can be made again.
             if (entry.svg && r.lastUsed + 1 < frame_ && r.aheadFrame + 1 < frame_) unseen_.push_back({&entry, r.lastUsed, r.picture});
-        }
-    if (held <= budget) return;
     std::sort(unseen_.begin(), unseen_.end(), [](const Unseen& a, const Unseen& b) { return a.lastUsed < b.lastUsed; });
     for (const Unseen& u : unseen_) {
-        if (held <= budget) break;
+        if (heldBytes_ <= budget) break;
         auto it = std::find_if(u.entry->rasters.begin(), u.entry->rasters.end(), [&](const Raster& r) { return r.picture == u.picture; });
-        held -= RasterBytes(*it);
         Destroy(*it);
         u.entry->rasters.erase(it);
     }
@@ -377,7 +371,7 @@ PictureView TextureCache::Get(const std::string& path, int width, int height, As
         const PictureHandle keep = chosen->picture;
         std::erase_if(entry->rasters, [&](const Raster& r) {
             bool drop = RasterOutlivedAfterDraw(r, keep, frame_);
-            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
+            if (drop) Destroy(r);
             return drop;
         });
     }
@@ -412,7 +406,7 @@ void TextureCache::EndFrame()
         if (std::none_of(entry.rasters.begin(), entry.rasters.end(), [&](const Raster& r) { return r.lastUsed == frame_; })) continue;
         std::erase_if(entry.rasters, [&](const Raster& r) {
             bool drop = RasterOutlivedAtFrameEnd(r, frame_);
-            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
+            if (drop) Destroy(r);
             return drop;
         });
     }
@@ -423,7 +417,7 @@ void TextureCache::EndFrame()
     for (auto& [path, entry] : entries_)
         std::erase_if(entry.rasters, [&](const Raster& r) {
             bool drop = RasterOutlivedByAge(r, entry.svg, frame_);
-            if (drop) SDL_DestroyTexture(TextureOf(r.picture));
+            if (drop) Destroy(r);
             return drop;
         });
 }

@@ -59,7 +59,7 @@ public:
 
     size_t RasterCount() const { return rasterCount_; } // textures made, from the cache or not
     // The pixels of every texture held, in bytes.
-    size_t HeldBytes() const;
+    size_t HeldBytes() const { return heldBytes_; }
     RasterPool& Pool() { return pool_; }
     // Each raster started from now on is added to `into` (none: nullptr).
     void RecordStarts(std::vector<StartedRaster>* into) { started_ = into; }
@@ -89,6 +89,8 @@ private:
     bool Finish(const std::string& path, Entry& entry);
     // `opaque`: every pixel covered, kept without alpha where the renderer can.
     SDL_Texture* MakeTexture(SDL_Surface* surface, bool opaque);
+    // A raster made goes in the picture's list; each leaves it through Destroy.
+    void Keep(Entry& entry, const Raster& r);
     // Destroyed now, or once the frame is out if this frame drew it.
     void Destroy(const Raster& r);
     // Pictures that left the screen go, the longest gone first, while more than
@@ -104,6 +106,7 @@ private:
     int maxTextureSize_ = 4096;
     bool opaqueFormat_ = false; // the renderer takes textures without alpha
     size_t rasterCount_ = 0;
+    size_t heldBytes_ = 0; // the pixels of every raster in the lists
     uint64_t frame_ = 1;
     uint64_t settlingIn_ = 0; // the last frame a moving size was scaled while it held
     std::unordered_map<std::string, Entry> entries_;
