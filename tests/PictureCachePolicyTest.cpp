@@ -88,6 +88,28 @@ TEST(PictureCachePolicyTest, ASizeIsMadeOnceItHoldsAndAGlideMakesItsEndInsteadOf
     gliding.rasters.push_back(Whole(2, 400, 400));
     EXPECT_FALSE(Platform::ChooseAheadToMake(gliding, 400, 400, {}, 7).make) << "there already";
     EXPECT_EQ(gliding.rasters[1].aheadFrame, 7u) << "and held for the glide";
+
+    // Drawing back, three times smaller at the end: the end's size stands in on the way, blown
+    // up to three times, rather than a size made for one moment of it; any other size only to
+    // twice.
+    Platform::CachedPicture drawingBack;
+    drawingBack.rasters = {Whole(1, 300, 300)};
+    drawingBack.rasters[0].aheadFrame = 8;
+    EXPECT_FALSE(Platform::ChooseRasterToMake(drawingBack, 800, 800, {}, Ask::InPassing, {}, 9).make);
+    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, true, 8), &drawingBack.rasters[0]);
+    drawingBack.rasters[0].aheadFrame = 0;
+    EXPECT_TRUE(Platform::ChooseRasterToMake(drawingBack, 800, 800, {}, Ask::InPassing, {}, 10).make) << "not the glide's end";
+    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, true, 10), nullptr);
+
+    // The doll hops in a close-up: her part moves a little each frame. The part there stands in
+    // while it holds what shows, rather than a part made for every height of the hop.
+    Platform::CachedPicture hopping;
+    hopping.rasters = {Part(1, 600, 2400, {0, 800, 600, 1024})};
+    const Platform::RasterCrop up{0, 768, 600, 1056}, shows{0, 816, 600, 960};
+    EXPECT_FALSE(Platform::ChooseRasterToMake(hopping, 600, 2400, up, Ask::Soon, shows, 20).make);
+    EXPECT_FALSE(Platform::ChooseRasterToMake(hopping, 600, 2400, {0, 752, 600, 1072}, Ask::Soon, {0, 800, 600, 960}, 21).make);
+    EXPECT_TRUE(Platform::ChooseRasterToMake(hopping, 600, 2400, up, Ask::Soon, {0, 700, 600, 960}, 22).make)
+        << "what shows is beyond the part there";
 }
 
 } // namespace

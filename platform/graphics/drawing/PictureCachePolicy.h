@@ -76,8 +76,11 @@ inline constexpr uint64_t RasterCacheLimitBytes = 256ull << 20;
 // Whether `r` holds at least `crop` of the raster width x height, scaled to its own size.
 bool RasterCovers(const CachedRaster& r, int width, int height, RasterCrop crop);
 // Whether `r` may stand in for that size and part: it holds it, blown up at most twice (an
-// icon's raster is no stand-in for the picture on screen).
-bool RasterCanStandIn(const CachedRaster& r, int width, int height, RasterCrop crop);
+// icon's raster is no stand-in for the picture on screen), or `blowUp` times.
+bool RasterCanStandIn(const CachedRaster& r, int width, int height, RasterCrop crop, int blowUp = 2);
+// While the camera glides, the size its glide ends at may stand in blown up this much: in
+// motion, rather than a size made for one moment of the way beside both ends.
+inline constexpr int GlideEndBlowUp = 3;
 bool AnyRasterCanStandIn(const std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop);
 // The raster made for that size and part (asked for or made at it); none when there is none.
 CachedRaster* ExactRaster(std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop);
