@@ -89,17 +89,15 @@ TEST(PictureCachePolicyTest, ASizeIsMadeOnceItHoldsAndAGlideMakesItsEndInsteadOf
     EXPECT_FALSE(Platform::ChooseAheadToMake(gliding, 400, 400, {}, 7).make) << "there already";
     EXPECT_EQ(gliding.rasters[1].aheadFrame, 7u) << "and held for the glide";
 
-    // Drawing back, three times smaller at the end: the end's size stands in on the way, blown
-    // up to three times, rather than a size made for one moment of it; any other size only to
-    // twice.
+    // Drawing back, the end almost three times smaller: on the way a size there stands in
+    // blown up to three times, rather than a size made for one moment of it; standing still,
+    // only to twice.
     Platform::CachedPicture drawingBack;
     drawingBack.rasters = {Whole(1, 300, 300)};
-    drawingBack.rasters[0].aheadFrame = 8;
     EXPECT_FALSE(Platform::ChooseRasterToMake(drawingBack, 800, 800, {}, Ask::InPassing, {}, 9).make);
-    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, true, 8), &drawingBack.rasters[0]);
-    drawingBack.rasters[0].aheadFrame = 0;
-    EXPECT_TRUE(Platform::ChooseRasterToMake(drawingBack, 800, 800, {}, Ask::InPassing, {}, 10).make) << "not the glide's end";
-    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, true, 10), nullptr);
+    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, true, 9), &drawingBack.rasters[0]);
+    EXPECT_EQ(Platform::StandInRaster(drawingBack.rasters, 800, 800, {}, false, 9), nullptr);
+    EXPECT_TRUE(Platform::ChooseRasterToMake(drawingBack, 1000, 1000, {}, Ask::InPassing, {}, 10).make) << "past three times";
 
     // The doll hops in a close-up: her part moves a little each frame. The part there stands in
     // while it holds what shows, rather than a part made for every height of the hop.

@@ -29,9 +29,9 @@ bool RasterCanStandIn(const CachedRaster& r, int width, int height, RasterCrop c
     return long(blowUp) * r.width >= width && long(blowUp) * r.height >= height && RasterCovers(r, width, height, crop);
 }
 
-bool AnyRasterCanStandIn(const std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop)
+bool AnyRasterCanStandIn(const std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop, int blowUp)
 {
-    return std::any_of(rasters.begin(), rasters.end(), [&](const CachedRaster& r) { return RasterCanStandIn(r, width, height, crop); });
+    return std::any_of(rasters.begin(), rasters.end(), [&](const CachedRaster& r) { return RasterCanStandIn(r, width, height, crop, blowUp); });
 }
 
 CachedRaster* ExactRaster(std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop)
@@ -47,8 +47,8 @@ CachedRaster* StandInRaster(std::vector<CachedRaster>& rasters, int width, int h
     CachedRaster* best = nullptr;
     long distance = 0;
     for (CachedRaster& r : rasters) {
-        if (inPassing && r.aheadFrame == frame && RasterCanStandIn(r, width, height, holds, GlideEndBlowUp)) return &r;
-        if (!RasterCanStandIn(r, width, height, holds)) continue;
+        if (!RasterCanStandIn(r, width, height, holds, inPassing ? InPassingBlowUp : 2)) continue;
+        if (inPassing && r.aheadFrame == frame) return &r;
         long d = Distance(r.width, r.height, width, height);
         if (!best || d < distance) {
             best = &r;
@@ -76,11 +76,8 @@ RasterToMake ChooseRasterToMake(CachedPicture& p, int width, int height, RasterC
     const bool moving = p.askedSince == frame || (p.askedBefore > 0 && p.askedSince - p.askedBefore <= MovingSizeGapFrames &&
                                                    frame - p.askedSince < MovingSizeHoldFrames);
     const RasterCrop shown = seen.w > 0 ? seen : crop;
-    const bool glideEndThere = ask == Ask::InPassing && std::any_of(p.rasters.begin(), p.rasters.end(), [&](const CachedRaster& r) {
-        return r.aheadFrame > 0 && r.aheadFrame + 1 >= frame && RasterCanStandIn(r, width, height, shown, GlideEndBlowUp);
-    });
     const bool standIn = (ask == Ask::Soon && moving && AnyRasterCanStandIn(p.rasters, width, height, shown)) ||
-                         (ask == Ask::InPassing && (glideEndThere || AnyRasterCanStandIn(p.rasters, width, height, shown)));
+                         (ask == Ask::InPassing && AnyRasterCanStandIn(p.rasters, width, height, shown, InPassingBlowUp));
     if (standIn) {
         p.wantedWidth = p.wantedHeight = 0;
         RasterToMake none;
@@ -91,7 +88,7 @@ RasterToMake ChooseRasterToMake(CachedPicture& p, int width, int height, RasterC
     // made (or waited for) rather than one on the way.
     if (ask == Ask::InPassing && p.aheadSaid + 1 >= frame && p.aheadWidth > 0) {
         const CachedRaster ahead{0, p.aheadWidth, p.aheadHeight, p.aheadWidth, p.aheadHeight, p.aheadCrop};
-        if (RasterCanStandIn(ahead, width, height, shown, GlideEndBlowUp)) {
+        if (RasterCanStandIn(ahead, width, height, shown, InPassingBlowUp)) {
             p.wantedWidth = p.wantedHeight = 0;
             if (p.making && p.jobAhead) return {};
             if (!p.making && !ExactRaster(p.rasters, ahead.width, ahead.height, ahead.crop))

@@ -78,10 +78,10 @@ bool RasterCovers(const CachedRaster& r, int width, int height, RasterCrop crop)
 // Whether `r` may stand in for that size and part: it holds it, blown up at most twice (an
 // icon's raster is no stand-in for the picture on screen), or `blowUp` times.
 bool RasterCanStandIn(const CachedRaster& r, int width, int height, RasterCrop crop, int blowUp = 2);
-// While the camera glides, the size its glide ends at may stand in blown up this much: in
-// motion, rather than a size made for one moment of the way beside both ends.
-inline constexpr int GlideEndBlowUp = 3;
-bool AnyRasterCanStandIn(const std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop);
+// While the camera glides, a picture may be blown up this much: in motion, rather than a size
+// made for one moment of the way beside the sizes at both ends.
+inline constexpr int InPassingBlowUp = 3;
+bool AnyRasterCanStandIn(const std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop, int blowUp = 2);
 // The raster made for that size and part (asked for or made at it); none when there is none.
 CachedRaster* ExactRaster(std::vector<CachedRaster>& rasters, int width, int height, RasterCrop crop);
 // The raster that stands in best for width x height, holding `holds`: the closest, larger ones
