@@ -72,6 +72,20 @@ TEST(RasterStressTest, ManyPicturesLargeAndSmallAreEachTakenInOnceAndWhole)
     }
 }
 
+TEST(RasterStressTest, WaitingForTheQueueWithoutTakingThePicturesInStillEnds)
+{
+    // Three pictures of almost 5 MB: done and not taken, two already fill the workers' limit.
+    RasterPool pool("", 2);
+    std::vector<std::shared_ptr<RasterJob>> jobs;
+    for (int i = 0; i < 3; ++i) {
+        jobs.push_back(Job(1200, 1000 + i, false));
+        pool.Submit(jobs.back());
+    }
+    pool.Wait(*jobs.back());
+    pool.WaitUntilIdle();
+    for (const auto& job : jobs) EXPECT_TRUE(job->done.load() && job->surface) << job->owner;
+}
+
 TEST(RasterStressTest, APoolLetGoWhileBandsAreDrawnStopsCleanly)
 {
     for (int round = 0; round < 4; ++round) {

@@ -230,7 +230,9 @@ void RasterPool::Work()
         size_t band = 0;
         {
             std::unique_lock lock(mutex_);
-            auto fits = [&] { return drawingBytes_ == 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit; };
+            // With no worker busy one always starts, whatever is done and not yet taken: a
+            // caller may wait for the queue without taking anything in.
+            auto fits = [&] { return busy_ == 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit; };
             wake_.wait(lock, [&] { return stopping_ || !bands_.empty() || (!queue_.empty() && fits()); });
             // A band first: another worker waits for it.
             if (!bands_.empty()) {
