@@ -179,14 +179,25 @@ void RasterPool::Submit(std::shared_ptr<RasterJob> job)
 void RasterPool::WaitUntilIdle()
 {
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return queue_.empty() && busy_ == 0; });
+    WaitTakingNothing(lock, [&] { return queue_.empty() && busy_ == 0; });
 }
 
 void RasterPool::Wait(const RasterJob& job)
 {
     if (job.done.load(std::memory_order_acquire)) return;
     std::unique_lock lock(mutex_);
-    finished_.wait(lock, [&] { return job.done.load(std::memory_order_acquire); });
+    WaitTakingNothing(lock, [&] { return job.done.load(std::memory_order_acquire); });
+}
+
+template <class Until>
+void RasterPool::WaitTakingNothing(std::unique_lock<std::mutex>& lock, const Until& until)
+{
+    // Nothing done is taken in meanwhile: the limit on pixels not taken in must not hold the
+    // queue back.
+    ++waitingTakingNothing_;
+    wake_.notify_all();
+    finished_.wait(lock, until);
+    --waitingTakingNothing_;
 }
 
 void RasterPool::WaitForAny(const RasterJob& job)
@@ -230,9 +241,9 @@ void RasterPool::Work()
         size_t band = 0;
         {
             std::unique_lock lock(mutex_);
-            // With no worker busy one always starts, whatever is done and not yet taken: a
-            // caller may wait for the queue without taking anything in.
-            auto fits = [&] { return busy_ == 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit; };
+            auto fits = [&] {
+                return drawingBytes_ == 0 || waitingTakingNothing_ > 0 || drawingBytes_ + PixelBytes(*queue_.front()) <= DrawingBytesLimit;
+            };
             wake_.wait(lock, [&] { return stopping_ || !bands_.empty() || (!queue_.empty() && fits()); });
             // A band first: another worker waits for it.
             if (!bands_.empty()) {

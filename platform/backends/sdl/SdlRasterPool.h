@@ -105,6 +105,8 @@ private:
     bool DrawInBands(RasterJob& job);
     void DrawBand(Bands& bands, size_t index);
     bool ReadEntry(RasterJob& job, const std::string& path) const;
+    template <class Until>
+    void WaitTakingNothing(std::unique_lock<std::mutex>& lock, const Until& until);
     void WriteEntry(const RasterJob& job, const std::string& path) const;
 
     std::string cacheDir_;
@@ -117,6 +119,7 @@ private:
     std::deque<std::shared_ptr<Bands>> bands_; // with bands not yet taken; before any queued job
     size_t busy_ = 0;                          // workers running a job
     size_t drawingBytes_ = 0;                  // the pixels of the jobs running or done and not taken
+    size_t waitingTakingNothing_ = 0;          // callers in Wait or WaitUntilIdle
     std::vector<std::shared_ptr<RasterJob>> done_;
     bool stopping_ = false;
     std::function<void()> onDone_;
